@@ -1,0 +1,39 @@
+// The program's error types. Each carries the text the user is shown, so
+// one error display (the window's message box or the tool's stderr) serves all.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+/// A text that is not a number.
+class EConvertError : public Exception {
+  using Exception::Exception;
+};
+
+/// Arithmetic errors of the floating-point unit.
+class EMathError : public Exception {
+  using Exception::Exception;
+};
+class EOverflow : public EMathError {
+ public:
+  EOverflow() : EMathError("Floating point overflow") {}
+};
+class EInvalidOp : public EMathError {
+ public:
+  EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+class EZeroDivide : public EMathError {
+ public:
+  EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+
+/// The text an error display shows: the message, with a full stop appended
+/// when its last character sorts after ".".
+std::string DisplayText(std::string_view message);

@@ -1,0 +1,69 @@
+// The electron's path between the electrodes of a cylindrical capacitor in an
+// axial magnetic field, integrated with a fixed time step in normalised
+// coordinates (unit of length: the anode radius).
+#pragma once
+
+#include <cstdint>
+
+/// The four numbers the user types.
+struct TSimInput {
+  double B = 0;      ///< magnetic induction along the axis
+  double U = 0;      ///< voltage between anode and cathode
+  double Vo = 0;     ///< initial speed
+  double Angle = 0;  ///< launch angle, in radians
+};
+
+/// The state of a run.
+struct TElectronState {
+  double X = 0, Y = 0;    ///< position
+  double Vx = 0, Vy = 0;  ///< velocity
+  double Ax = 0, Ay = 0;  ///< acceleration of the latest step
+  double R = 0;           ///< distance from the axis, or 2.0 after a return to the cathode
+};
+
+inline constexpr double Rk = 0.001;           ///< cathode radius
+inline constexpr double Ra = 0.005;           ///< anode radius
+inline constexpr double Dt = 0.00001;         ///< time step
+inline constexpr double FieldFactor = 586.0;  ///< turns B into the magnetic coefficient K
+inline constexpr std::int64_t MaxPasses = 20'000'000;  ///< ends runs that would never end
+
+/// Anode radius over cathode radius, 5.0.
+double Ratio();
+
+/// How a run ended.
+enum class TRunEnd {
+  Anode,    ///< passed the anode radius
+  Cathode,  ///< came back inside the cathode radius
+  Limit,    ///< neither, within the pass bound
+};
+
+struct TRunResult {
+  TElectronState State;
+  std::int64_t Passes = 0;  ///< passes of the loop, one plotted position each
+  TRunEnd End = TRunEnd::Limit;
+};
+
+/// Receives the position at the start of each pass. A plain function pointer
+/// with a context keeps the per-pass call cheap.
+struct TPlotPoint {
+  void (*Call)(void* context, double X, double Y) = nullptr;
+  void* Context = nullptr;
+
+  void operator()(double X, double Y) const { Call(Context, X, Y); }
+
+  /// Wraps any callable `f(X, Y)`; `f` must outlive the run.
+  template <class F>
+  static TPlotPoint From(F& f) {
+    return {[](void* c, double X, double Y) { (*static_cast<F*>(c))(X, Y); }, &f};
+  }
+};
+
+/// Sets up the electron on the cathode and runs passes until it passes the
+/// anode, returns to the cathode or `maxPasses` passes are done. Throws
+/// EOverflow, EInvalidOp or EZeroDivide where the arithmetic fails; positions
+/// already handed to `plot` stay handed.
+TRunResult RunTrajectory(const TSimInput& input, TPlotPoint plot,
+                         std::int64_t maxPasses = MaxPasses);
+
+/// A run with nothing to draw.
+TRunResult RunTrajectory(const TSimInput& input, std::int64_t maxPasses = MaxPasses);
