@@ -1,0 +1,8 @@
+// The user's regional settings, as far as the program reads them.
+#pragma once
+
+#include <string>
+
+/// The decimal separator of the settings that govern numbers, as one UTF-8
+/// encoded character; "." when it cannot be read or is longer than one character.
+std::string RegionalDecimalSeparator();

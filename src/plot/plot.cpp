@@ -1,0 +1,32 @@
+// Drawing the electrodes and the path.
+#include "plot.h"
+
+#include <cmath>
+
+#include "extended.h"
+
+namespace {
+
+/// Nearest integer, halves to even (the unit's default rounding mode).
+int RoundToPixel(Extended value) { return static_cast<int>(std::lrint(value)); }
+
+}  // namespace
+
+TPixelPos MapToPixel(double X, double Y) {
+  TPixelPos pixel;
+  pixel.Row = RoundToPixel(Centre - static_cast<Extended>(Scale) * Y);
+  pixel.Column = RoundToPixel(static_cast<Extended>(Scale) * X + Centre);
+  return pixel;
+}
+
+void DrawElectrodes(TCanvas& canvas, double ratio) {
+  canvas.Ellipse(Centre - Scale, Centre - Scale, Scale + Centre, Scale + Centre);
+  const Extended c = Scale / static_cast<Extended>(ratio);
+  const int near = RoundToPixel(Centre - c), far = RoundToPixel(c + Centre);
+  canvas.Ellipse(near, near, far, far);
+}
+
+void PlotPoint(TCanvas& canvas, double X, double Y) {
+  const TPixelPos pixel = MapToPixel(X, Y);
+  canvas.Pixels(pixel.Column, pixel.Row) = PathColor;
+}

@@ -1,0 +1,29 @@
+// The capacitor's cross-section and the electron's path on a canvas: the
+// electrodes as two circles, each position as one red pixel.
+#pragma once
+
+#include "canvas.h"
+
+/// Pixels per normalised unit: the anode radius is 200 pixels.
+inline constexpr int Scale = 200;
+/// The capacitor's axis, in pixels; a fixed value, not derived from Scale.
+inline constexpr int Centre = 200;
+/// The colour of a path pixel: pure red.
+inline constexpr TColor PathColor = 255;
+
+struct TPixelPos {
+  int Column = 0;
+  int Row = 0;
+  friend bool operator==(const TPixelPos&, const TPixelPos&) = default;
+};
+
+/// The pixel of a position: column = Scale X + 200, row = 200 - Scale Y, in
+/// extended precision, rounded to the nearest integer with halves to even.
+TPixelPos MapToPixel(double X, double Y);
+
+/// The anode, then the cathode of radius Scale / ratio, with the canvas's pen
+/// and brush as they stand.
+void DrawElectrodes(TCanvas& canvas, double ratio);
+
+/// One path pixel at the position's pixel.
+void PlotPoint(TCanvas& canvas, double X, double Y);
