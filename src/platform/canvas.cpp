@@ -15,13 +15,20 @@ TColor FromRgb(QRgb c) { return RGB(std::uint8_t(qRed(c)), std::uint8_t(qGreen(c
 /// when its centre lies inside or on the ellipse. With doubled coordinates,
 /// pixel x has centre 2x + 1 and the ellipse has centre left + right.
 struct TEllipseShape {
+  static constexpr std::int64_t ExactSize = 1 << 15;
   std::int64_t CentreX2, CentreY2, Width, Height;
 
   bool Contains(int x, int y) const {
     const std::int64_t dx = 2 * std::int64_t(x) + 1 - CentreX2;
     const std::int64_t dy = 2 * std::int64_t(y) + 1 - CentreY2;
-    // (dx / Width)^2 + (dy / Height)^2 <= 1
-    return dx * dx * Height * Height + dy * dy * Width * Width <= Width * Width * Height * Height;
+    // (dx / Width)^2 + (dy / Height)^2 <= 1, exactly in integers while the
+    // products fit; a giant ellipse is drawn to floating-point accuracy.
+    if (Width <= ExactSize && Height <= ExactSize) {
+      return dx * dx * Height * Height + dy * dy * Width * Width <= Width * Width * Height * Height;
+    }
+    const long double fx = static_cast<long double>(dx) / Width;
+    const long double fy = static_cast<long double>(dy) / Height;
+    return fx * fx + fy * fy <= 1;
   }
   /// On the outline: inside, with a side neighbour outside.
   bool OnOutline(int x, int y) const {

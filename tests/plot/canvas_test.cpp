@@ -1,1 +1,106 @@
+// The canvas's ellipse and pixels, on a white fixture so that what the
+// ellipse paints stands out from what it leaves alone.
+#include "canvas.h"
+
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "canvas_image.h"
+
+namespace {
+
+constexpr TColor Fill = clBtnFace;
+
+class CanvasTest : public testing::Test {
+ protected:
+  CanvasTest() : canvas(449, 425, clWhite) { canvas.Brush.Color = Fill; }
+
+  int CountInRow(int row, TColor colour) const {
+    int count = 0;
+    for (int x = 0; x < canvas.Width(); ++x) count += canvas.GetPixel(x, row) == colour;
+    return count;
+  }
+
+  TCanvas canvas;
+};
+
+TEST_F(CanvasTest, EllipseOutlinesWithThePenAndFillsWithTheBrush) {
+  canvas.Ellipse(0, 0, 400, 400);
+  const struct {
+    int X, Y;
+    TColor Colour;
+  } pixels[] = {
+      {0, 199, clBlack},   {0, 200, clBlack},    {399, 200, clBlack}, {200, 0, clBlack},
+      {199, 0, clBlack},   {200, 399, clBlack},  {1, 200, Fill},      {200, 200, Fill},
+      {398, 200, Fill},    {200, 398, Fill},     {0, 0, clWhite},     {399, 399, clWhite},
+      {400, 200, clWhite},  // the right edge of the rectangle is not painted
+      {200, 400, clWhite},  // nor the bottom edge
+  };
+  for (const auto& p : pixels) EXPECT_EQ(p.Colour, canvas.GetPixel(p.X, p.Y)) << p.X << ", " << p.Y;
+  EXPECT_EQ(2, CountInRow(200, clBlack)) << "the outline is one pixel wide";
+}
+
+TEST_F(CanvasTest, EllipseIsSymmetricInItsRectangle) {
+  canvas.Ellipse(160, 160, 240, 240);
+  for (int y = 150; y < 250; ++y) {
+    for (int x = 150; x < 250; ++x) {
+      ASSERT_EQ(canvas.GetPixel(x, y), canvas.GetPixel(399 - x, y)) << x << ", " << y;
+      ASSERT_EQ(canvas.GetPixel(x, y), canvas.GetPixel(y, x)) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(clBlack, canvas.GetPixel(160, 200));
+  EXPECT_EQ(clBlack, canvas.GetPixel(239, 200));
+  EXPECT_EQ(clWhite, canvas.GetPixel(240, 200));
+}
+
+TEST_F(CanvasTest, TinyAndClippedEllipses) {
+  canvas.Ellipse(5, 5, 5, 5);
+  EXPECT_EQ(clWhite, canvas.GetPixel(5, 5));
+  canvas.Ellipse(10, 10, 11, 11);
+  EXPECT_EQ(clBlack, canvas.GetPixel(10, 10));
+  EXPECT_EQ(clWhite, canvas.GetPixel(11, 10));
+  canvas.Ellipse(-100, -100, 100, 100);  // mostly off the picture
+  EXPECT_EQ(clBlack, canvas.GetPixel(0, 99));
+  canvas.Ellipse(-100000, 200, 100000, 200200);  // drawn only where it meets the picture
+  EXPECT_EQ(clWhite, canvas.GetPixel(0, 199));
+  EXPECT_EQ(clBlack, canvas.GetPixel(0, 200));
+  EXPECT_EQ(Fill, canvas.GetPixel(0, 300));
+}
+
+TEST_F(CanvasTest, PixelsTakeColourValues) {
+  canvas.Pixels(3, 4) = 255;
+  EXPECT_EQ(TColor(255), TColor(canvas.Pixels(3, 4)));
+  EXPECT_EQ(qRgb(255, 0, 0), canvas.Image().Picture.pixel(3, 4)) << "255 is pure red";
+  canvas.Pixels(-1, 0) = 255;  // outside: nothing happens
+  canvas.Pixels(449, 0) = 255;
+  canvas.Pixels(0, 425) = 255;
+  EXPECT_EQ(clWhite, canvas.GetPixel(0, 0));
+}
+
+TEST_F(CanvasTest, EachOperationAnnouncesItsChange) {
+  int changes = 0;
+  canvas.OnChange = [&] { ++changes; };
+  canvas.Ellipse(0, 0, 10, 10);
+  canvas.Pixels(1, 1) = clRed;
+  canvas.FillRect(0, 0, 449, 425);
+  EXPECT_EQ(3, changes);
+  EXPECT_EQ(Fill, canvas.GetPixel(1, 1));
+}
+
+TEST_F(CanvasTest, SavesWhatItHolds) {
+  canvas.Ellipse(0, 0, 400, 400);
+  canvas.Pixels(240, 200) = clRed;
+  const auto path = std::filesystem::temp_directory_path() / "electron-canvas-test.png";
+  ASSERT_TRUE(canvas.SaveToFile(path.string()));
+  const QImage saved(QString::fromStdString(path.string()));
+  std::filesystem::remove(path);
+  ASSERT_EQ(QSize(449, 425), saved.size());
+  EXPECT_EQ(qRgb(255, 0, 0), saved.pixel(240, 200));
+  EXPECT_EQ(qRgb(0, 0, 0), saved.pixel(0, 200));
+  EXPECT_EQ(qRgb(240, 240, 240), saved.pixel(100, 200));
+  EXPECT_FALSE(canvas.SaveToFile("/nonexistent-folder/x.png"));
+}
+
+}  // namespace
