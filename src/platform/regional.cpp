@@ -4,8 +4,12 @@
 
 #include <QLocale>
 
+std::string SingleCharacterOrDot(std::string_view separator) {
+  const QString text = QString::fromUtf8(separator.data(), qsizetype(separator.size()));
+  if (text.toUcs4().size() != 1 || text.toUtf8().size() != qsizetype(separator.size())) return ".";
+  return std::string(separator);
+}
+
 std::string RegionalDecimalSeparator() {
-  const QString separator = QLocale::system().decimalPoint();
-  if (separator.toUcs4().size() != 1) return ".";
-  return separator.toStdString();
+  return SingleCharacterOrDot(QLocale::system().decimalPoint().toStdString());
 }

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 /// The decimal separator of the settings that govern numbers, as one UTF-8
 /// encoded character; "." when it cannot be read or is longer than one character.
 std::string RegionalDecimalSeparator();
+
+/// `separator` when it is exactly one character (UTF-8), otherwise ".".
+std::string SingleCharacterOrDot(std::string_view separator);

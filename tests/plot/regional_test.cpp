@@ -1,0 +1,27 @@
+// The decimal separator taken from the regional settings.
+#include "regional.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(SingleCharacterOrDot, KeepsOneCharacterOnly) {
+  const struct {
+    std::string Setting, Separator;
+  } cases[] = {
+      {",", ","}, {".", "."}, {"\xD9\xAB", "\xD9\xAB"},  // the Arabic decimal separator
+      {"", "."},  {",,", "."}, {"\xD9", "."},             // a broken UTF-8 sequence
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Separator, SingleCharacterOrDot(c.Setting)) << c.Setting;
+}
+
+// Run by CTest under several locales; the expected separator comes with it.
+TEST(RegionalDecimalSeparator, FollowsTheLocaleThatGovernsNumbers) {
+  const char* expected = std::getenv("EXPECTED_SEPARATOR");
+  if (!expected) GTEST_SKIP() << "run by CTest with a locale and its separator";
+  EXPECT_EQ(expected, RegionalDecimalSeparator());
+}
+
+}  // namespace
