@@ -27,7 +27,7 @@ constexpr std::int64_t PassBound = 20000;
 
 struct TBoxes {
   std::array<std::string, 4> Texts;  ///< B, U, Angle, Vo: the order of conversion
-  std::string Separator = ",";
+  std::string_view Separator = ",";
 };
 
 TBoxes Split(std::string_view input) {
