@@ -26,11 +26,13 @@ for corpus in fuzz/corpus/*/; do
   fuzzer="build/fuzz/fuzz/fuzz_$name"
   [ -x "$fuzzer" ] || { echo "missing fuzzer $fuzzer" >&2; exit 1; }
   cp -r "$corpus" "$work/$name"
+  dict=()
+  [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
   echo "== fuzzing $name for ${seconds}s"
   # A crash, a timeout of one input (10 s) or running out of memory ends the
   # run with a non-zero status and leaves the input in $artifacts.
   "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/$name-" "$work/$name" 2>"$work/$name.log" \
+    "${dict[@]}" -artifact_prefix="$artifacts/$name-" "$work/$name" 2>"$work/$name.log" \
     || { tail -n 60 "$work/$name.log" >&2; exit 1; }
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")"
   took="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$name.log")"
