@@ -6,6 +6,14 @@
 // overflows at a store is infinite, so R is infinite or not a number in that
 // same pass and the loop stops there: the positions handed to the plot are
 // exactly those before the failing step.
+//
+// A pass is one long chain of dependent operations, so the loop is arranged
+// for the processor to overlap everything else with it: the position goes to
+// the plot just after the step that leaves it has been computed (the step
+// only touches locals and flags that are read after the loop, so the plot
+// sees the same positions in the same order), the stored doubles stay in
+// memory where the rounding store put them, and the square root for R is
+// taken only where R can decide something.
 #include "trajectory.h"
 
 #include <cmath>
@@ -28,35 +36,63 @@ Extended Sine(double angle) {
   return std::fabs(angle) >= UnreducibleAngle ? 0.0L : std::sin(static_cast<Extended>(angle));
 }
 
+/// What a pass needs besides the state. The doubles widen exactly where they
+/// are used; only the logarithm needs all 64 bits, and loading an extended
+/// value from memory costs several times a double's.
 struct TFieldConstants {
-  Extended U;         ///< the voltage, unchanged (no charge-to-mass factor)
-  Extended K;         ///< magnetic coefficient FieldFactor * B, as stored
-  Extended LnRatio;   ///< ln(Ratio); the same value in every pass
-  Extended Cathode;   ///< 1 / Ratio to 64 bits, the cathode radius
+  double U;          ///< the voltage, unchanged (no charge-to-mass factor)
+  double K;          ///< magnetic coefficient FieldFactor * B, as stored
+  Extended LnRatio;  ///< ln(Ratio); the same value in every pass
 };
+
+/// X^2 + Y^2 in extended precision.
+Extended SquaredDistance(const TElectronState& s) {
+  return static_cast<Extended>(s.X) * s.X + static_cast<Extended>(s.Y) * s.Y;
+}
+
+/// Rounds `value` into `slot` with the unit's own store. The compiler then
+/// holds no extended copy of the double to carry across the plot's call (it
+/// would spill and reload all 80 bits, slowly); the next use loads the slot.
+void StoreTo(double& slot, Extended value) {
+#if defined(__GNUC__)
+  asm("fstpl %0" : "=m"(slot) : "t"(value) : "st");
+#else
+  slot = Store(value);
+#endif
+}
 
 /// Acceleration, velocity and position of one pass, in the order they are stored.
 void Step(TElectronState& s, const TFieldConstants& c) {
   // Radial field of a coaxial capacitor, U / (r ln Ratio) along (X/r, Y/r).
   // Both components share the divisor r^2 ln Ratio, so it is formed once.
-  const Extended divisor =
-      (static_cast<Extended>(s.X) * s.X + static_cast<Extended>(s.Y) * s.Y) * c.LnRatio;
+  const Extended divisor = SquaredDistance(s) * c.LnRatio;
   // The magnetic term K (-Vy, Vx) is perpendicular to the velocity; Ay uses
   // the same X, Y and Vx as Ax.
-  s.Ax = Store(c.U * s.X / divisor - c.K * s.Vy);
-  s.Ay = Store(c.U * s.Y / divisor + c.K * s.Vx);
+  StoreTo(s.Ax, static_cast<Extended>(c.U) * s.X / divisor - static_cast<Extended>(c.K) * s.Vy);
+  StoreTo(s.Ay, static_cast<Extended>(c.U) * s.Y / divisor + static_cast<Extended>(c.K) * s.Vx);
   // The velocity moves first, the position then moves with the new velocity.
-  s.Vx = Store(s.Vx + static_cast<Extended>(s.Ax) * Dt);
-  s.Vy = Store(s.Vy + static_cast<Extended>(s.Ay) * Dt);
-  s.X = Store(s.X + static_cast<Extended>(s.Vx) * Dt);
-  s.Y = Store(s.Y + static_cast<Extended>(s.Vy) * Dt);
+  StoreTo(s.Vx, s.Vx + static_cast<Extended>(s.Ax) * Dt);
+  StoreTo(s.Vy, s.Vy + static_cast<Extended>(s.Ay) * Dt);
+  StoreTo(s.X, s.X + static_cast<Extended>(s.Vx) * Dt);
+  StoreTo(s.Y, s.Y + static_cast<Extended>(s.Vy) * Dt);
+}
+
+/// Squared distances whose rounded root lies strictly between the cathode
+/// test's 0.2 and 1.0 (above 0.20024 and below 0.99995): the run surely goes
+/// on, and the root, which raises no error there, can wait until R is wanted.
+/// Outside them (and for infinities and NaNs) the pass takes it at once.
+constexpr double SurelyInsideFrom = 0.0401, SurelyInsideTo = 0.9999;
+
+bool SurelyInside(Extended squares) {
+  return squares > SurelyInsideFrom && squares < SurelyInsideTo;
 }
 
 /// Distance from the axis, or the marker 2.0 once inside the cathode radius;
-/// the strict test lets an electron exactly on the surface go on.
-bool Measure(TElectronState& s, const TFieldConstants& c) {
-  s.R = Store(std::sqrt(static_cast<Extended>(s.X) * s.X + static_cast<Extended>(s.Y) * s.Y));
-  const bool returned = c.Cathode > s.R;
+/// the strict test against 1 / Ratio to 64 bits lets an electron exactly on
+/// the surface go on.
+bool Measure(TElectronState& s, double ratio) {
+  s.R = Store(std::sqrt(SquaredDistance(s)));
+  const bool returned = 1 / static_cast<Extended>(ratio) > s.R;
   if (returned) s.R = 2.0;
   return returned;
 }
@@ -69,15 +105,19 @@ bool IsNaN(const TSimInput& in) {
 
 double Ratio() { return Store(static_cast<Extended>(Ra) / Rk); }
 
-TRunResult RunTrajectory(const TSimInput& input, TPlotPoint plot, std::int64_t maxPasses) {
+namespace {
+
+/// The set-up and the loop; a run with nothing to draw gets a plot the
+/// compiler can see through.
+template <class TPlot>
+TRunResult Run(const TSimInput& input, TPlot plot, std::int64_t maxPasses) {
   // Quiet NaNs pass through arithmetic without a flag; the unit would have
   // refused them as operands.
   if (IsNaN(input)) throw EInvalidOp();
   ClearFloatingPointErrors();
 
   const double ratio = Ratio();
-  TRunResult run;
-  TElectronState& s = run.State;
+  TElectronState s;
   s.X = Store(1 / static_cast<Extended>(ratio));
   s.Y = 0;
   s.Vx = Store(Cosine(input.Angle) * input.Vo);
@@ -85,25 +125,33 @@ TRunResult RunTrajectory(const TSimInput& input, TPlotPoint plot, std::int64_t m
   const double K = Store(static_cast<Extended>(FieldFactor) * input.B);
   RaiseFloatingPointErrors();
 
-  const TFieldConstants field{input.U, K, std::log(static_cast<Extended>(ratio)),
-                              1 / static_cast<Extended>(ratio)};
+  const TFieldConstants field{input.U, K, std::log(static_cast<Extended>(ratio))};
+  std::int64_t passes = 0;
   bool returned = false;
-  do {
-    if (run.Passes >= maxPasses) {
-      run.End = TRunEnd::Limit;
-      return run;
+  for (;;) {
+    if (passes >= maxPasses) {
+      if (passes > 0) Measure(s, ratio);  // R of the last pass
+      return {s, passes, TRunEnd::Limit};
     }
-    plot(s.X, s.Y);
-    ++run.Passes;
+    const double X = s.X, Y = s.Y;
     Step(s, field);
-    returned = Measure(s, field);
-  } while (s.R <= 1.0);  // also stops on a NaN, which the flags then report
+    plot(X, Y);  // the position this pass started from
+    ++passes;
+    if (SurelyInside(SquaredDistance(s))) continue;
+    returned = Measure(s, ratio);
+    if (!(s.R <= 1.0)) break;  // also stops on a NaN, which the flags then report
+  }
 
   RaiseFloatingPointErrors();
-  run.End = returned ? TRunEnd::Cathode : TRunEnd::Anode;
-  return run;
+  return {s, passes, returned ? TRunEnd::Cathode : TRunEnd::Anode};
+}
+
+}  // namespace
+
+TRunResult RunTrajectory(const TSimInput& input, TPlotPoint plot, std::int64_t maxPasses) {
+  return Run(input, plot, maxPasses);
 }
 
 TRunResult RunTrajectory(const TSimInput& input, std::int64_t maxPasses) {
-  return RunTrajectory(input, TPlotPoint{[](void*, double, double) {}, nullptr}, maxPasses);
+  return Run(input, [](double, double) {}, maxPasses);
 }

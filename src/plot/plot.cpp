@@ -8,7 +8,14 @@
 namespace {
 
 /// Nearest integer, halves to even (the unit's default rounding mode).
-int RoundToPixel(Extended value) { return static_cast<int>(std::lrint(value)); }
+/// Within the range of an int, rint and a double give the same integer as
+/// lrint without its library call, whose wait for the unit would hold up
+/// the integrator between passes.
+int RoundToPixel(Extended value) {
+  const Extended rounded = std::rint(value);
+  if (std::fabs(rounded) < 2147483648.0L) return static_cast<int>(static_cast<double>(rounded));
+  return static_cast<int>(std::lrint(value));
+}
 
 }  // namespace
 

@@ -1,0 +1,38 @@
+// The integrator written the plain way, kept as the benchmarks' yardstick.
+#include "reference_loop.h"
+
+#include <cmath>
+
+TRunResult ReferenceRun(const TSimInput& input, const std::function<void(double, double)>& plot,
+                        std::int64_t maxPasses, bool logOnce) {
+  using LD = long double;
+  const double ratio = Ratio();
+  TRunResult run;
+  TElectronState& s = run.State;
+  s.X = double(1 / LD(ratio));
+  s.Y = 0;
+  s.Vx = double(std::cos(LD(input.Angle)) * input.Vo);
+  s.Vy = double(std::sin(LD(input.Angle)) * input.Vo);
+  const double K = double(LD(FieldFactor) * input.B);
+  const LD lnOnce = std::log(LD(ratio));
+  const auto ln = [&] { return logOnce ? lnOnce : std::log(LD(ratio)); };
+  bool returned = false;
+  do {
+    if (run.Passes >= maxPasses) return run;
+    plot(s.X, s.Y);
+    ++run.Passes;
+    s.Ax = double(LD(input.U) * s.X / ((LD(s.X) * s.X + LD(s.Y) * s.Y) * ln()) -
+                  LD(K) * s.Vy);
+    s.Ay = double(LD(input.U) * s.Y / ((LD(s.X) * s.X + LD(s.Y) * s.Y) * ln()) +
+                  LD(K) * s.Vx);
+    s.Vx = double(s.Vx + LD(s.Ax) * Dt);
+    s.Vy = double(s.Vy + LD(s.Ay) * Dt);
+    s.X = double(s.X + LD(s.Vx) * Dt);
+    s.Y = double(s.Y + LD(s.Vy) * Dt);
+    s.R = double(std::sqrt(LD(s.X) * s.X + LD(s.Y) * s.Y));
+    returned = 1 / LD(ratio) > s.R;
+    if (returned) s.R = 2.0;
+  } while (s.R <= 1.0);
+  run.End = returned ? TRunEnd::Cathode : TRunEnd::Anode;
+  return run;
+}

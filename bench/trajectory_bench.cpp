@@ -1,0 +1,122 @@
+// Nanoseconds per pass of the integrator, beside the straightforward loop in
+// the same run, so that the figures can be quoted as ratios.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "canvas.h"
+#include "plot.h"
+#include "reference_loop.h"
+#include "trajectory.h"
+
+namespace {
+
+const TSimInput Default{0.05, 50, 10, 0};
+const TSimInput Long{0.05, 50, 10, 1.5707963};  // almost tangential: 9.87 million passes
+const TSimInput Still{0.05, 0, 0, 0};           // nothing moves: only the bound ends it
+
+/// The drawing area as a run finds it: background, then the electrodes.
+struct TImagePlot {
+  TCanvas Canvas{449, 425, clBtnFace};
+  TImagePlot() { DrawElectrodes(Canvas, Ratio()); }
+  void operator()(double X, double Y) { PlotPoint(Canvas, X, Y); }
+};
+
+void ReportPasses(benchmark::State& state, std::int64_t passes) {
+  // The inverse of the rate of passes: seconds per pass, shown as ns.
+  state.counters["per_pass"] = benchmark::Counter(
+      double(passes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["passes"] = double(passes);
+}
+
+template <class F>
+void Measure(benchmark::State& state, F run) {
+  std::int64_t passes = 0;
+  for (auto _ : state) passes = run().Passes;
+  ReportPasses(state, passes);
+}
+
+void Default_NoPlot(benchmark::State& state) {
+  Measure(state, [] { return RunTrajectory(Default); });
+}
+void Default_EmptyCallback(benchmark::State& state) {
+  auto nothing = [](double, double) {};
+  Measure(state, [&] { return RunTrajectory(Default, TPlotPoint::From(nothing)); });
+}
+void Default_ImagePlot(benchmark::State& state) {
+  TImagePlot plot;
+  Measure(state, [&] { return RunTrajectory(Default, TPlotPoint::From(plot)); });
+}
+void Long_ImagePlot(benchmark::State& state) {
+  TImagePlot plot;
+  Measure(state, [&] { return RunTrajectory(Long, TPlotPoint::From(plot)); });
+}
+/// A run nothing ends but the pass bound: how long the window stays blocked.
+void Capped_ImagePlot(benchmark::State& state) {
+  TImagePlot plot;
+  Measure(state, [&] { return RunTrajectory(Still, TPlotPoint::From(plot)); });
+}
+
+void Reference_Default_NoPlot(benchmark::State& state) {
+  const std::function<void(double, double)> nothing = [](double, double) {};
+  Measure(state, [&] { return ReferenceRun(Default, nothing); });
+}
+void Reference_Default_ImagePlot(benchmark::State& state) {
+  TImagePlot image;
+  const std::function<void(double, double)> plot = [&image](double X, double Y) { image(X, Y); };
+  Measure(state, [&] { return ReferenceRun(Default, plot); });
+}
+void ReferenceLogOnce_Default_ImagePlot(benchmark::State& state) {
+  TImagePlot image;
+  const std::function<void(double, double)> plot = [&image](double X, double Y) { image(X, Y); };
+  Measure(state, [&] { return ReferenceRun(Default, plot, MaxPasses, true); });
+}
+void Reference_Long_ImagePlot(benchmark::State& state) {
+  TImagePlot image;
+  const std::function<void(double, double)> plot = [&image](double X, double Y) { image(X, Y); };
+  Measure(state, [&] { return ReferenceRun(Long, plot); });
+}
+
+BENCHMARK(Reference_Default_NoPlot);
+BENCHMARK(Default_NoPlot);
+BENCHMARK(Default_EmptyCallback);
+BENCHMARK(Reference_Default_ImagePlot);
+BENCHMARK(ReferenceLogOnce_Default_ImagePlot);
+BENCHMARK(Default_ImagePlot);
+BENCHMARK(Reference_Long_ImagePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK(Long_ImagePlot)->Unit(benchmark::kMillisecond);
+BENCHMARK(Capped_ImagePlot)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+bool SameResult(const TRunResult& a, const TRunResult& b) {
+  return a.Passes == b.Passes && a.End == b.End &&
+         std::memcmp(&a.State, &b.State, sizeof a.State) == 0;
+}
+
+/// The yardstick only counts if it computes the same path to the bit.
+bool ReferenceAgrees() {
+  const auto nothing = [](double, double) {};
+  for (const TSimInput& input : {Default, Long, Still}) {
+    const std::int64_t bound = 200'000;
+    const TRunResult run = RunTrajectory(input, bound);
+    if (!SameResult(run, ReferenceRun(input, nothing, bound)) ||
+        !SameResult(run, ReferenceRun(input, nothing, bound, true)))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!ReferenceAgrees()) {
+    std::fputs("the reference loop and RunTrajectory disagree\n", stderr);
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
