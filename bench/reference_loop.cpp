@@ -3,8 +3,11 @@
 
 #include <cmath>
 
-TRunResult ReferenceRun(const TSimInput& input, const std::function<void(double, double)>& plot,
-                        std::int64_t maxPasses, bool logOnce) {
+namespace {
+
+template <bool LogOnce>
+TRunResult Loop(const TSimInput& input, const std::function<void(double, double)>& plot,
+                std::int64_t maxPasses) {
   using LD = long double;
   const double ratio = Ratio();
   TRunResult run;
@@ -14,17 +17,23 @@ TRunResult ReferenceRun(const TSimInput& input, const std::function<void(double,
   s.Vx = double(std::cos(LD(input.Angle)) * input.Vo);
   s.Vy = double(std::sin(LD(input.Angle)) * input.Vo);
   const double K = double(LD(FieldFactor) * input.B);
-  const LD lnOnce = std::log(LD(ratio));
-  const auto ln = [&] { return logOnce ? lnOnce : std::log(LD(ratio)); };
+  [[maybe_unused]] const LD lnRatio = std::log(LD(ratio));
   bool returned = false;
   do {
     if (run.Passes >= maxPasses) return run;
     plot(s.X, s.Y);
     ++run.Passes;
-    s.Ax = double(LD(input.U) * s.X / ((LD(s.X) * s.X + LD(s.Y) * s.Y) * ln()) -
-                  LD(K) * s.Vy);
-    s.Ay = double(LD(input.U) * s.Y / ((LD(s.X) * s.X + LD(s.Y) * s.Y) * ln()) +
-                  LD(K) * s.Vx);
+    if constexpr (LogOnce) {
+      s.Ax = double(LD(input.U) * s.X / ((LD(s.X) * s.X + LD(s.Y) * s.Y) * lnRatio) -
+                    LD(K) * s.Vy);
+      s.Ay = double(LD(input.U) * s.Y / ((LD(s.X) * s.X + LD(s.Y) * s.Y) * lnRatio) +
+                    LD(K) * s.Vx);
+    } else {
+      s.Ax = double(LD(input.U) * s.X / ((LD(s.X) * s.X + LD(s.Y) * s.Y) * std::log(LD(ratio))) -
+                    LD(K) * s.Vy);
+      s.Ay = double(LD(input.U) * s.Y / ((LD(s.X) * s.X + LD(s.Y) * s.Y) * std::log(LD(ratio))) +
+                    LD(K) * s.Vx);
+    }
     s.Vx = double(s.Vx + LD(s.Ax) * Dt);
     s.Vy = double(s.Vy + LD(s.Ay) * Dt);
     s.X = double(s.X + LD(s.Vx) * Dt);
@@ -35,4 +44,17 @@ TRunResult ReferenceRun(const TSimInput& input, const std::function<void(double,
   } while (s.R <= 1.0);
   run.End = returned ? TRunEnd::Cathode : TRunEnd::Anode;
   return run;
+}
+
+}  // namespace
+
+TRunResult ReferenceRun(const TSimInput& input, const std::function<void(double, double)>& plot,
+                        std::int64_t maxPasses) {
+  return Loop<false>(input, plot, maxPasses);
+}
+
+TRunResult ReferenceRunLogOnce(const TSimInput& input,
+                               const std::function<void(double, double)>& plot,
+                               std::int64_t maxPasses) {
+  return Loop<true>(input, plot, maxPasses);
 }

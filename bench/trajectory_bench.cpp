@@ -71,7 +71,7 @@ void Reference_Default_ImagePlot(benchmark::State& state) {
 void ReferenceLogOnce_Default_ImagePlot(benchmark::State& state) {
   TImagePlot image;
   const std::function<void(double, double)> plot = [&image](double X, double Y) { image(X, Y); };
-  Measure(state, [&] { return ReferenceRun(Default, plot, MaxPasses, true); });
+  Measure(state, [&] { return ReferenceRunLogOnce(Default, plot); });
 }
 void Reference_Long_ImagePlot(benchmark::State& state) {
   TImagePlot image;
@@ -101,7 +101,7 @@ bool ReferenceAgrees() {
     const std::int64_t bound = 200'000;
     const TRunResult run = RunTrajectory(input, bound);
     if (!SameResult(run, ReferenceRun(input, nothing, bound)) ||
-        !SameResult(run, ReferenceRun(input, nothing, bound, true)))
+        !SameResult(run, ReferenceRunLogOnce(input, nothing, bound)))
       return false;
   }
   return true;
