@@ -8,9 +8,9 @@
 namespace {
 
 /// Nearest integer, halves to even (the unit's default rounding mode).
-/// Within the range of an int, rint and a double give the same integer as
-/// lrint without its library call, whose wait for the unit would hold up
-/// the integrator between passes.
+/// lrint is a library call ending in a wait for the unit, once per plotted
+/// pixel; rint is one instruction and, within an int's range, gives the same
+/// integer. Beyond that range, and for a NaN, lrint decides as it always did.
 int RoundToPixel(Extended value) {
   const Extended rounded = std::rint(value);
   if (std::fabs(rounded) < 2147483648.0L) return static_cast<int>(static_cast<double>(rounded));
