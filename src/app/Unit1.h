@@ -1,0 +1,42 @@
+// The main window: four boxes for the inputs, the drawing area and the
+// commands Start, Clear and Close.
+#pragma once
+
+#include "button.h"
+#include "edit.h"
+#include "form.h"
+#include "label.h"
+#include "paint_box.h"
+
+class TForm1 : public TForm {
+ public:
+  TLabel* Label1 = nullptr;
+  TPaintBox* PaintBox1 = nullptr;
+  TLabel* Label6 = nullptr;
+  TLabel* Label7 = nullptr;
+  TLabel* Label2 = nullptr;
+  TLabel* Label3 = nullptr;
+  TLabel* Label4 = nullptr;
+  TLabel* Label5 = nullptr;
+  TLabel* Label8 = nullptr;
+  TLabel* Label9 = nullptr;
+  TLabel* Label10 = nullptr;
+  TLabel* Label11 = nullptr;
+  TEdit* Edit1 = nullptr;
+  TButton* Button1 = nullptr;
+  TButton* Button2 = nullptr;
+  TButton* Button3 = nullptr;
+  TEdit* Edit6 = nullptr;
+  TEdit* Edit7 = nullptr;
+  TEdit* Edit2 = nullptr;
+
+  /// Builds the window from its stored description.
+  TForm1();
+  const char* ClassName() const override { return "TForm1"; }
+
+  void Button1Click(TObject* Sender);  ///< Start
+  void Button2Click(TObject* Sender);  ///< Clear
+  void Button3Click(TObject* Sender);  ///< Close
+};
+
+extern TForm1* Form1;

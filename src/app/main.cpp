@@ -1,0 +1,10 @@
+// The program's start-up: create the main window and run the event loop.
+#include "Unit1.h"
+#include "application.h"
+
+int main(int argc, char* argv[]) {
+  Application->Initialize(argc, argv);
+  Application->CreateForm(Form1);
+  Application->Run();
+  return 0;
+}

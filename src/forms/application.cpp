@@ -1,0 +1,127 @@
+// The application object over QApplication.
+#include "application.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+
+#include "control_impl.h"
+#include "font_qt.h"
+#include "locale_refresh.h"
+#include "regional.h"
+
+namespace {
+
+/// Watches for the system's announcement of new regional settings.
+class TSettingsWatcher : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance())
+      Application->ReadRegionalSettings();
+    return false;
+  }
+};
+
+/// The system colours' default values, so the toolkit's own drawing (button
+/// faces, box backgrounds) matches the window.
+QPalette SystemColours() {
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Window, ToQColor(clBtnFace));
+  palette.setColor(QPalette::Button, ToQColor(clBtnFace));
+  palette.setColor(QPalette::Base, ToQColor(clWindow));
+  palette.setColor(QPalette::WindowText, ToQColor(clWindowText));
+  palette.setColor(QPalette::ButtonText, ToQColor(clWindowText));
+  palette.setColor(QPalette::Text, ToQColor(clWindowText));
+  return palette;
+}
+
+}  // namespace
+
+struct TApplication::TImpl {
+  int Argc = 0;
+  std::unique_ptr<QApplication> Qt;
+  TSettingsWatcher Watcher;
+};
+
+TApplication::TApplication() : impl_(std::make_unique<TImpl>()) {}
+
+TApplication::~TApplication() {
+  DestroyForms();
+  impl_.reset();
+}
+
+TApplication* const Application = [] {
+  static TApplication application;
+  return &application;
+}();
+
+void TApplication::Initialize(int& argc, char** argv) {
+  impl_->Argc = argc;
+  if (!QApplication::instance()) impl_->Qt = std::make_unique<QApplication>(impl_->Argc, argv);
+  InstallFontSubstitutes();
+  QApplication::setPalette(SystemColours());
+  if (QFile::exists(":/MAINICON")) QApplication::setWindowIcon(QIcon(":/MAINICON"));
+  QCoreApplication::instance()->installEventFilter(&impl_->Watcher);
+  ReadRegionalSettings();
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> forget) {
+  if (!mainForm_) mainForm_ = form.get();
+  forms_.push_back({std::move(form), std::move(forget)});
+}
+
+void TApplication::DestroyForms() {
+  for (TOwnedForm& owned : forms_) owned.Forget();
+  forms_.clear();
+  mainForm_ = nullptr;
+}
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  mainForm_->Show();
+  QApplication::exec();
+  DestroyForms();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+std::string TApplication::Title() const {
+  return TitleFromFileName(QCoreApplication::applicationFilePath().toStdString());
+}
+
+void TApplication::HandleException(TObject*) {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    ShowException(e);
+  } catch (const std::exception& e) {
+    ShowException(Exception(e.what()));
+  } catch (...) {
+    ShowException(Exception("Unknown exception"));
+  }
+}
+
+void TApplication::ShowException(const Exception& error) {
+  const std::string text = DisplayText(error.Message());
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
+                  QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);  // a typed "<b>" is shown, not obeyed
+  box.exec();
+}
+
+void TApplication::ReadRegionalSettings() {
+  RefreshSystemLocale();
+  decimalSeparator_ = RegionalDecimalSeparator();
+}
+
+std::string TitleFromFileName(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  name = name.substr(0, name.find('.'));
+  QString title = QString::fromUtf8(name.data(), qsizetype(name.size()));
+  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
+  return title.toStdString();
+}

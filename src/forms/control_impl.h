@@ -1,0 +1,19 @@
+// The Qt widget behind a control, for the layer's own code only.
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include "control.h"
+
+struct TControl::TImpl {
+  /// Owned by the control; its Qt parent is the window.
+  QPointer<QWidget> Widget;
+};
+
+inline QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+/// The Qt widget of a control (for the layer and its tests).
+inline QWidget* WidgetOf(TControl& control) { return control.Impl().Widget; }
+inline const QWidget* WidgetOf(const TControl& control) { return control.Impl().Widget; }

@@ -1,0 +1,148 @@
+// The form over a top-level QWidget.
+#include "form.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+
+#include "application.h"
+#include "control_impl.h"
+#include "edit.h"
+
+namespace {
+
+/// The frame of a window of the design's era (4-pixel sizing borders and a
+/// 19-pixel caption): outer bounds less this frame give the client area.
+constexpr int FrameBorder = 4, CaptionHeight = 19;
+
+class TFormWidget : public QWidget {
+ public:
+  explicit TFormWidget(TForm& form) : form_(form) { setAutoFillBackground(true); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && Application->MainForm() == &form_) Application->Terminate();
+  }
+
+ private:
+  TForm& form_;
+};
+
+int MulDiv(int value, int numerator, int denominator) {
+  const long long product = static_cast<long long>(value) * numerator;
+  const long long half = denominator / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+std::unique_ptr<TControl::TImpl> NewWindow(TForm& form) {
+  return std::make_unique<TControl::TImpl>(TControl::TImpl{new TFormWidget(form)});
+}
+
+/// The frame around the client area: the window system's once it has drawn
+/// one, the design's until then.
+QMargins Frame(const QWidget& w) {
+  const QRect outer = w.frameGeometry(), inner = w.geometry();
+  if (outer != inner)
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+  return {FrameBorder, FrameBorder + CaptionHeight, FrameBorder, FrameBorder};
+}
+
+}  // namespace
+
+TForm::TForm(std::string name) : TControl(std::move(name), NewWindow(*this)) {}
+
+TForm::~TForm() { components_.clear(); }
+
+std::string TForm::Caption() const { return WidgetOf(*this)->windowTitle().toStdString(); }
+void TForm::SetCaption(const std::string& caption) {
+  WidgetOf(*this)->setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  QWidget& w = *WidgetOf(*this);
+  w.move(left, top);  // a window's position is its frame's
+  w.resize(std::max(width - 2 * FrameBorder, 0), std::max(height - CaptionHeight - 2 * FrameBorder, 0));
+}
+
+int TForm::Width() const {
+  const QMargins frame = Frame(*WidgetOf(*this));
+  return ClientWidth() + frame.left() + frame.right();
+}
+
+int TForm::Height() const {
+  const QMargins frame = Frame(*WidgetOf(*this));
+  return ClientHeight() + frame.top() + frame.bottom();
+}
+
+int TForm::ClientWidth() const { return WidgetOf(*this)->width(); }
+int TForm::ClientHeight() const { return WidgetOf(*this)->height(); }
+
+void TForm::SetColor(TColor color) {
+  TControl::SetColor(color);
+  QWidget& w = *WidgetOf(*this);
+  QPalette palette = w.palette();
+  palette.setColor(QPalette::Button, ToQColor(color));
+  w.setPalette(palette);
+}
+
+void TForm::Show() {
+  WidgetOf(*this)->show();
+  if (TControl* first = ActiveControl()) first->SetFocus();
+}
+
+void TForm::Hide() { WidgetOf(*this)->hide(); }
+void TForm::Close() { WidgetOf(*this)->close(); }
+
+void TForm::Refresh() {
+  for (const auto& control : components_) control->Erase();
+  WidgetOf(*this)->repaint();
+}
+
+TControl* TForm::FindComponent(std::string_view name) const {
+  for (const auto& control : components_)
+    if (control->Name() == name) return control.get();
+  return nullptr;
+}
+
+TControl* TForm::ActiveControl() const {
+  TControl* first = nullptr;
+  for (const auto& control : components_) {
+    if (control->TabOrder() == NoTabStop) continue;
+    if (!first || control->TabOrder() < first->TabOrder()) first = control.get();
+  }
+  return first;
+}
+
+void TForm::LoadProperties(const TFormProperties& properties) {
+  SetCaption(properties.Caption);
+  SetColor(properties.Color);
+  // A window font taller or shorter than the design's scales the window
+  // and its controls in that proportion.
+  const int textHeight = TextExtent(properties.Font, "0").Height;
+  if (textHeight != properties.TextHeight && textHeight > 0) {
+    scaleNumerator_ = textHeight;
+    scaleDenominator_ = properties.TextHeight;
+  }
+  SetFont(Scaled(properties.Font));
+  const TBounds& b = properties.Bounds;
+  SetBounds(b.Left, b.Top, Scaled(b.Width), Scaled(b.Height));
+}
+
+int TForm::Scaled(int length) const { return MulDiv(length, scaleNumerator_, scaleDenominator_); }
+
+TFont TForm::Scaled(const TFont& font) const {
+  TFont scaled = font;
+  scaled.Height = Scaled(font.Height);
+  return scaled;
+}
+
+void TForm::ApplyTabOrder() {
+  std::vector<TControl*> order;
+  for (const auto& control : components_)
+    if (control->TabOrder() != NoTabStop) order.push_back(control.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+  for (std::size_t i = 1; i < order.size(); ++i)
+    QWidget::setTabOrder(WidgetOf(*order[i - 1]), WidgetOf(*order[i]));
+}
