@@ -4,18 +4,23 @@
 // are converted in the window's order, the electrodes drawn and a short run
 // plotted onto a canvas of the drawing area's size. Every path pixel lies in
 // the anode's box, a finished run holds no NaN or infinity, and every error
-// carries one of the system's messages.
+// carries one of the system's messages. The integrator's positions, end and
+// state also match a loop written straight from its steps.
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "canvas.h"
 #include "errors.h"
 #include "fuzz_check.h"
 #include "plot.h"
+#include "reference_loop.h"
 #include "str_to_float.h"
 #include "trajectory.h"
 
@@ -81,20 +86,59 @@ void RequireNothingOutside(const TCanvas& canvas) {
       Require(canvas.GetPixel(x, y) != PathColor, "no path pixel outside the anode's box");
 }
 
+using TPositions = std::vector<std::pair<double, double>>;
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SamePositions(const TPositions& a, const TPositions& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!SameBits(a[i].first, b[i].first) || !SameBits(a[i].second, b[i].second)) return false;
+  return true;
+}
+
+bool SameState(const TElectronState& a, const TElectronState& b) {
+  return SameBits(a.X, b.X) && SameBits(a.Y, b.Y) && SameBits(a.Vx, b.Vx) &&
+         SameBits(a.Vy, b.Vy) && SameBits(a.Ax, b.Ax) && SameBits(a.Ay, b.Ay) &&
+         SameBits(a.R, b.R);
+}
+
+/// The integrator against the loop written straight from its steps: the
+/// same positions and, for a run that ends, the same end and state. The
+/// straightforward loop has no rule for unreducible angles and no error
+/// check, so it judges only runs that got past the set-up.
+void CompareWithStraightLoop(const TSimInput& input, const TPositions& plotted,
+                             const TRunResult* run) {
+  if (std::fabs(input.Angle) >= 9223372036854775808.0 || plotted.empty()) return;
+  TPositions positions;
+  const TRunResult straight = ReferenceRun(
+      input, [&](double X, double Y) { positions.emplace_back(X, Y); }, PassBound);
+  Require(SamePositions(plotted, positions), "the same positions as the straightforward loop");
+  if (run == nullptr) return;
+  Require(run->End == straight.End && run->Passes == straight.Passes,
+          "the same end as the straightforward loop");
+  Require(SameState(run->State, straight.State), "the same final state as the straightforward loop");
+}
+
 void Run(const TSimInput& input) {
   TCanvas canvas(AreaWidth, AreaHeight, clBtnFace);
   canvas.Brush.Color = clBtnFace;
   DrawElectrodes(canvas, Ratio());
-  auto plot = [&canvas](double X, double Y) {
+  TPositions plotted;
+  auto plot = [&](double X, double Y) {
     Require(InAnodeBox(MapToPixel(X, Y)), "each plotted position maps into the anode's box");
     PlotPoint(canvas, X, Y);
+    plotted.emplace_back(X, Y);
   };
   try {
     const TRunResult run = RunTrajectory(input, TPlotPoint::From(plot), PassBound);
     Require(run.Passes >= 1 && run.Passes <= PassBound, "a run plots between 1 and the bound");
+    Require(run.Passes == std::int64_t(plotted.size()), "one plotted position per pass");
     RequireFinite(run.State);
+    CompareWithStraightLoop(input, plotted, &run);
   } catch (const EMathError& e) {
     Require(IsArithmeticMessage(e.Message()), "an arithmetic error has one of its three messages");
+    CompareWithStraightLoop(input, plotted, nullptr);
   }
   RequireNothingOutside(canvas);
 }
