@@ -47,9 +47,14 @@ struct TApplication::TImpl {
 
 TApplication::TApplication() : impl_(std::make_unique<TImpl>()) {}
 
+// Without Run the toolkit would be torn down after main has returned, when
+// its own statics are gone; it is left to the process's end instead.
 TApplication::~TApplication() {
+  if (impl_->Qt) {
+    static_cast<void>(impl_->Qt.release());
+    return;
+  }
   DestroyForms();
-  impl_.reset();
 }
 
 TApplication* const Application = [] {
@@ -83,6 +88,7 @@ void TApplication::Run() {
   mainForm_->Show();
   QApplication::exec();
   DestroyForms();
+  impl_->Qt.reset();
 }
 
 void TApplication::Terminate() { QCoreApplication::quit(); }

@@ -27,7 +27,7 @@ class TApplication {
     AddForm(std::move(form), [&reference] { reference = nullptr; });
   }
   /// Shows the main form and runs the event loop until it closes; the forms
-  /// are destroyed when it returns.
+  /// and the toolkit are shut down when it returns.
   void Run();
   /// Ends the event loop.
   void Terminate();

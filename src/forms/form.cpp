@@ -87,7 +87,9 @@ void TForm::SetColor(TColor color) {
 }
 
 void TForm::Show() {
-  WidgetOf(*this)->show();
+  QWidget& w = *WidgetOf(*this);
+  w.show();
+  w.activateWindow();  // the keyboard goes to the new window, also without a window manager
   if (TControl* first = ActiveControl()) first->SetFocus();
 }
 
