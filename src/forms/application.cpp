@@ -47,11 +47,13 @@ struct TApplication::TImpl {
 
 TApplication::TApplication() : impl_(std::make_unique<TImpl>()) {}
 
-// Without Run the toolkit would be torn down after main has returned, when
-// its own statics are gone; it is left to the process's end instead.
+// Run shuts the toolkit down. Without it (or when the toolkit calls exit, as
+// on a lost display) the toolkit and the forms would be torn down after main,
+// when the toolkit's own statics are gone; they are left to the process's end.
 TApplication::~TApplication() {
   if (impl_->Qt) {
-    static_cast<void>(impl_->Qt.release());
+    for (TOwnedForm& owned : forms_) static_cast<void>(owned.Form.release());
+    static_cast<void>(impl_.release());
     return;
   }
   DestroyForms();

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and opens the window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); the window needs a desktop session." >&2
+  echo "run.sh: without one, electron-trace runs the same model from the command line." >&2
+  exit 1
+fi
+
+scripts/install-deps.sh
+cmake --preset default
+cmake --build --preset default
+exec build/default/src/app/electron-capacitor

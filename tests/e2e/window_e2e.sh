@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The real program in a real X server: Start under a "," separator draws the
+# electrodes and the default path on the screen, Close ends the program, and
+# under a "." separator Start brings up the error box.
+#   window_e2e.sh EXECUTABLE [SCREENSHOT]   (SCREENSHOT: where to keep the window after Start)
+# Exits 77 (skipped) when there is no Xvfb.
+set -euo pipefail
+
+app=$1
+keep=${2:-}
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+work=$(mktemp -d)
+pids=()
+cleanup() {  # the programs first, then their server
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of its own, picked by the server.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+
+launch() {  # LOCALE
+  LC_ALL=$1 "$app" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  pids+=("$app_pid")
+  window=$(timeout 10 xdotool search --sync --name '^Form1$' | head -n1) || fail "no window Form1"
+  # The client area's place on the screen (without a window manager, the stored 170, 103).
+  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "wx=" $4} /Absolute upper-left Y/ {print "wy=" $4}')"
+  sleep 0.5
+}
+
+click() {  # X Y in the client area
+  xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
+}
+
+pixel() {  # X Y in the drawing area, which starts at 248, 64 of the client area
+  convert "$work/screen.png" -format "%[pixel:p{$((wx + 248 + $1)),$((wy + 64 + $2))}]" info:
+}
+
+red_pixels() {
+  convert "$work/screen.png" -crop "449x425+$((wx + 248))+$((wy + 64))" +repage -fill black +opaque red \
+    -fill white -opaque red -format "%[fx:round(mean*w*h)]" info:
+}
+
+# Start with the defaults under ",".
+launch ru_RU.UTF-8
+click 136 324
+sleep 1
+import -window root "$work/screen.png"
+[ "$(pixel 271 13)" = "srgb(255,0,0)" ] || fail "last path pixel (271, 13) is $(pixel 271 13)"
+[ "$(pixel 240 200)" = "srgb(255,0,0)" ] || fail "first path pixel (240, 200) is $(pixel 240 200)"
+for p in "0 200" "200 0" "160 200" "200 160"; do
+  [ "$(pixel $p)" = "srgb(0,0,0)" ] || fail "electrode outline at ($p) is $(pixel $p)"
+done
+[ "$(pixel 200 200)" = "srgb(240,240,240)" ] || fail "cathode's inside is $(pixel 200 200)"
+[ "$(red_pixels)" = 332 ] || fail "$(red_pixels) red pixels on the screen, not 332"
+[ -z "$keep" ] || convert "$work/screen.png" -crop "749x544+$wx+$wy" +repage "$keep"
+
+# Close ends the program.
+click 136 436
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$app_pid" 2>/dev/null || fail "the program is still running after Close"
+
+# Under "." the default "0,05" is rejected in a message box titled after the program.
+launch C
+click 136 324
+box=$(timeout 10 xdotool search --sync --name '^electron-capacitor$' | head -n1) || fail "no message box"
+xdotool key --window "$box" Return
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the message box"
+echo "window end-to-end: passed"
