@@ -5,10 +5,10 @@
 
 namespace {
 
-const TFont Times(int height, TColor color, TFontCharset charset, TFontStyles style = fsBold) {
+TFont Times(int height, TColor color, TFontCharset charset, TFontStyles style = fsBold) {
   return {"Times New Roman", height, style, color, charset};
 }
-const TFont SansSerif(int height, TColor color) {
+TFont SansSerif(int height, TColor color) {
   return {"MS Sans Serif", height, 0, color, DEFAULT_CHARSET};
 }
 constexpr std::nullopt_t WindowFont = std::nullopt;

@@ -67,6 +67,9 @@ done
 click 136 436
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$app_pid" 2>/dev/null || fail "the program is still running after Close"
+status=0
+wait "$app_pid" || status=$?
+[ "$status" = 0 ] || fail "the program ended with status $status after Close: $(cat "$work/app.log")"
 
 # Under "." the default "0,05" is rejected in a message box titled after the program.
 launch C
