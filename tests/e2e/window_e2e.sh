@@ -33,7 +33,14 @@ launch() {  # LOCALE
   window=$(timeout 10 xdotool search --sync --name '^Form1$' | head -n1) || fail "no window Form1"
   # The client area's place on the screen (without a window manager, the stored 170, 103).
   eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "wx=" $4} /Absolute upper-left Y/ {print "wy=" $4}')"
-  sleep 0.5
+  eventually 'screen; [ "$(pixel 0 200)" = "srgb(240,240,240)" ]' || fail "the window was never painted"
+}
+
+screen() { import -window root "$work/screen.png"; }
+
+eventually() {  # COMMAND: true within about ten seconds
+  for _ in $(seq 50); do eval "$1" && return 0; sleep 0.2; done
+  return 1
 }
 
 click() {  # X Y in the client area
@@ -52,8 +59,7 @@ red_pixels() {
 # Start with the defaults under ",".
 launch ru_RU.UTF-8
 click 136 324
-sleep 1
-import -window root "$work/screen.png"
+eventually 'screen; [ "$(pixel 271 13)" = "srgb(255,0,0)" ]' || true
 [ "$(pixel 271 13)" = "srgb(255,0,0)" ] || fail "last path pixel (271, 13) is $(pixel 271 13)"
 [ "$(pixel 240 200)" = "srgb(255,0,0)" ] || fail "first path pixel (240, 200) is $(pixel 240 200)"
 for p in "0 200" "200 0" "160 200" "200 160"; do
@@ -65,8 +71,7 @@ done
 
 # Close ends the program.
 click 136 436
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$app_pid" 2>/dev/null || fail "the program is still running after Close"
+eventually '! kill -0 "$app_pid" 2>/dev/null' || fail "the program is still running after Close"
 status=0
 wait "$app_pid" || status=$?
 [ "$status" = 0 ] || fail "the program ended with status $status after Close: $(cat "$work/app.log")"
