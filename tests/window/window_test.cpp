@@ -3,6 +3,8 @@
 #include <QFontInfo>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
+#include <stdexcept>
 #include <memory>
 
 #include "Unit1.h"
@@ -218,6 +220,21 @@ class TWindowTest : public QObject {
     QCOMPARE(CountPixels(Area(), PathColor), 0);
     QCOMPARE(Area().GetPixel(0, 200), electrodes ? clBlack : Background);
     QCOMPARE(QString::fromStdString(form_->Edit2->Text()), boxes[1]);  // the boxes keep their texts
+  }
+
+  void anyHandlerErrorReachesTheDisplay() {
+    // Whatever a handler throws is shown and stays out of the event loop.
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[] { throw EZeroDivide(); }, "Floating point division by zero."},
+        {[] { throw std::runtime_error("disk full"); }, "disk full."},
+        {[] { throw 42; }, "Unknown exception."},
+    };
+    for (const auto& [raise, text] : cases) {
+      form_->Button2->OnClick = [&raise](TObject*) { raise(); };
+      const std::optional<TShownBox> box = ClickAndReadBox(*form_->Button2);
+      QVERIFY(box);
+      QCOMPARE(box->Text, text);
+    }
   }
 
   void usableAfterAnError() {
