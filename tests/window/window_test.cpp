@@ -229,11 +229,11 @@ class TWindowTest : public QObject {
         {[] { throw std::runtime_error("disk full"); }, "disk full."},
         {[] { throw 42; }, "Unknown exception."},
     };
-    for (const auto& [raise, text] : cases) {
-      form_->Button2->OnClick = [&raise](TObject*) { raise(); };
+    for (const auto& entry : cases) {
+      form_->Button2->OnClick = [&entry](TObject*) { entry.first(); };
       const std::optional<TShownBox> box = ClickAndReadBox(*form_->Button2);
       QVERIFY(box);
-      QCOMPARE(box->Text, text);
+      QCOMPARE(box->Text, entry.second);
     }
   }
 
