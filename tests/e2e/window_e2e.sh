@@ -23,7 +23,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 launch() {  # LOCALE
@@ -32,16 +33,22 @@ launch() {  # LOCALE
   pids+=("$app_pid")
   window=$(timeout 10 xdotool search --sync --name '^Form1$' | head -n1) || fail "no window Form1"
   # The client area's place on the screen (without a window manager, the stored 170, 103).
-  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "wx=" $4} /Absolute upper-left Y/ {print "wy=" $4}')"
-  eventually 'screen; [ "$(pixel 0 200)" = "srgb(240,240,240)" ]' || fail "the window was never painted"
+  read -r wx wy < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+  eventually shows 0 200 "srgb(240,240,240)" || fail "the window was never painted"
 }
 
-screen() { import -window root "$work/screen.png"; }
-
-eventually() {  # COMMAND: true within about ten seconds
-  for _ in $(seq 50); do eval "$1" && return 0; sleep 0.2; done
+eventually() {  # COMMAND ARGS...: true within about ten seconds
+  for _ in $(seq 50); do "$@" && return 0; sleep 0.2; done
   return 1
 }
+
+shows() {  # X Y COLOUR: a fresh screenshot has COLOUR there in the drawing area
+  import -window root "$work/screen.png"
+  [ "$(pixel "$1" "$2")" = "$3" ]
+}
+
+ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 click() {  # X Y in the client area
   xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
@@ -59,11 +66,11 @@ red_pixels() {
 # Start with the defaults under ",".
 launch ru_RU.UTF-8
 click 136 324
-eventually 'screen; [ "$(pixel 271 13)" = "srgb(255,0,0)" ]' || true
+eventually shows 271 13 "srgb(255,0,0)" || true
 [ "$(pixel 271 13)" = "srgb(255,0,0)" ] || fail "last path pixel (271, 13) is $(pixel 271 13)"
 [ "$(pixel 240 200)" = "srgb(255,0,0)" ] || fail "first path pixel (240, 200) is $(pixel 240 200)"
-for p in "0 200" "200 0" "160 200" "200 160"; do
-  [ "$(pixel $p)" = "srgb(0,0,0)" ] || fail "electrode outline at ($p) is $(pixel $p)"
+for p in 0,200 200,0 160,200 200,160; do
+  [ "$(pixel "${p%,*}" "${p#*,}")" = "srgb(0,0,0)" ] || fail "electrode outline at ($p) is not black"
 done
 [ "$(pixel 200 200)" = "srgb(240,240,240)" ] || fail "cathode's inside is $(pixel 200 200)"
 [ "$(red_pixels)" = 332 ] || fail "$(red_pixels) red pixels on the screen, not 332"
@@ -71,7 +78,7 @@ done
 
 # Close ends the program.
 click 136 436
-eventually '! kill -0 "$app_pid" 2>/dev/null' || fail "the program is still running after Close"
+eventually ended || fail "the program is still running after Close"
 status=0
 wait "$app_pid" || status=$?
 [ "$status" = 0 ] || fail "the program ended with status $status after Close: $(cat "$work/app.log")"
