@@ -1,0 +1,79 @@
+// Bisection for the cutoff on full runs, and the cutoff of the conservation laws.
+#include "cutoff.h"
+
+#include <cmath>
+#include <limits>
+
+#include "extended.h"
+
+namespace {
+
+/// Guess to start from when the conservation laws give none.
+constexpr double FallbackGuess = 0.05;
+/// Doublings of the guess before giving up on finding a B that stops the electron.
+constexpr int MaxDoublings = 64;
+/// Above this B the coefficient K = FieldFactor B overflows a double.
+constexpr double LargestField = std::numeric_limits<double>::max() / FieldFactor;
+
+/// Full runs of the model at chosen B, counted.
+class TProbe {
+ public:
+  TProbe(const TSimInput& input, std::int64_t maxPasses) : input_(input), maxPasses_(maxPasses) {}
+
+  bool ReachesAnode(double B) {
+    ++Runs;
+    input_.B = B;
+    return RunTrajectory(input_, maxPasses_).End == TRunEnd::Anode;
+  }
+  int Runs = 0;
+
+ private:
+  TSimInput input_;
+  std::int64_t maxPasses_;
+};
+
+double FirstGuess(const TSimInput& input) {
+  const std::optional<double> formula = ConservationCutoff(input);
+  return formula && std::isfinite(*formula) && *formula > 0 ? *formula : FallbackGuess;
+}
+
+// The model's start direction: for an angle of 2^63 or more cosine and sine give 0.
+constexpr Extended UnreducibleAngle = 9223372036854775808.0L;
+Extended StartCos(double angle) { return std::fabs(angle) >= UnreducibleAngle ? 0 : std::cos(Extended(angle)); }
+Extended StartSin(double angle) { return std::fabs(angle) >= UnreducibleAngle ? 0 : std::sin(Extended(angle)); }
+
+}  // namespace
+
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses) {
+  TProbe probe(input, maxPasses);
+  if (!probe.ReachesAnode(0)) return {TCutoffKind::NeverReachesAnode, 0, 0, probe.Runs};
+  // Bracket: B = 0 passes the anode; double the guess until one does not.
+  double reaches = 0, stops = FirstGuess(input);
+  for (int doublings = 0; probe.ReachesAnode(stops); ++doublings) {
+    reaches = stops;
+    if (doublings == MaxDoublings || stops > LargestField / 2) {
+      return {TCutoffKind::ReachesAnodeAlways, reaches, 0, probe.Runs};
+    }
+    stops *= 2;
+  }
+  while (stops - reaches > CutoffRelativeWidth * stops) {
+    const double middle = reaches + (stops - reaches) / 2;
+    if (middle <= reaches || middle >= stops) break;  // no double left between them
+    (probe.ReachesAnode(middle) ? reaches : stops) = middle;
+  }
+  return {TCutoffKind::Found, reaches, stops, probe.Runs};
+}
+
+std::optional<double> ConservationCutoff(const TSimInput& input) {
+  const Extended r0 = 1 / Extended(Ratio());
+  const Extended vx = StartCos(input.Angle) * input.Vo, vy = StartSin(input.Angle) * input.Vo;
+  // Energy: v^2 / 2 - U ln r / ln Ratio is conserved, so at r = 1 the speed is
+  // sqrt(v0^2 + 2U); the electron cannot get there when that is imaginary.
+  const Extended speedSquared = vx * vx + vy * vy + 2 * Extended(input.U);
+  if (!(speedSquared >= 0)) return std::nullopt;
+  // x Vy - y Vx - K r^2 / 2 is conserved; at the anode, grazing, it is
+  // sqrt(...) - K / 2, at the start r0 vy - K r0^2 / 2.
+  const Extended Kc = 2 * (std::sqrt(speedSquared) - r0 * vy) / (1 - r0 * r0);
+  if (!(Kc > 0)) return std::nullopt;
+  return Store(Kc / FieldFactor);
+}

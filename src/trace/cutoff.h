@@ -1,0 +1,37 @@
+// The magnetron's cutoff: the smallest B at which the electron no longer
+// reaches the anode, found on full runs of the model and given by the
+// conservation laws.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "trajectory.h"
+
+/// The bisection stops once its bracket is this narrow, relative to its top.
+inline constexpr double CutoffRelativeWidth = 1e-9;
+
+enum class TCutoffKind {
+  Found,               ///< Reaches < cutoff <= Stops
+  NeverReachesAnode,   ///< not even at B = 0: every B stops the electron
+  ReachesAnodeAlways,  ///< at every B tried, up to Reaches
+};
+
+struct TCutoff {
+  TCutoffKind Kind = TCutoffKind::Found;
+  double Reaches = 0;  ///< the largest B tried whose run passes the anode
+  double Stops = 0;    ///< the smallest B tried whose run does not: the cutoff
+  int Runs = 0;        ///< full runs of the model it took
+};
+
+/// Brackets the cutoff between a B that passes the anode and one that does
+/// not (B = 0, then doubling from the conservation laws' value), then bisects.
+/// `input.B` is not used. Arithmetic errors of a run propagate.
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses);
+
+/// B_c = K_c / FieldFactor with K_c = 2 (sqrt(v^2 + 2U) - L) / (1 - 1/Ratio^2),
+/// from the energy (potential U ln r / ln Ratio) and the canonical angular
+/// momentum r^2 w - K r^2 / 2 at the anode, for the start at 1/Ratio with the
+/// model's start velocity (speed v, angular momentum L = Vo sin(Angle) / Ratio).
+/// Empty when no B >= 0 lets the electron reach the anode.
+std::optional<double> ConservationCutoff(const TSimInput& input);

@@ -1,0 +1,21 @@
+// The window's drawing area without the window: its size, its colour and
+// its brush, and writing it as PNG.
+#pragma once
+
+#include <string>
+
+#include "canvas.h"
+
+inline constexpr int DrawingAreaWidth = 449;
+inline constexpr int DrawingAreaHeight = 425;
+
+/// A canvas as the drawing area has it before a Start: filled with the
+/// window's colour clBtnFace, which is also its brush's colour.
+class TDrawingArea {
+ public:
+  TDrawingArea();
+  TCanvas Canvas;
+
+  /// Writes the picture to `path`; the error's text, or empty when written.
+  std::string SavePng(const std::string& path) const;
+};

@@ -1,0 +1,39 @@
+// Choosing the command and showing its errors: the message box's text on
+// stderr, or what is wrong with the usage.
+#include "electron_trace.h"
+
+#include "commands.h"
+#include "errors.h"
+
+namespace {
+
+int Run(const TOptions& options, std::ostream& out, std::ostream& err) {
+  switch (options.Command) {
+    case TCommand::Cutoff:
+      return CutoffCommand(options, out, err);
+    case TCommand::Sweep:
+      return SweepCommand(options, out, err);
+    case TCommand::Trace:
+      break;
+  }
+  return TraceCommand(options, out, err);
+}
+
+}  // namespace
+
+int ElectronTrace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    const TOptions options = ParseOptions(args);
+    if (options.Help) {
+      out << UsageText();
+      return 0;
+    }
+    return Run(options, out, err);
+  } catch (const TUsageError& error) {
+    err << "electron-trace: " << error.Message << "\n\n" << UsageText();
+    return 2;
+  } catch (const Exception& error) {
+    err << DisplayText(error.Message()) << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,28 @@
+// The tool's plain-text output and the figures it derives from a run.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cutoff.h"
+#include "trace_run.h"
+
+/// Passes x Dt.
+double FlightTime(const TTraceResult& result);
+
+/// (bisection - formula) / formula, when there are both.
+std::optional<double> RelativeDifference(const TCutoff& cutoff, std::optional<double> formula);
+
+/// "found", "never_reaches_anode" or "reaches_anode_always".
+const char* CutoffKindName(TCutoffKind kind);
+
+/// A few lines: the inputs, how the run ended, the final state, the pixels.
+std::string TraceSummary(const TSimInput& input, const TTraceResult& result);
+
+/// A few lines: the inputs, the cutoff found or why there is none, the formula's.
+std::string CutoffSummary(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula);
+
+/// "<name>,outcome,passes,R,flight_time,error"
+std::string SweepCsvHeader(const char* name);
+/// One row under that header; R empty and the error's text after an arithmetic error.
+std::string SweepCsvRow(double value, const TTraceResult& result);

@@ -1,0 +1,24 @@
+// A sweep: runs at evenly spaced values of one quantity.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "options.h"
+
+struct TSweepRange {
+  double From = 0, To = 0;
+  std::int64_t Steps = 1;  ///< number of values, From and To included
+};
+
+/// Value `i` of the range, 0 <= i < Steps: From + (To - From) i / (Steps - 1)
+/// in extended precision, exactly From first and exactly To last.
+double SweepValue(const TSweepRange& range, std::int64_t i);
+
+/// The boxes converted in the window's order, the swept box taking FROM in
+/// its place; TO is converted last. Throws as ConvertInputs does.
+struct TSweepInputs {
+  TSimInput Input;  ///< the swept quantity at FROM
+  TSweepRange Range;
+};
+TSweepInputs ConvertSweepInputs(const TOptions& options);

@@ -1,0 +1,59 @@
+// A sweep: one run per value, one row each as it finishes, all paths on one
+// drawing area. A row whose run failed says so, and the sweep goes on.
+#include "commands.h"
+#include "drawing_area.h"
+#include "json.h"
+#include "report.h"
+#include "sweep.h"
+
+namespace {
+
+/// Rows as CSV under a header, or as the elements of one JSON array.
+class TRowWriter {
+ public:
+  TRowWriter(std::ostream& out, bool json, const char* name) : out_(out), json_(json), name_(name) {
+    out_ << (json_ ? "[" : SweepCsvHeader(name_));
+  }
+  void Row(double value, const TTraceResult& result) {
+    if (json_) out_ << (first_ ? "\n" : ",\n") << SweepRowJson(name_, value, result);
+    else out_ << SweepCsvRow(value, result);
+    first_ = false;
+    out_.flush();
+  }
+  void End() {
+    if (json_) out_ << "\n]\n";
+  }
+
+ private:
+  std::ostream& out_;
+  bool json_;
+  const char* name_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
+  const auto [first, range] = ConvertSweepInputs(options);
+  TDrawingArea area;
+  DrawElectrodes(area.Canvas, Ratio());
+
+  TRowWriter rows(out, options.Json, options.Swept->Name);
+  bool failed = false;
+  for (std::int64_t i = 0; i < range.Steps; ++i) {
+    TSimInput input = first;
+    input.*options.Swept->Value = SweepValue(range, i);
+    const TTraceResult result = TraceRun(input, options.MaxPasses, area.Canvas);
+    rows.Row(input.*options.Swept->Value, result);
+    failed = failed || !result.Error.empty();
+  }
+  rows.End();
+
+  if (options.Png) {
+    if (const std::string error = area.SavePng(*options.Png); !error.empty()) {
+      err << error << '\n';
+      return 1;
+    }
+  }
+  return failed ? 1 : 0;
+}
