@@ -39,6 +39,8 @@ struct TFigure {
   TRunEnd End;
 };
 
+void PrintTo(const TFigure& figure, std::ostream* os) { *os << figure.Name; }
+
 class TrajectoryFigures : public testing::TestWithParam<TFigure> {};
 
 TEST_P(TrajectoryFigures, EndsInItsPass) {
@@ -151,6 +153,8 @@ struct TFailingRun {
   std::string Message;
   std::size_t Plotted;
 };
+
+void PrintTo(const TFailingRun& failing, std::ostream* os) { *os << failing.Name; }
 
 class TrajectoryErrors : public testing::TestWithParam<TFailingRun> {};
 

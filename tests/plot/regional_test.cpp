@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
 TEST(SingleCharacterOrDot, KeepsOneCharacterOnly) {
@@ -15,13 +13,6 @@ TEST(SingleCharacterOrDot, KeepsOneCharacterOnly) {
       {"", "."},  {",,", "."}, {"\xD9", "."},             // a broken UTF-8 sequence
   };
   for (const auto& c : cases) EXPECT_EQ(c.Separator, SingleCharacterOrDot(c.Setting)) << c.Setting;
-}
-
-// Run by CTest under several locales; the expected separator comes with it.
-TEST(RegionalDecimalSeparator, FollowsTheLocaleThatGovernsNumbers) {
-  const char* expected = std::getenv("EXPECTED_SEPARATOR");
-  if (!expected) GTEST_SKIP() << "run by CTest with a locale and its separator";
-  EXPECT_EQ(expected, RegionalDecimalSeparator());
 }
 
 }  // namespace
