@@ -1,29 +1,45 @@
 // JSON through Qt's QJsonDocument, compact, one document per line. Qt writes
-// doubles in their shortest round-trip form; keys come out in sorted order.
+// doubles in their shortest round-trip form, except that it writes a negative
+// zero as 0; such a zero goes in as a marker and comes out as -0.0. Keys come
+// out in sorted order.
 #include "json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 #include "report.h"
 
 namespace {
 
+constexpr char NegativeZeroMarker[] = "electron-trace:-0";
+
 std::string Text(const QJsonObject& object) {
-  return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+  std::string text = QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+  const std::string marker = std::string("\"") + NegativeZeroMarker + "\"";
+  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+    text.replace(at, marker.size(), "-0.0");
+  }
+  return text;
 }
 
-QJsonValue Number(std::optional<double> value) { return value ? QJsonValue(*value) : QJsonValue(); }
+QJsonValue Number(double value) {
+  if (value == 0 && std::signbit(value)) return QString::fromLatin1(NegativeZeroMarker);
+  return value;
+}
+
+QJsonValue Number(std::optional<double> value) { return value ? Number(*value) : QJsonValue(); }
 
 QJsonObject Inputs(const TSimInput& input, bool withB) {
-  QJsonObject object{{"U", input.U}, {"Vo", input.Vo}, {"Angle", input.Angle}};
-  if (withB) object.insert("B", input.B);
+  QJsonObject object{{"U", Number(input.U)}, {"Vo", Number(input.Vo)}, {"Angle", Number(input.Angle)}};
+  if (withB) object.insert("B", Number(input.B));
   return object;
 }
 
 QJsonObject Final(const TElectronState& s) {
-  return {{"X", s.X}, {"Y", s.Y}, {"Vx", s.Vx}, {"Vy", s.Vy}, {"Ax", s.Ax}, {"Ay", s.Ay}, {"R", s.R}};
+  return {{"X", Number(s.X)},   {"Y", Number(s.Y)},   {"Vx", Number(s.Vx)}, {"Vy", Number(s.Vy)},
+          {"Ax", Number(s.Ax)}, {"Ay", Number(s.Ay)}, {"R", Number(s.R)}};
 }
 
 QJsonValue Pixel(const std::optional<TPixelPos>& pixel) {
@@ -57,11 +73,11 @@ std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optio
 }
 
 std::string SweepRowJson(const char* name, double value, const TTraceResult& result) {
-  QJsonObject row{{QString::fromLatin1(name), value}, {"passes", qint64(result.Run.Passes)},
-                  {"flight_time", FlightTime(result)}};
+  QJsonObject row{{QString::fromLatin1(name), Number(value)}, {"passes", qint64(result.Run.Passes)},
+                  {"flight_time", Number(FlightTime(result))}};
   if (result.Error.empty()) {
     row.insert("outcome", OutcomeName(result.Run.End));
-    row.insert("R", result.Run.State.R);
+    row.insert("R", Number(result.Run.State.R));
   } else {
     row.insert("outcome", "error");
     row.insert("R", QJsonValue());

@@ -1,0 +1,101 @@
+// The cutoff: bisection on full runs against the conservation laws, and the
+// cases with no cutoff.
+#include <cmath>
+
+#include "cutoff.h"
+#include "tool.h"
+
+namespace {
+
+constexpr double FormulaTolerance = 1e-3;  // the integrator's error at this time step
+
+const TSimInput Defaults{0.05, 50, 10, 0};
+
+bool ReachesAnode(TSimInput input, double B) {
+  input.B = B;
+  return RunTrajectory(input).End == TRunEnd::Anode;
+}
+
+TEST(ConservationCutoff, IsTheCriticalCoefficientOverFieldFactor) {
+  // K_c = 2 (sqrt(Vo^2 + 2U) - Vo sin(Angle) / 5) / (1 - 1/25)
+  EXPECT_NEAR(2 * std::sqrt(200.0) / 0.96 / 586, *ConservationCutoff(Defaults), 1e-15);
+  EXPECT_NEAR(2 * (std::sqrt(200.0) - 10 * std::sin(1.0) / 5) / 0.96 / 586,
+              *ConservationCutoff({0, 50, 10, 1.0}), 1e-15);
+  EXPECT_NEAR(2 * std::sqrt(100.0) / 0.96 / 586, *ConservationCutoff({0, 50, 0, 0}), 1e-15);
+}
+
+TEST(ConservationCutoff, NoneWhereTheElectronCannotReachTheAnode) {
+  EXPECT_FALSE(ConservationCutoff({0, 0, 0, 0}));     // at rest, no field
+  EXPECT_FALSE(ConservationCutoff({0, -50, 10, 0}));  // not energy enough
+}
+
+TEST(FindCutoff, DefaultsLieJustBelowItAndItMatchesTheFormula) {
+  const TCutoff cutoff = FindCutoff(Defaults);
+  ASSERT_EQ(TCutoffKind::Found, cutoff.Kind);
+  EXPECT_LE(cutoff.Stops - cutoff.Reaches, CutoffRelativeWidth * cutoff.Stops);
+  EXPECT_TRUE(ReachesAnode(Defaults, cutoff.Reaches));
+  EXPECT_FALSE(ReachesAnode(Defaults, cutoff.Stops));
+  const double formula = *ConservationCutoff(Defaults);
+  EXPECT_NEAR(1, cutoff.Stops / formula, FormulaTolerance);
+  // The window's B of 0.05 passes the anode just below the cutoff (R ends at 1.000005).
+  EXPECT_LT(0.05, cutoff.Reaches);
+  EXPECT_LT(cutoff.Stops, 0.051);
+  EXPECT_LT(cutoff.Runs, 40);
+}
+
+TEST(FindCutoff, AcrossVoltagesAndSpeedsItFollowsTheFormula) {
+  const TSimInput inputs[] = {{0, 50, 0, 0}, {0, 100, 10, 0}, {0, 0, 10, 0}, {0, 50, 10, -1.5}, {0, 50, 10, 0.5}};
+  for (const TSimInput& input : inputs) {
+    const TCutoff cutoff = FindCutoff(input);
+    ASSERT_EQ(TCutoffKind::Found, cutoff.Kind) << input.U << " " << input.Vo << " " << input.Angle;
+    EXPECT_NEAR(1, cutoff.Stops / *ConservationCutoff(input), FormulaTolerance)
+        << input.U << " " << input.Vo << " " << input.Angle;
+  }
+}
+
+TEST(FindCutoff, NoneWhenEvenNoFieldStopsShortOfTheAnode) {
+  for (const TSimInput& input : {TSimInput{0, 0, 0, 0}, TSimInput{0, -50, 10, 0}}) {
+    const TCutoff cutoff = FindCutoff(input);
+    EXPECT_EQ(TCutoffKind::NeverReachesAnode, cutoff.Kind);
+    EXPECT_EQ(1, cutoff.Runs);
+  }
+}
+
+TEST(FindCutoff, SaysSoWhenEveryFieldTriedPassesTheAnode) {
+  // At U = 1e10 the formula's B (about 500) makes K Dt about 3: the step is
+  // too long for the turning and the path spirals out at every B tried.
+  const TCutoff cutoff = FindCutoff({0, 1e10, 10, 0});
+  EXPECT_EQ(TCutoffKind::ReachesAnodeAlways, cutoff.Kind);
+  EXPECT_TRUE(ReachesAnode({0, 1e10, 10, 0}, cutoff.Reaches));
+}
+
+TEST(CutoffCommand, PrintsBothValuesAndTheirDifference) {
+  const TToolRun run = RunTool({"cutoff", "--separator", ",", "--json"});
+  ASSERT_EQ(0, run.Status) << run.Err;
+  const QJsonObject json = JsonObject(run.Out);
+  const TCutoff cutoff = FindCutoff(Defaults);
+  const double formula = *ConservationCutoff(Defaults);
+  EXPECT_EQ("found", json["result"].toString());
+  EXPECT_EQ(cutoff.Stops, json["cutoff"].toDouble());
+  EXPECT_EQ(formula, json["formula"].toDouble());
+  EXPECT_EQ((cutoff.Stops - formula) / formula, json["relative_difference"].toDouble());
+  EXPECT_EQ(cutoff.Runs, json["runs"].toInt());
+}
+
+TEST(CutoffCommand, SaysPlainlyWhenThereIsNone) {
+  const TToolRun run = RunTool({"cutoff", "--separator", ",", "--U", "0", "--Vo", "0"});
+  ASSERT_EQ(0, run.Status) << run.Err;
+  EXPECT_NE(std::string::npos, run.Out.find("no cutoff: the electron does not reach the anode even at B 0"))
+      << run.Out;
+  const QJsonObject json = JsonObject(RunTool({"cutoff", "--separator", ",", "--U", "-50", "--json"}).Out);
+  EXPECT_EQ("never_reaches_anode", json["result"].toString());
+  EXPECT_TRUE(json["cutoff"].isNull());
+  EXPECT_TRUE(json["formula"].isNull());
+}
+
+TEST(CutoffCommand, DoesNotReadTheBBox) {
+  // The B box's default "0,05" would fail under "." settings; cutoff has no B.
+  EXPECT_EQ(0, RunTool({"cutoff", "--separator", ".", "--json"}).Status);
+}
+
+}  // namespace
