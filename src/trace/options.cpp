@@ -103,7 +103,9 @@ void ReadSweep(TOptions& options) {
 
 TOptions ReadOptions(const QCommandLineParser& parser, TCommand command) {
   if (!parser.positionalArguments().isEmpty()) {
-    throw TUsageError{"unexpected argument '" + Utf8(parser.positionalArguments().first()) + "'"};
+    const std::string argument = Utf8(parser.positionalArguments().first());
+    const bool misplaced = argument == "cutoff" || argument == "sweep";
+    throw TUsageError{"unexpected argument '" + argument + "'" + (misplaced ? " (a command comes first)" : "")};
   }
   TOptions options;
   options.Command = command;

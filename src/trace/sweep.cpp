@@ -1,13 +1,38 @@
 // The values of a sweep.
 #include "sweep.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "extended.h"
 #include "str_to_float.h"
+
+namespace {
+
+/// Significant digits a sweep's value is tidied to.
+constexpr int TidyDigits = 15;
+/// How far, in steps, tidying may move a value.
+constexpr double TidyShare = 1e-6;
+
+/// The double nearest `value` rounded to 15 significant digits, so that 0 to
+/// 0.1 in 11 values gives 0.03 rather than 0.030000000000000002 (0.1 is not
+/// exactly a double); kept only when it moves the value by a negligible part
+/// of a step.
+double Tidy(double value, double step) {
+  char text[40];
+  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, TidyDigits);
+  double tidy = value;
+  std::from_chars(text, written.ptr, tidy);
+  return std::fabs(tidy - value) <= TidyShare * std::fabs(step) ? tidy : value;
+}
+
+}  // namespace
 
 double SweepValue(const TSweepRange& range, std::int64_t i) {
   if (i == 0) return range.From;
   if (i == range.Steps - 1) return range.To;
-  return Store(range.From + (Extended(range.To) - range.From) * Extended(i) / Extended(range.Steps - 1));
+  const Extended step = (Extended(range.To) - range.From) / Extended(range.Steps - 1);
+  return Tidy(Store(range.From + step * Extended(i)), Store(step));
 }
 
 TSweepInputs ConvertSweepInputs(const TOptions& options) {

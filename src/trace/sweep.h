@@ -11,8 +11,9 @@ struct TSweepRange {
   std::int64_t Steps = 1;  ///< number of values, From and To included
 };
 
-/// Value `i` of the range, 0 <= i < Steps: From + (To - From) i / (Steps - 1)
-/// in extended precision, exactly From first and exactly To last.
+/// Value `i` of the range, 0 <= i < Steps: From + i (To - From) / (Steps - 1)
+/// in extended precision, to 15 significant digits where that moves it by a
+/// negligible part of a step; exactly From first and exactly To last.
 double SweepValue(const TSweepRange& range, std::int64_t i);
 
 /// The boxes converted in the window's order, the swept box taking FROM in

@@ -13,11 +13,20 @@ TEST(SweepValue, RunsFromFromToToBothIncluded) {
   const TSweepRange range{0.04, 0.06, 5};
   EXPECT_EQ(0.04, SweepValue(range, 0));
   EXPECT_EQ(0.06, SweepValue(range, 4));
-  EXPECT_DOUBLE_EQ(0.05, SweepValue(range, 2));
-  EXPECT_DOUBLE_EQ(0.045, SweepValue(range, 1));
+  EXPECT_EQ(0.05, SweepValue(range, 2));
+  EXPECT_EQ(0.045, SweepValue(range, 1));
   EXPECT_EQ(1.5, SweepValue({1.5, 7, 1}, 0));  // one value: FROM
   EXPECT_EQ(-1, SweepValue({1, -1, 3}, 2));    // downwards
   EXPECT_EQ(0, SweepValue({1, -1, 3}, 1));
+}
+
+TEST(SweepValue, ReadsAsTypedWhereThatMovesItNegligibly) {
+  // 0.1 is not a double: 3 / 10 of it is nearest 0.030000000000000002.
+  EXPECT_EQ(0.03, SweepValue({0, 0.1, 11}, 3));
+  EXPECT_EQ(0.07, SweepValue({0, 0.1, 11}, 7));
+  // Values a few units in the last place apart stay apart.
+  const TSweepRange narrow{1, 1.000000000000002, 5};
+  for (std::int64_t i = 1; i < narrow.Steps; ++i) EXPECT_LT(SweepValue(narrow, i - 1), SweepValue(narrow, i));
 }
 
 QJsonArray SweepJson(const std::vector<std::string>& args) {
@@ -53,6 +62,7 @@ TEST(SweepCommand, StepsIsTheNumberOfValues) {
   const TToolRun run = RunTool({"sweep", "--separator", ",", "--B", "0:0,1:11"});
   ASSERT_EQ(0, run.Status) << run.Err;
   EXPECT_EQ(0u, run.Out.find("B,outcome,passes,R,flight_time,error\n0,anode,6343,"));
+  EXPECT_NE(std::string::npos, run.Out.find("\n0.03,anode,6866,"));
   EXPECT_NE(std::string::npos, run.Out.find("\n0.05,anode,9864,"));
   EXPECT_NE(std::string::npos, run.Out.find("\n0.1,cathode,9123,2,"));
   EXPECT_EQ(12, std::count(run.Out.begin(), run.Out.end(), '\n'));
