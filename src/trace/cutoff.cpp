@@ -20,11 +20,12 @@ class TProbe {
  public:
   TProbe(const TSimInput& input, std::int64_t maxPasses) : input_(input), maxPasses_(maxPasses) {}
 
-  bool ReachesAnode(double B) {
+  TRunEnd End(double B) {
     ++Runs;
     input_.B = B;
-    return RunTrajectory(input_, maxPasses_).End == TRunEnd::Anode;
+    return RunTrajectory(input_, maxPasses_).End;
   }
+  bool ReachesAnode(double B) { return End(B) == TRunEnd::Anode; }
   int Runs = 0;
 
  private:
@@ -46,7 +47,8 @@ Extended StartSin(double angle) { return std::fabs(angle) >= UnreducibleAngle ? 
 
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses) {
   TProbe probe(input, maxPasses);
-  if (!probe.ReachesAnode(0)) return {TCutoffKind::NeverReachesAnode, 0, 0, probe.Runs};
+  const TRunEnd zeroField = probe.End(0);
+  if (zeroField != TRunEnd::Anode) return {TCutoffKind::NeverReachesAnode, 0, 0, probe.Runs, zeroField};
   // Bracket: B = 0 passes the anode; double the guess until one does not.
   double reaches = 0, stops = FirstGuess(input);
   for (int doublings = 0; probe.ReachesAnode(stops); ++doublings) {

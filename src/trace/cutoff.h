@@ -22,6 +22,7 @@ struct TCutoff {
   double Reaches = 0;  ///< the largest B tried whose run passes the anode
   double Stops = 0;    ///< the smallest B tried whose run does not: the cutoff
   int Runs = 0;        ///< full runs of the model it took
+  TRunEnd ZeroField = TRunEnd::Anode;  ///< how the run at B = 0 ended
 };
 
 /// Brackets the cutoff between a B that passes the anode and one that does

@@ -67,6 +67,7 @@ std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optio
                                                ? std::optional(cutoff.Reaches)
                                                : std::nullopt)},
                {"runs", cutoff.Runs},
+               {"outcome_at_zero_field", OutcomeName(cutoff.ZeroField)},
                {"relative_width", CutoffRelativeWidth},
                {"formula", Number(formula)},
                {"relative_difference", Number(difference)}});

@@ -13,7 +13,8 @@
 std::string TraceJson(const TSimInput& input, const TTraceResult& result);
 
 /// {"input": {U, Vo, Angle}, "result", "cutoff", "reaches_anode_at", "runs",
-/// "relative_width", "formula", "relative_difference"}; null where there is no number.
+/// "outcome_at_zero_field", "relative_width", "formula", "relative_difference"};
+/// null where there is no number.
 std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula);
 
 /// One sweep row {name: value, "outcome", "passes", "R", "flight_time"}, with

@@ -76,7 +76,10 @@ std::string CutoffSummary(const TSimInput& input, const TCutoff& cutoff, std::op
               ShortestText(cutoff.Reaches) + ", not at " + ShortestText(cutoff.Stops) + "; " + runs + ")\n";
       break;
     case TCutoffKind::NeverReachesAnode:
-      text += "no cutoff: the electron does not reach the anode even at B 0 (" + runs + ")\n";
+      text += "no cutoff: the electron does not reach the anode even at B 0; it " +
+              std::string(cutoff.ZeroField == TRunEnd::Cathode ? "returns to the cathode"
+                                                                : "is still between the electrodes at the pass bound") +
+              " (" + runs + ")\n";
       break;
     case TCutoffKind::ReachesAnodeAlways:
       text += "no cutoff found: the electron passes the anode at every B tried, up to " +

@@ -54,9 +54,14 @@ TEST(FindCutoff, AcrossVoltagesAndSpeedsItFollowsTheFormula) {
 }
 
 TEST(FindCutoff, NoneWhenEvenNoFieldStopsShortOfTheAnode) {
-  for (const TSimInput& input : {TSimInput{0, 0, 0, 0}, TSimInput{0, -50, 10, 0}}) {
-    const TCutoff cutoff = FindCutoff(input);
+  const struct {
+    TSimInput Input;
+    TRunEnd ZeroField;
+  } cases[] = {{{0, 0, 0, 0}, TRunEnd::Limit}, {{0, -50, 10, 0}, TRunEnd::Cathode}};
+  for (const auto& c : cases) {
+    const TCutoff cutoff = FindCutoff(c.Input);
     EXPECT_EQ(TCutoffKind::NeverReachesAnode, cutoff.Kind);
+    EXPECT_EQ(c.ZeroField, cutoff.ZeroField);
     EXPECT_EQ(1, cutoff.Runs);
   }
 }
@@ -89,6 +94,7 @@ TEST(CutoffCommand, SaysPlainlyWhenThereIsNone) {
       << run.Out;
   const QJsonObject json = JsonObject(RunTool({"cutoff", "--separator", ",", "--U", "-50", "--json"}).Out);
   EXPECT_EQ("never_reaches_anode", json["result"].toString());
+  EXPECT_EQ("cathode", json["outcome_at_zero_field"].toString());
   EXPECT_TRUE(json["cutoff"].isNull());
   EXPECT_TRUE(json["formula"].isNull());
 }
