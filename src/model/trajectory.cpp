@@ -36,9 +36,9 @@ Extended Sine(double angle) {
   return std::fabs(angle) >= UnreducibleAngle ? 0.0L : std::sin(static_cast<Extended>(angle));
 }
 
-/// What a pass needs besides the state. The doubles widen exactly where they
-/// are used; only the logarithm needs all 64 bits, and loading an extended
-/// value from memory costs several times a double's.
+/// What a pass needs besides the state. The voltage and K are the stored
+/// doubles, widened exactly where they are used; only the logarithm needs
+/// all 64 bits.
 struct TFieldConstants {
   double U;          ///< the voltage, unchanged (no charge-to-mass factor)
   double K;          ///< magnetic coefficient FieldFactor * B, as stored
@@ -54,7 +54,7 @@ Extended SquaredDistance(const TElectronState& s) {
 /// holds no extended copy of the double to carry across the plot's call (it
 /// would spill and reload all 80 bits, slowly); the next use loads the slot.
 void StoreTo(double& slot, Extended value) {
-#if defined(__GNUC__)
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   asm("fstpl %0" : "=m"(slot) : "t"(value) : "st");
 #else
   slot = Store(value);
