@@ -112,7 +112,7 @@ void TApplication::HandleException(TObject*) {
 }
 
 void TApplication::ShowException(const Exception& error) {
-  const std::string text = DisplayText(error.Message());
+  const std::string text = ShortenedForDisplay(DisplayText(error.Message()));
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
                   QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok,
                   QApplication::activeWindow());
@@ -132,4 +132,15 @@ std::string TitleFromFileName(std::string_view path) {
   QString title = QString::fromUtf8(name.data(), qsizetype(name.size()));
   if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
   return title.toStdString();
+}
+
+std::string ShortenedForDisplay(std::string_view text) {
+  const QList<uint> characters =
+      QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4();
+  if (std::size_t(characters.size()) <= MaxShownCharacters) return std::string(text);
+  const qsizetype half = qsizetype(MaxShownCharacters / 2);
+  const QList<uint> head = characters.first(half), tail = characters.last(half);
+  return (QString::fromUcs4(reinterpret_cast<const char32_t*>(head.data()), half) + QChar(0x2026) +
+          QString::fromUcs4(reinterpret_cast<const char32_t*>(tail.data()), half))
+      .toStdString();
 }

@@ -3,6 +3,7 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <limits>
 
 #include "control_impl.h"
 #include "form.h"
@@ -29,7 +30,11 @@ QLineEdit& LineEdit(const TControl& control) {
 
 TEdit::TEdit(TForm& owner, std::string name)
     : TControl(std::move(name),
-               std::make_unique<TImpl>(TImpl{new TLineEdit(WidgetOf(owner))})) {}
+               std::make_unique<TImpl>(TImpl{new TLineEdit(WidgetOf(owner))})) {
+  // A pasted long number reaches the conversion whole rather than cut at the
+  // toolkit's default of 32767 characters.
+  LineEdit(*this).setMaxLength(std::numeric_limits<int>::max());
+}
 
 std::string TEdit::Text() const { return LineEdit(*this).text().toStdString(); }
 void TEdit::SetText(const std::string& text) { LineEdit(*this).setText(QString::fromStdString(text)); }

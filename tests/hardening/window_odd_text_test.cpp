@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "application.h"
 #include "errors.h"
 #include "odd_texts.h"
 #include "plot.h"
@@ -28,13 +29,20 @@ const char* LocaleFor(const std::string& separator) {
   return "ar_EG.UTF-8";  // the Arabic decimal separator
 }
 
-/// The short texts of the table and the two megabytes a user might paste.
+/// The short texts of the table and megabytes a user might paste.
 std::vector<TOddText> WindowTexts() {
   std::vector<TOddText> texts;
   for (TOddText& c : OddTexts())
     if (c.Text.size() < 1000) texts.push_back(std::move(c));
   texts.push_back({"a megabyte of digits", std::string(Megabyte, '7'), ",", TOutcome::NotValid});
   texts.push_back({"a megabyte of spaces", std::string(Megabyte, ' '), ",", TOutcome::NotValid});
+  // The box holds the whole text, so what lies beyond its first 32767
+  // characters still counts.
+  const std::string spaces(Megabyte, ' '), zeros(Megabyte, '0');
+  texts.push_back({"a number between two megabytes of spaces", spaces + "5" + spaces, ",",
+                   TOutcome::Value, 5});
+  texts.push_back({"a megabyte of zeros in the exponent", "1e" + zeros + "5", ",",
+                   TOutcome::Value, 100000});
   return texts;
 }
 
@@ -95,7 +103,8 @@ TEST_F(WindowOddTexts, ShowTheMessageOrRunAndStayUsable) {
       const std::string message = c.Outcome == TOutcome::Overflow
                                       ? "Floating point overflow"
                                       : NotAValidFloatMessage(boxText);
-      EXPECT_TRUE(box->Text == QString::fromStdString(DisplayText(message)));
+      EXPECT_TRUE(box->Text == QString::fromStdString(ShortenedForDisplay(DisplayText(message))));
+      EXPECT_LE(box->Text.size(), qsizetype(MaxShownCharacters + 1));
       EXPECT_TRUE(Area().Image().Picture == before) << "the drawing stays";
       EXPECT_TRUE(SameAsCanvas(OnScreen(*form_->PaintBox1), Area()));
     }

@@ -345,6 +345,27 @@ class TWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(TitleFromFileName(path.toStdString())), title);
   }
 
+  void shortenedForDisplay_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString head(150, QChar('1')), tail(150, QChar('2'));
+    QTest::newRow("short") << "'abc' is not a valid floating point value."
+                           << "'abc' is not a valid floating point value.";
+    QTest::newRow("at the limit") << head + tail << head + tail;
+    QTest::newRow("one more") << head + "x" + tail << head + QChar(0x2026) + tail;
+    QTest::newRow("a megabyte") << head + QString(1 << 20, QChar(' ')) + tail
+                                << head + QChar(0x2026) + tail;
+    const QString cyrillic(200, QChar(0x0416));
+    QTest::newRow("Cyrillic, by characters") << cyrillic + cyrillic
+                                             << cyrillic.left(150) + QChar(0x2026) + cyrillic.left(150);
+  }
+
+  void shortenedForDisplay() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(ShortenedForDisplay(text.toStdString())), shown);
+  }
+
   // Last: it runs the application's event loop and destroys its forms.
   void closeEndsTheProgram() {
     cleanup();
