@@ -7,3 +7,6 @@ scripts/install-deps.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+# Sanitizers and a bounded fuzzing run per target.
+scripts/test-hardening.sh
