@@ -82,6 +82,19 @@ TEST(Trajectory, DefaultPathCurlsCounterClockwiseToTheAnode) {
   EXPECT_EQ(std::sqrt(s.X * s.X + s.Y * s.Y), s.R);
 }
 
+// Every stored value of the default run, to the bit: a change in the order of
+// the stores or in where they round shows here first.
+TEST(Trajectory, DefaultFinalStateToTheBit) {
+  const TElectronState s = RunTrajectory(Defaults).State;
+  EXPECT_EQ(0x1.6a523b536a6f7p-2, s.X);
+  EXPECT_EQ(0x1.dee1b26ae8a95p-1, s.Y);
+  EXPECT_EQ(-0x1.93edee95a7146p+3, s.Vx);
+  EXPECT_EQ(0x1.98de98e0ff29fp+2, s.Vy);
+  EXPECT_EQ(-0x1.6093f183878f4p+7, s.Ax);
+  EXPECT_EQ(-0x1.54bd8c83d5a2bp+8, s.Ay);
+  EXPECT_EQ(0x1.000058f9cb6fp+0, s.R);
+}
+
 TEST(Trajectory, WithoutFieldThePathStaysOnTheAxis) {
   const TRecordedRun run(With(&TSimInput::B, 0));
   for (const auto& [X, Y] : run.Positions) ASSERT_EQ(0.0, Y) << "at X = " << X;
@@ -136,6 +149,16 @@ TEST(TrajectoryBound, ABoundAtTheLastPassStillLetsTheRunEndByItself) {
   EXPECT_EQ(TRunEnd::Limit, short_.Result.End);
   EXPECT_EQ(9863u, short_.Positions.size());
   EXPECT_LE(short_.Result.State.R, 1.0);
+}
+
+TEST(TrajectoryBound, TheDistanceIsThatOfTheLastPass) {
+  // Mid-way between the electrodes, where nothing is decided by R.
+  const TRunResult run = RunTrajectory(With(&TSimInput::Angle, 1.5707963), 1000);
+  ASSERT_EQ(TRunEnd::Limit, run.End);
+  const TElectronState& s = run.State;
+  EXPECT_EQ(double(std::sqrt((long double)s.X * s.X + (long double)s.Y * s.Y)), s.R);
+  EXPECT_GT(s.R, 0.2);
+  EXPECT_LT(s.R, 1.0);
 }
 
 TEST(TrajectoryBound, ZeroOrNegativeBoundPlotsNothing) {
