@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-enum class TOutcome { Value, NotValid, Overflow };
+#include "expect_conversion.h"
+
 
 struct TOddText {
   std::string Name;  ///< for the failure trace; some texts are a megabyte long

@@ -8,11 +8,9 @@
 #include <cmath>
 #include <string>
 
-#include "errors.h"
+#include "expect_conversion.h"
 
 namespace {
-
-enum class TOutcome { Value, NotValid, Overflow };
 
 struct TConversion {
   std::string Text;
@@ -33,18 +31,7 @@ TConversion Overflow(std::string text, std::string separator = ",") {
 
 void ExpectConversion(const TConversion& c) {
   SCOPED_TRACE("text [" + c.Text + "] separator [" + c.Separator + "]");
-  try {
-    const double value = StrToFloat(c.Text, c.Separator);
-    ASSERT_EQ(TOutcome::Value, c.Outcome) << "converted to " << value;
-    EXPECT_EQ(c.Value, value);
-    EXPECT_EQ(std::signbit(c.Value), std::signbit(value));
-  } catch (const EConvertError& e) {
-    ASSERT_EQ(TOutcome::NotValid, c.Outcome) << e.what();
-    EXPECT_EQ("'" + c.Text + "' is not a valid floating point value", e.Message());
-  } catch (const EOverflow& e) {
-    ASSERT_EQ(TOutcome::Overflow, c.Outcome) << e.what();
-    EXPECT_EQ("Floating point overflow", e.Message());
-  }
+  ExpectConversion(c.Text, c.Separator, c.Outcome, c.Value);
 }
 
 TEST(StrToFloat, NumbersAndSpaces) {
