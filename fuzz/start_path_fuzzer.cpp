@@ -109,7 +109,7 @@ bool SameState(const TElectronState& a, const TElectronState& b) {
 /// check, so it judges only runs that got past the set-up.
 void CompareWithStraightLoop(const TSimInput& input, const TPositions& plotted,
                              const TRunResult* run) {
-  if (std::fabs(input.Angle) >= 9223372036854775808.0 || plotted.empty()) return;
+  if (std::fabs(input.Angle) >= UnreducibleAngle || plotted.empty()) return;
   TPositions positions;
   const TRunResult straight = ReferenceRun(
       input, [&](double X, double Y) { positions.emplace_back(X, Y); }, PassBound);

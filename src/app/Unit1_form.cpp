@@ -3,6 +3,8 @@
 // their text, and their sizes here are their extents at design time.
 #include "Unit1_form.h"
 
+#include "default_texts.h"
+
 namespace {
 
 TFont Times(int height, TColor color, TFontCharset charset, TFontStyles style = fsBold) {
@@ -28,16 +30,16 @@ const TControlRow<TForm1> Controls[] = {
     {&TForm1::Label9, "Label9", {184, 120, 7, 13}, "В", WindowFont},
     {&TForm1::Label10, "Label10", {184, 152, 21, 13}, "М/С", WindowFont},
     {&TForm1::Label11, "Label11", {184, 184, 40, 13}, "Degrees", WindowFont},
-    {&TForm1::Edit1, "Edit1", {120, 80, 57, 21}, "0,05", WindowFont, 0},
+    {&TForm1::Edit1, "Edit1", {120, 80, 57, 21}, DefaultBText, WindowFont, 0},
     {&TForm1::Button1, "Button1", {56, 304, 161, 41}, "Start", Times(-21, cl3DLight, ANSI_CHARSET, 0), 1,
      &TForm1::Button1Click},
     {&TForm1::Button2, "Button2", {56, 360, 161, 41}, "Clear", SansSerif(-19, clWindowText), 2,
      &TForm1::Button2Click},
     {&TForm1::Button3, "Button3", {56, 416, 161, 41}, "Close", SansSerif(-19, clWindowText), 3,
      &TForm1::Button3Click},
-    {&TForm1::Edit6, "Edit6", {120, 176, 57, 21}, "0", WindowFont, 4},
-    {&TForm1::Edit7, "Edit7", {120, 144, 57, 21}, "10", WindowFont, 5},
-    {&TForm1::Edit2, "Edit2", {120, 112, 57, 21}, "50", SansSerif(-15, clWindowText), 6},
+    {&TForm1::Edit6, "Edit6", {120, 176, 57, 21}, DefaultAngleText, WindowFont, 4},
+    {&TForm1::Edit7, "Edit7", {120, 144, 57, 21}, DefaultVoText, WindowFont, 5},
+    {&TForm1::Edit2, "Edit2", {120, 112, 57, 21}, DefaultUText, SansSerif(-15, clWindowText), 6},
 };
 
 }  // namespace

@@ -24,10 +24,6 @@
 
 namespace {
 
-// The floating-point unit cannot reduce an argument of 2^63 or more; for such
-// angles the runtime's cosine and sine give 0.
-constexpr Extended UnreducibleAngle = 9223372036854775808.0L;
-
 Extended Cosine(double angle) {
   return std::fabs(angle) >= UnreducibleAngle ? 0.0L : std::cos(static_cast<Extended>(angle));
 }
@@ -105,6 +101,10 @@ bool IsNaN(const TSimInput& in) {
 
 double Ratio() { return Store(static_cast<Extended>(Ra) / Rk); }
 
+TVelocity LaunchVelocity(const TSimInput& input) {
+  return {Store(Cosine(input.Angle) * input.Vo), Store(Sine(input.Angle) * input.Vo)};
+}
+
 namespace {
 
 /// The set-up and the loop; a run with nothing to draw gets a plot the
@@ -120,8 +120,9 @@ TRunResult Run(const TSimInput& input, TPlot plot, std::int64_t maxPasses) {
   TElectronState s;
   s.X = Store(1 / static_cast<Extended>(ratio));
   s.Y = 0;
-  s.Vx = Store(Cosine(input.Angle) * input.Vo);
-  s.Vy = Store(Sine(input.Angle) * input.Vo);
+  const TVelocity launch = LaunchVelocity(input);
+  s.Vx = launch.Vx;
+  s.Vy = launch.Vy;
   const double K = Store(static_cast<Extended>(FieldFactor) * input.B);
   RaiseFloatingPointErrors();
 

@@ -30,6 +30,18 @@ inline constexpr std::int64_t MaxPasses = 20'000'000;  ///< ends runs that would
 /// Anode radius over cathode radius, 5.0.
 double Ratio();
 
+/// Angles of this magnitude or more cannot be reduced by the floating-point
+/// unit; for them cosine and sine give 0, and the electron starts at rest.
+inline constexpr double UnreducibleAngle = 0x1p63;
+
+struct TVelocity {
+  double Vx = 0, Vy = 0;
+};
+
+/// The start velocity (cos(Angle) Vo, sin(Angle) Vo), the angle in radians,
+/// each component in extended precision and stored as a double.
+TVelocity LaunchVelocity(const TSimInput& input);
+
 /// How a run ended.
 enum class TRunEnd {
   Anode,    ///< passed the anode radius

@@ -38,11 +38,6 @@ double FirstGuess(const TSimInput& input) {
   return formula && std::isfinite(*formula) && *formula > 0 ? *formula : FallbackGuess;
 }
 
-// The model's start direction: for an angle of 2^63 or more cosine and sine give 0.
-constexpr Extended UnreducibleAngle = 9223372036854775808.0L;
-Extended StartCos(double angle) { return std::fabs(angle) >= UnreducibleAngle ? 0 : std::cos(Extended(angle)); }
-Extended StartSin(double angle) { return std::fabs(angle) >= UnreducibleAngle ? 0 : std::sin(Extended(angle)); }
-
 }  // namespace
 
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses) {
@@ -68,7 +63,8 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses) {
 
 std::optional<double> ConservationCutoff(const TSimInput& input) {
   const Extended r0 = 1 / Extended(Ratio());
-  const Extended vx = StartCos(input.Angle) * input.Vo, vy = StartSin(input.Angle) * input.Vo;
+  const TVelocity launch = LaunchVelocity(input);
+  const Extended vx = launch.Vx, vy = launch.Vy;
   // Energy: v^2 / 2 - U ln r / ln Ratio is conserved, so at r = 1 the speed is
   // sqrt(v0^2 + 2U); the electron cannot get there when that is imaginary.
   const Extended speedSquared = vx * vx + vy * vy + 2 * Extended(input.U);

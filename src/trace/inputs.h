@@ -4,14 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "default_texts.h"
 #include "trajectory.h"
 
 /// The texts of the four boxes as typed (UTF-8); each starts as its box's default.
 struct TInputTexts {
-  std::string B = "0,05";
-  std::string U = "50";
-  std::string Vo = "10";
-  std::string Angle = "0";
+  std::string B = DefaultBText;
+  std::string U = DefaultUText;
+  std::string Vo = DefaultVoText;
+  std::string Angle = DefaultAngleText;
 };
 
 /// One box: its quantity's name, its text and the number it fills.
