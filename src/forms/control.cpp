@@ -46,4 +46,3 @@ void TControl::SetTabOrder(int order) {
 
 bool TControl::Focused() const { return impl_->Widget->hasFocus(); }
 void TControl::SetFocus() { impl_->Widget->setFocus(Qt::OtherFocusReason); }
-bool TControl::Visible() const { return impl_->Widget->isVisible(); }

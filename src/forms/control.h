@@ -46,7 +46,6 @@ class TControl : public TObject {
   void SetTabOrder(int order);
   bool Focused() const;
   void SetFocus();
-  bool Visible() const;
 
   /// Called when the window is refreshed with its background erased.
   virtual void Erase() {}

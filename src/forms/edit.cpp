@@ -38,5 +38,4 @@ TEdit::TEdit(TForm& owner, std::string name)
 
 std::string TEdit::Text() const { return LineEdit(*this).text().toStdString(); }
 void TEdit::SetText(const std::string& text) { LineEdit(*this).setText(QString::fromStdString(text)); }
-void TEdit::SelectAll() { LineEdit(*this).selectAll(); }
 std::string TEdit::SelText() const { return LineEdit(*this).selectedText().toStdString(); }

@@ -15,7 +15,6 @@ class TEdit : public TControl {
   /// The text, UTF-8.
   std::string Text() const;
   void SetText(const std::string& text);
-  void SelectAll();
   /// The selected part of the text.
   std::string SelText() const;
 };
