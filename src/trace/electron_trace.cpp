@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "errors.h"
+#include "output.h"
 
 namespace {
 
@@ -19,6 +20,16 @@ int Run(const TOptions& options, std::ostream& out, std::ostream& err) {
   return TraceCommand(options, out, err);
 }
 
+/// A command that failed has said why; one that succeeded is done only once
+/// its output has been written.
+int Finished(int status, std::ostream& out, std::ostream& err) {
+  if (status != 0) return status;
+  const std::string error = OutputError(out);
+  if (error.empty()) return 0;
+  err << DisplayText(error) << '\n';
+  return 1;
+}
+
 }  // namespace
 
 int ElectronTrace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -26,9 +37,9 @@ int ElectronTrace(const std::vector<std::string>& args, std::ostream& out, std::
     const TOptions options = ParseOptions(args);
     if (options.Help) {
       out << UsageText();
-      return 0;
+      return Finished(0, out, err);
     }
-    return Run(options, out, err);
+    return Finished(Run(options, out, err), out, err);
   } catch (const TUsageError& error) {
     err << "electron-trace: " << error.Message << "\n\n" << UsageText();
     return 2;

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "drawing_area.h"
 #include "json.h"
+#include "output.h"
 #include "report.h"
 #include "sweep.h"
 
@@ -14,14 +15,16 @@ class TRowWriter {
   TRowWriter(std::ostream& out, bool json, const char* name) : out_(out), json_(json), name_(name) {
     out_ << (json_ ? "[" : SweepCsvHeader(name_));
   }
-  void Row(double value, const TTraceResult& result) {
+  /// Writes the row at once; the output's error, or empty.
+  std::string Row(double value, const TTraceResult& result) {
     if (json_) out_ << (first_ ? "\n" : ",\n") << SweepRowJson(name_, value, result);
     else out_ << SweepCsvRow(value, result);
     first_ = false;
-    out_.flush();
+    return OutputError(out_);
   }
-  void End() {
+  std::string End() {
     if (json_) out_ << "\n]\n";
+    return OutputError(out_);
   }
 
  private:
@@ -40,14 +43,20 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
 
   TRowWriter rows(out, options.Json, options.Swept->Name);
   bool failed = false;
-  for (std::int64_t i = 0; i < range.Steps; ++i) {
+  std::string outputError;
+  // Rows that cannot be written end the sweep: its remaining runs would be lost.
+  for (std::int64_t i = 0; i < range.Steps && outputError.empty(); ++i) {
     TSimInput input = first;
     input.*options.Swept->Value = SweepValue(range, i);
     const TTraceResult result = TraceRun(input, options.MaxPasses, area.Canvas);
-    rows.Row(input.*options.Swept->Value, result);
+    outputError = rows.Row(input.*options.Swept->Value, result);
     failed = failed || !result.Error.empty();
   }
-  rows.End();
+  if (outputError.empty()) outputError = rows.End();
+  if (!outputError.empty()) {
+    err << DisplayText(outputError) << '\n';
+    failed = true;
+  }
 
   if (options.Png) {
     if (const std::string error = area.SavePng(*options.Png); !error.empty()) {

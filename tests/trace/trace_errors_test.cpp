@@ -4,6 +4,7 @@
 #include "options.h"
 #include "tool.h"
 
+#include <QFile>
 #include <sstream>
 
 namespace {
@@ -59,6 +60,37 @@ TEST(TraceErrors, HelpIsTheUsageOnStdout) {
   const TToolRun run = RunTool({"--help"});
   EXPECT_EQ(0, run.Status);
   EXPECT_EQ(UsageText(), run.Out);
+}
+
+/// Runs the program with its standard output on a device that is always full.
+TToolRun RunToFullDevice(const std::vector<std::string>& args) {
+  QProcess process;
+  QStringList arguments;
+  for (const std::string& arg : args) arguments << QString::fromStdString(arg);
+  process.setStandardOutputFile(QStringLiteral("/dev/full"));
+  process.start(QStringLiteral(ELECTRON_TRACE_PATH), arguments);
+  if (!process.waitForFinished(120000)) return {};
+  TToolRun run;
+  run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.Err = process.readAllStandardError().toStdString();
+  return run;
+}
+
+TEST(TraceErrors, OutputThatCannotBeWrittenIsAnError) {
+  if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+  const std::vector<std::string> cases[] = {
+      {"--separator", ",", "--json"},
+      {"--separator", ","},
+      {"--help"},
+      {"cutoff", "--separator", ",", "--json"},
+      {"sweep", "--separator", ",", "--B", "0:0,05:3"},
+      {"sweep", "--separator", ",", "--B", "0:0,05:3", "--json"},
+  };
+  for (const auto& args : cases) {
+    const TToolRun run = RunToFullDevice(args);
+    EXPECT_EQ(1, run.Status) << args.back();
+    EXPECT_EQ("Cannot write the output: No space left on device.\n", run.Err) << args.back();
+  }
 }
 
 TEST(TraceOptions, SeparatorIsOneCharacterOfAnyScript) {
