@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "errors.h"
 #include "extended.h"
 
 namespace {
@@ -26,6 +27,7 @@ class TProbe {
     return RunTrajectory(input_, maxPasses_).End;
   }
   bool ReachesAnode(double B) { return End(B) == TRunEnd::Anode; }
+  double LastB() const { return input_.B; }
   int Runs = 0;
 
  private:
@@ -38,27 +40,48 @@ double FirstGuess(const TSimInput& input) {
   return formula && std::isfinite(*formula) && *formula > 0 ? *formula : FallbackGuess;
 }
 
+/// Fills in the kind and the bracket; a run's arithmetic error propagates.
+void Search(TProbe& probe, const TSimInput& input, TCutoff& cutoff) {
+  cutoff.ZeroField = probe.End(0);
+  if (cutoff.ZeroField != TRunEnd::Anode) {
+    cutoff.Kind = TCutoffKind::NeverReachesAnode;
+    return;
+  }
+  // Bracket: B = 0 passes the anode; double the guess until one does not.
+  double& reaches = cutoff.Reaches;
+  double stops = FirstGuess(input);
+  for (int doublings = 0; probe.ReachesAnode(stops); ++doublings) {
+    reaches = stops;
+    if (doublings == MaxDoublings || stops > LargestField / 2) {
+      cutoff.Kind = TCutoffKind::ReachesAnodeAlways;
+      return;
+    }
+    stops *= 2;
+  }
+  cutoff.Stops = stops;
+  cutoff.HasStops = true;
+  while (cutoff.Stops - reaches > CutoffRelativeWidth * cutoff.Stops) {
+    const double middle = reaches + (cutoff.Stops - reaches) / 2;
+    if (middle <= reaches || middle >= cutoff.Stops) break;  // no double left between them
+    (probe.ReachesAnode(middle) ? reaches : cutoff.Stops) = middle;
+  }
+  cutoff.Kind = TCutoffKind::Found;
+}
+
 }  // namespace
 
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses) {
   TProbe probe(input, maxPasses);
-  const TRunEnd zeroField = probe.End(0);
-  if (zeroField != TRunEnd::Anode) return {TCutoffKind::NeverReachesAnode, 0, 0, probe.Runs, zeroField};
-  // Bracket: B = 0 passes the anode; double the guess until one does not.
-  double reaches = 0, stops = FirstGuess(input);
-  for (int doublings = 0; probe.ReachesAnode(stops); ++doublings) {
-    reaches = stops;
-    if (doublings == MaxDoublings || stops > LargestField / 2) {
-      return {TCutoffKind::ReachesAnodeAlways, reaches, 0, probe.Runs};
-    }
-    stops *= 2;
+  TCutoff cutoff;
+  try {
+    Search(probe, input, cutoff);
+  } catch (const EMathError& error) {
+    cutoff.Kind = TCutoffKind::RunFails;
+    cutoff.FailsAt = probe.LastB();
+    cutoff.Error = DisplayText(error.Message());
   }
-  while (stops - reaches > CutoffRelativeWidth * stops) {
-    const double middle = reaches + (stops - reaches) / 2;
-    if (middle <= reaches || middle >= stops) break;  // no double left between them
-    (probe.ReachesAnode(middle) ? reaches : stops) = middle;
-  }
-  return {TCutoffKind::Found, reaches, stops, probe.Runs};
+  cutoff.Runs = probe.Runs;
+  return cutoff;
 }
 
 std::optional<double> ConservationCutoff(const TSimInput& input) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "trajectory.h"
 
@@ -15,6 +16,7 @@ enum class TCutoffKind {
   Found,               ///< Reaches < cutoff <= Stops
   NeverReachesAnode,   ///< not even at B = 0: every B stops the electron
   ReachesAnodeAlways,  ///< at every B tried, up to Reaches
+  RunFails,            ///< the run at FailsAt ended in an arithmetic error
 };
 
 struct TCutoff {
@@ -22,12 +24,17 @@ struct TCutoff {
   double Reaches = 0;  ///< the largest B tried whose run passes the anode
   double Stops = 0;    ///< the smallest B tried whose run does not: the cutoff
   int Runs = 0;        ///< full runs of the model it took
-  TRunEnd ZeroField = TRunEnd::Anode;  ///< how the run at B = 0 ended
+  TRunEnd ZeroField = TRunEnd::Anode;  ///< how the run at B = 0 ended, unless it failed
+  bool HasStops = false;  ///< RunFails: whether a B that does not pass the anode was found
+  double FailsAt = 0;     ///< RunFails: the B whose run failed
+  std::string Error;      ///< RunFails: its error's display text
 };
 
 /// Brackets the cutoff between a B that passes the anode and one that does
 /// not (B = 0, then doubling from the conservation laws' value), then bisects.
-/// `input.B` is not used. Arithmetic errors of a run propagate.
+/// `input.B` is not used. A run that ends in an arithmetic error neither
+/// passes the anode nor returns, so the search stops there (RunFails) with
+/// what it has found so far.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses);
 
 /// B_c = K_c / FieldFactor with K_c = 2 (sqrt(v^2 + 2U) - L) / (1 - 1/Ratio^2),

@@ -57,20 +57,32 @@ std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
                {"distinct_pixels", qint64(result.DistinctPixels)}});
 }
 
+namespace {
+
+/// The bracket so far, the failing B and its error.
+void AddRunFailure(QJsonObject& object, const TCutoff& cutoff) {
+  object.insert("failing_B", Number(cutoff.FailsAt));
+  object.insert("error", QString::fromStdString(cutoff.Error));
+  object.insert("does_not_reach_anode_at", Number(cutoff.HasStops ? std::optional(cutoff.Stops) : std::nullopt));
+}
+
+}  // namespace
+
 std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula) {
   const bool found = cutoff.Kind == TCutoffKind::Found;
+  const bool reached = cutoff.Kind != TCutoffKind::NeverReachesAnode && !FailedAtZeroField(cutoff);
   const std::optional<double> difference = RelativeDifference(cutoff, formula);
-  return Text({{"input", Inputs(input, false)},
-               {"result", CutoffKindName(cutoff.Kind)},
-               {"cutoff", Number(found ? std::optional(cutoff.Stops) : std::nullopt)},
-               {"reaches_anode_at", Number(cutoff.Kind != TCutoffKind::NeverReachesAnode
-                                               ? std::optional(cutoff.Reaches)
-                                               : std::nullopt)},
-               {"runs", cutoff.Runs},
-               {"outcome_at_zero_field", OutcomeName(cutoff.ZeroField)},
-               {"relative_width", CutoffRelativeWidth},
-               {"formula", Number(formula)},
-               {"relative_difference", Number(difference)}});
+  QJsonObject object{{"input", Inputs(input, false)},
+                     {"result", CutoffKindName(cutoff.Kind)},
+                     {"cutoff", Number(found ? std::optional(cutoff.Stops) : std::nullopt)},
+                     {"reaches_anode_at", Number(reached ? std::optional(cutoff.Reaches) : std::nullopt)},
+                     {"runs", cutoff.Runs},
+                     {"outcome_at_zero_field", FailedAtZeroField(cutoff) ? "error" : OutcomeName(cutoff.ZeroField)},
+                     {"relative_width", CutoffRelativeWidth},
+                     {"formula", Number(formula)},
+                     {"relative_difference", Number(difference)}};
+  if (cutoff.Kind == TCutoffKind::RunFails) AddRunFailure(object, cutoff);
+  return Text(object);
 }
 
 std::string SweepRowJson(const char* name, double value, const TTraceResult& result) {

@@ -31,6 +31,18 @@ std::string Pixels(const TTraceResult& result) {
          " distinct pixels\n";
 }
 
+/// Why the search stopped at a run's arithmetic error, with what it had found.
+std::string RunFailure(const TCutoff& cutoff) {
+  const std::string failure = "the run at B " + ShortestText(cutoff.FailsAt) + " fails with: " + cutoff.Error;
+  if (FailedAtZeroField(cutoff)) return failure;
+  if (!cutoff.HasStops) {
+    const std::string tried = cutoff.Reaches == 0 ? "at B 0" : "at every B tried, up to " + ShortestText(cutoff.Reaches);
+    return "the electron passes the anode " + tried + "; " + failure;
+  }
+  return "the electron passes the anode at " + ShortestText(cutoff.Reaches) + ", not at " +
+         ShortestText(cutoff.Stops) + ", and " + failure + " (between them)";
+}
+
 /// A CSV field: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -55,10 +67,14 @@ const char* CutoffKindName(TCutoffKind kind) {
     case TCutoffKind::NeverReachesAnode:
       return "never_reaches_anode";
     case TCutoffKind::ReachesAnodeAlways:
+      return "reaches_anode_always";
+    case TCutoffKind::RunFails:
       break;
   }
-  return "reaches_anode_always";
+  return "run_fails";
 }
+
+bool FailedAtZeroField(const TCutoff& cutoff) { return cutoff.Kind == TCutoffKind::RunFails && cutoff.Runs == 1; }
 
 std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
   const TElectronState& s = result.Run.State;
@@ -84,6 +100,9 @@ std::string CutoffSummary(const TSimInput& input, const TCutoff& cutoff, std::op
     case TCutoffKind::ReachesAnodeAlways:
       text += "no cutoff found: the electron passes the anode at every B tried, up to " +
               ShortestText(cutoff.Reaches) + " (" + runs + ")\n";
+      break;
+    case TCutoffKind::RunFails:
+      text += "no cutoff found: " + RunFailure(cutoff) + " (" + runs + ")\n";
       break;
   }
   text += formula ? "conservation laws: B " + ShortestText(*formula) + "\n"

@@ -13,8 +13,11 @@ double FlightTime(const TTraceResult& result);
 /// (bisection - formula) / formula, when there are both.
 std::optional<double> RelativeDifference(const TCutoff& cutoff, std::optional<double> formula);
 
-/// "found", "never_reaches_anode" or "reaches_anode_always".
+/// "found", "never_reaches_anode", "reaches_anode_always" or "run_fails".
 const char* CutoffKindName(TCutoffKind kind);
+
+/// Whether the search's first run, at B = 0, ended in an arithmetic error.
+bool FailedAtZeroField(const TCutoff& cutoff);
 
 /// A few lines: the inputs, how the run ended, the final state, the pixels.
 std::string TraceSummary(const TSimInput& input, const TTraceResult& result);

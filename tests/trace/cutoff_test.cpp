@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cutoff.h"
+#include "errors.h"
 #include "tool.h"
 
 namespace {
@@ -72,6 +73,62 @@ TEST(FindCutoff, SaysSoWhenEveryFieldTriedPassesTheAnode) {
   const TCutoff cutoff = FindCutoff({0, 1e10, 10, 0});
   EXPECT_EQ(TCutoffKind::ReachesAnodeAlways, cutoff.Kind);
   EXPECT_TRUE(ReachesAnode({0, 1e10, 10, 0}, cutoff.Reaches));
+}
+
+TEST(FindCutoff, StopsWhereARunEndsInAnArithmeticError) {
+  const struct {
+    TSimInput Input;
+    int Runs;
+    bool ReachedAtZero;
+  } cases[] = {
+      // Doubling B from the formula's value, K Vy overflows before any B stops the electron.
+      {{0, 0, 1e150, 0}, 29, true},
+      // The run at B = 0 itself overflows.
+      {{0, 1e308, 10, 0}, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Input.U);
+    const TCutoff cutoff = FindCutoff(c.Input);
+    EXPECT_EQ(TCutoffKind::RunFails, cutoff.Kind);
+    EXPECT_EQ("Floating point overflow.", cutoff.Error);
+    EXPECT_EQ(c.Runs, cutoff.Runs);
+    EXPECT_FALSE(cutoff.HasStops);
+    TSimInput failing = c.Input;
+    failing.B = cutoff.FailsAt;
+    EXPECT_THROW(RunTrajectory(failing), EOverflow);
+    if (c.ReachedAtZero) {
+      EXPECT_LT(cutoff.Reaches, cutoff.FailsAt);
+      EXPECT_TRUE(ReachesAnode(c.Input, cutoff.Reaches));
+    }
+  }
+}
+
+TEST(CutoffCommand, SaysPlainlyWhereRunsFail) {
+  const TToolRun text = RunTool({"cutoff", "--separator", ",", "--Vo", "1e150", "--U", "0"});
+  EXPECT_EQ(0, text.Status);
+  EXPECT_EQ("", text.Err);
+  EXPECT_NE(std::string::npos,
+            text.Out.find("no cutoff found: the electron passes the anode at every B tried, up to "
+                          "2.3858384527872583e+155; the run at B 4.771676905574517e+155 fails with: "
+                          "Floating point overflow. (29 runs)\n"))
+      << text.Out;
+  const TToolRun json = RunTool({"cutoff", "--separator", ",", "--Vo", "1e150", "--U", "0", "--json"});
+  EXPECT_EQ(0, json.Status);
+  const QJsonObject object = JsonObject(json.Out);
+  EXPECT_EQ("run_fails", object["result"].toString());
+  EXPECT_EQ("Floating point overflow.", object["error"].toString());
+  EXPECT_EQ(4.771676905574517e+155, object["failing_B"].toDouble());
+  EXPECT_EQ(2.3858384527872583e+155, object["reaches_anode_at"].toDouble());
+  EXPECT_TRUE(object["cutoff"].isNull());
+  EXPECT_TRUE(object["does_not_reach_anode_at"].isNull());
+  EXPECT_EQ("anode", object["outcome_at_zero_field"].toString());
+
+  const TToolRun atZero = RunTool({"cutoff", "--separator", ",", "--U", "1e308", "--json"});
+  EXPECT_EQ(0, atZero.Status);
+  const QJsonObject zero = JsonObject(atZero.Out);
+  EXPECT_EQ("error", zero["outcome_at_zero_field"].toString());
+  EXPECT_TRUE(zero["reaches_anode_at"].isNull());
+  EXPECT_EQ(0, zero["failing_B"].toDouble());
 }
 
 TEST(CutoffCommand, PrintsBothValuesAndTheirDifference) {
