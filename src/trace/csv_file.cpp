@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 
 #include "numbers.h"
 
@@ -47,5 +46,5 @@ std::string TCsvFile::Close() {
 }
 
 std::string TCsvFile::Failure() const {
-  return "Cannot write the CSV file '" + path_ + "': " + std::strerror(errno_);
+  return CannotWrite("CSV", path_, errno_);
 }

@@ -7,13 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "errors.h"
+#include "file_error.h"
 #include "plot.h"
-
-/// A file that cannot be created.
-class EFileError : public Exception {
-  using Exception::Exception;
-};
 
 class TCsvFile {
  public:

@@ -18,4 +18,9 @@ class TDrawingArea {
 
   /// Writes the picture to `path`; the error's text, or empty when written.
   std::string SavePng(const std::string& path) const;
+
+  /// Throws EFileError, with the reason, when `path` cannot be written, so
+  /// that a long run is not spent on a picture that cannot be kept. Leaves
+  /// the file as it was: one that did not exist is not left behind.
+  static void CheckPngPath(const std::string& path);
 };

@@ -38,6 +38,7 @@ class TRowWriter {
 
 int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
   const auto [first, range] = ConvertSweepInputs(options);
+  if (options.Png) TDrawingArea::CheckPngPath(*options.Png);
   TDrawingArea area;
   DrawElectrodes(area.Canvas, Ratio());
 
@@ -60,7 +61,7 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
 
   if (options.Png) {
     if (const std::string error = area.SavePng(*options.Png); !error.empty()) {
-      err << error << '\n';
+      err << DisplayText(error) << '\n';
       return 1;
     }
   }

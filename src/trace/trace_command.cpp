@@ -11,7 +11,7 @@ namespace {
 
 /// Prints each error's line; the status for them.
 int Failed(const std::vector<std::string>& errors, std::ostream& err) {
-  for (const std::string& error : errors) err << error << '\n';
+  for (const std::string& error : errors) err << DisplayText(error) << '\n';
   return errors.empty() ? 0 : 1;
 }
 
@@ -23,6 +23,7 @@ void Keep(std::vector<std::string>& errors, std::string error) {
 
 int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
   const TSimInput input = ConvertInputs(options.Texts, options.Separator);
+  if (options.Png) TDrawingArea::CheckPngPath(*options.Png);
   std::optional<TCsvFile> csv;
   if (options.Csv) csv.emplace(*options.Csv);
 

@@ -116,7 +116,38 @@ TEST_F(TraceFiles, ACsvOrPngThatCannotBeWrittenIsAnError) {
   EXPECT_EQ("Cannot write the CSV file '" + nowhere + ".csv': No such file or directory.\n", csv.Err);
   const TToolRun png = RunTool({"--separator", ",", "--png", nowhere + ".png", "--json"});
   EXPECT_EQ(1, png.Status);
-  EXPECT_EQ("Cannot write the PNG file '" + nowhere + ".png'\n", png.Err);
+  EXPECT_EQ("Cannot write the PNG file '" + nowhere + ".png': No such file or directory.\n", png.Err);
+  EXPECT_EQ("", png.Out);
+}
+
+TEST_F(TraceFiles, APngThatCannotBeWrittenIsFoundBeforeTheRun) {
+  const std::string nowhere = File("no-such-folder/path.png");
+  const std::string expected = "Cannot write the PNG file '" + nowhere + "': No such file or directory.\n";
+  // Had the run been made, its overflow would be reported too.
+  std::vector<std::string> overflow = OverflowInPass2;
+  overflow.insert(overflow.end(), {"--png", nowhere});
+  const struct {
+    std::vector<std::string> Args;
+    std::string Err;
+  } cases[] = {
+      {overflow, expected},
+      {{"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", nowhere}, expected},  // no rows printed
+      {{"--separator", ",", "--png", dir.path().toStdString()},
+       "Cannot write the PNG file '" + dir.path().toStdString() + "': Is a directory.\n"},
+  };
+  for (const auto& c : cases) {
+    const TToolRun run = RunTool(c.Args);
+    EXPECT_EQ(1, run.Status) << c.Err;
+    EXPECT_EQ(c.Err, run.Err);
+    EXPECT_EQ("", run.Out) << c.Err;
+  }
+}
+
+TEST_F(TraceFiles, CheckingThePngLeavesNoFileBehind) {
+  // The PNG's folder is fine, the CSV's is not: the run never starts.
+  const TToolRun run = RunTool({"--separator", ",", "--png", File("path.png"), "--csv", File("no-such-folder/p.csv")});
+  EXPECT_EQ(1, run.Status);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(File("path.png"))));
 }
 
 TEST_F(TraceFiles, AConversionErrorWritesNoFiles) {
