@@ -150,7 +150,8 @@ std::string UsageText() {
 
 One run of the electron as the window's Start draws it; `cutoff` finds the
 smallest B at which the electron no longer reaches the anode; `sweep` runs
-STEPS values from FROM to TO, both included, of one quantity.
+STEPS values from FROM to TO, both included, of one quantity (with STEPS 1,
+FROM and TO must be equal).
 
   --B TEXT          magnetic induction, as typed into its box (default 0,05)
   --U TEXT          voltage (default 50)

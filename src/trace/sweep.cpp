@@ -42,5 +42,10 @@ TSweepInputs ConvertSweepInputs(const TOptions& options) {
   sweep.Input = ConvertInputs(texts, options.Separator);
   sweep.Range = {sweep.Input.*options.Swept->Value, StrToFloat(options.Range.To, options.Separator),
                  options.Range.Steps};
+  // One value cannot run from FROM to a different TO; taking FROM would drop TO unseen.
+  if (sweep.Range.Steps == 1 && sweep.Range.From != sweep.Range.To) {
+    throw TUsageError{"a sweep of one value (STEPS 1) needs FROM equal to TO, got '" + options.Range.From + ":" +
+                      options.Range.To + ":1'"};
+  }
   return sweep;
 }

@@ -17,7 +17,8 @@ struct TSweepRange {
 double SweepValue(const TSweepRange& range, std::int64_t i);
 
 /// The boxes converted in the window's order, the swept box taking FROM in
-/// its place; TO is converted last. Throws as ConvertInputs does.
+/// its place; TO is converted last. Throws as ConvertInputs does, and
+/// TUsageError when STEPS is 1 and FROM and TO differ.
 struct TSweepInputs {
   TSimInput Input;  ///< the swept quantity at FROM
   TSweepRange Range;

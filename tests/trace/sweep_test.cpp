@@ -95,12 +95,26 @@ TEST(SweepCommand, ArgumentErrorsExit2) {
       {"sweep", "--B", "0:1:0"},        {"sweep", "--B", "0:1:x"},
       {"sweep", "--B", "0:1:-2"},       {"sweep", "--separator", ":", "--B", "0:1:2"},
       {"sweep", "--B", "0:1:2", "--csv", "x.csv"},
+      {"sweep", "--separator", ".", "--B", "0:1:1"},  // one value, two ends
   };
   for (const auto& args : cases) {
     const TToolRun run = RunTool(args);
     EXPECT_EQ(2, run.Status) << args.back();
     EXPECT_EQ(0u, run.Err.find("electron-trace: ")) << run.Err;
   }
+}
+
+TEST(SweepCommand, OneValueNeedsEqualEnds) {
+  const TToolRun run = RunTool({"sweep", "--separator", ".", "--B", "0:1:1"});
+  EXPECT_EQ(2, run.Status);
+  EXPECT_EQ(0u, run.Err.find("electron-trace: a sweep of one value (STEPS 1) needs FROM equal to TO, got '0:1:1'"))
+      << run.Err;
+  EXPECT_EQ("", run.Out);
+  // Equal as numbers, whatever their texts.
+  const TToolRun same = RunTool({"sweep", "--separator", ".", "--B", "0.05:0.050:1"});
+  EXPECT_EQ(0, same.Status) << same.Err;
+  EXPECT_EQ(0u, same.Out.find("B,outcome,passes,R,flight_time,error\n0.05,anode,9864,")) << same.Out;
+  EXPECT_EQ(2, std::count(same.Out.begin(), same.Out.end(), '\n'));
 }
 
 TEST(SweepCommand, ABadEndOfTheRangeIsAConversionError) {
