@@ -4,8 +4,9 @@
 // a scratch folder and a small pass bound, and exits 0 (with JSON that parses
 // when JSON was asked for), 1 with a message, or 2 with the usage.
 #include <QByteArray>
+#include <QDir>
 #include <QJsonDocument>
-#include <unistd.h>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstddef>
@@ -52,13 +53,14 @@ bool Parse(const std::vector<std::string>& args, TOptions& options) {
   return true;
 }
 
+/// A folder of this process's own, removed with what is in it when it exits.
 const fs::path& Scratch() {
-  static const fs::path folder = [] {
-    fs::path path = fs::temp_directory_path() / ("electron-trace-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    return path;
+  static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/electron-trace-fuzz-XXXXXX"));
+  static const fs::path path = [] {
+    Require(folder.isValid(), "a scratch folder can be made");
+    return fs::path(folder.path().toStdString());
   }();
-  return folder;
+  return path;
 }
 
 /// The same arguments with the tool's files in the scratch folder and a
