@@ -8,9 +8,10 @@ TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& c
   TTraceResult result;
   TPixelSet pixels(canvas.Width(), canvas.Height());
   std::int64_t plotted = 0;
+  // As PlotPoint draws it, the position mapped once for the drawing and the counts.
   auto plot = [&](double X, double Y) {
-    PlotPoint(canvas, X, Y);
     const TPixelPos pixel = MapToPixel(X, Y);
+    canvas.Pixels(pixel.Column, pixel.Row) = PathColor;
     pixels.Add(pixel);
     result.LastPixel = pixel;
     ++plotted;
