@@ -59,9 +59,12 @@ bool ReadCount(const std::string& text, std::int64_t& count) {
 
 std::string ReadSeparator(const QCommandLineParser& parser) {
   if (!parser.isSet("separator")) return RegionalDecimalSeparator();
-  const QString text = parser.value("separator");
-  if (text.toUcs4().size() != 1) throw TUsageError{"--separator takes exactly one character"};
-  return Utf8(text);
+  // The regional reading falls back to "."; a separator typed here is refused instead.
+  const std::string text = Utf8(parser.value("separator"));
+  if (text.empty() || SingleCharacterOrDot(text) != text) {
+    throw TUsageError{"--separator takes exactly one character"};
+  }
+  return text;
 }
 
 std::int64_t ReadMaxPasses(const QCommandLineParser& parser) {

@@ -97,6 +97,10 @@ TEST(TraceOptions, SeparatorIsOneCharacterOfAnyScript) {
   std::ostringstream out, err;
   EXPECT_EQ(0, ElectronTrace({"--separator", "٫", "--B", "0٫1", "--json"}, out, err)) << err.str();
   EXPECT_EQ(0.1, JsonObject(out.str())["input"]["B"].toDouble());
+  // A dot typed is taken, not mistaken for the fallback of a separator refused.
+  std::ostringstream dotOut, dotErr;
+  EXPECT_EQ(0, ElectronTrace({"--separator", ".", "--B", "0.1", "--json"}, dotOut, dotErr)) << dotErr.str();
+  EXPECT_EQ(0.1, JsonObject(dotOut.str())["input"]["B"].toDouble());
 }
 
 }  // namespace
