@@ -91,15 +91,14 @@ TRangeTexts ReadRange(const std::string& text, const std::string& separator) {
   return range;
 }
 
-/// The one box given as a range; its text stays the default until converted.
+/// The one box given as a range; the sweep converts FROM in its box's place.
 void ReadSweep(TOptions& options) {
   for (const TBox& box : Boxes) {
-    std::string& text = options.Texts.*box.Text;
+    const std::string& text = options.Texts.*box.Text;
     if (text.find(':') == std::string::npos) continue;
     if (options.Swept) throw TUsageError{"a sweep takes one range, in one of --B, --U, --Vo, --Angle"};
     options.Swept = &box;
     options.Range = ReadRange(text, options.Separator);
-    text = TInputTexts{}.*box.Text;
   }
   if (!options.Swept) throw TUsageError{"a sweep needs one of --B, --U, --Vo, --Angle as FROM:TO:STEPS"};
 }
