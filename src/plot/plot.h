@@ -10,6 +10,8 @@ inline constexpr int Scale = 200;
 inline constexpr int Centre = 200;
 /// The colour of a path pixel: pure red.
 inline constexpr TColor PathColor = 255;
+/// The drawing area the path is plotted on, in pixels.
+inline constexpr int DrawingAreaWidth = 449, DrawingAreaHeight = 425;
 
 struct TPixelPos {
   int Column = 0;

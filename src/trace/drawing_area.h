@@ -1,13 +1,11 @@
-// The window's drawing area without the window: its size, its colour and
-// its brush, and writing it as PNG.
+// The window's drawing area without the window: its colour and its brush
+// on a canvas of its size, and writing it as PNG.
 #pragma once
 
 #include <string>
 
 #include "canvas.h"
-
-inline constexpr int DrawingAreaWidth = 449;
-inline constexpr int DrawingAreaHeight = 425;
+#include "plot.h"  // DrawingAreaWidth, DrawingAreaHeight
 
 /// A canvas as the drawing area has it before a Start: filled with the
 /// window's colour clBtnFace, which is also its brush's colour.
