@@ -63,7 +63,8 @@ namespace {
 void AddRunFailure(QJsonObject& object, const TCutoff& cutoff) {
   object.insert("failing_B", Number(cutoff.FailsAt));
   object.insert("error", QString::fromStdString(cutoff.Error));
-  object.insert("does_not_reach_anode_at", Number(cutoff.HasStops ? std::optional(cutoff.Stops) : std::nullopt));
+  const std::optional<double> stops = cutoff.HasStops ? std::optional(cutoff.Stops) : std::nullopt;
+  object.insert("does_not_reach_anode_at", Number(stops));
 }
 
 }  // namespace
@@ -72,12 +73,13 @@ std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optio
   const bool found = cutoff.Kind == TCutoffKind::Found;
   const bool reached = cutoff.Kind != TCutoffKind::NeverReachesAnode && !FailedAtZeroField(cutoff);
   const std::optional<double> difference = RelativeDifference(cutoff, formula);
+  const char* zeroField = FailedAtZeroField(cutoff) ? "error" : OutcomeName(cutoff.ZeroField);
   QJsonObject object{{"input", Inputs(input, false)},
                      {"result", CutoffKindName(cutoff.Kind)},
                      {"cutoff", Number(found ? std::optional(cutoff.Stops) : std::nullopt)},
                      {"reaches_anode_at", Number(reached ? std::optional(cutoff.Reaches) : std::nullopt)},
                      {"runs", cutoff.Runs},
-                     {"outcome_at_zero_field", FailedAtZeroField(cutoff) ? "error" : OutcomeName(cutoff.ZeroField)},
+                     {"outcome_at_zero_field", zeroField},
                      {"relative_width", CutoffRelativeWidth},
                      {"formula", Number(formula)},
                      {"relative_difference", Number(difference)}};

@@ -36,7 +36,8 @@ std::string RunFailure(const TCutoff& cutoff) {
   const std::string failure = "the run at B " + ShortestText(cutoff.FailsAt) + " fails with: " + cutoff.Error;
   if (FailedAtZeroField(cutoff)) return failure;
   if (!cutoff.HasStops) {
-    const std::string tried = cutoff.Reaches == 0 ? "at B 0" : "at every B tried, up to " + ShortestText(cutoff.Reaches);
+    const std::string tried =
+        cutoff.Reaches == 0 ? "at B 0" : "at every B tried, up to " + ShortestText(cutoff.Reaches);
     return "the electron passes the anode " + tried + "; " + failure;
   }
   return "the electron passes the anode at " + ShortestText(cutoff.Reaches) + ", not at " +
@@ -74,7 +75,9 @@ const char* CutoffKindName(TCutoffKind kind) {
   return "run_fails";
 }
 
-bool FailedAtZeroField(const TCutoff& cutoff) { return cutoff.Kind == TCutoffKind::RunFails && cutoff.Runs == 1; }
+bool FailedAtZeroField(const TCutoff& cutoff) {
+  return cutoff.Kind == TCutoffKind::RunFails && cutoff.Runs == 1;
+}
 
 std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
   const TElectronState& s = result.Run.State;

@@ -44,8 +44,8 @@ TSweepInputs ConvertSweepInputs(const TOptions& options) {
                  options.Range.Steps};
   // One value cannot run from FROM to a different TO; taking FROM would drop TO unseen.
   if (sweep.Range.Steps == 1 && sweep.Range.From != sweep.Range.To) {
-    throw TUsageError{"a sweep of one value (STEPS 1) needs FROM equal to TO, got '" + options.Range.From + ":" +
-                      options.Range.To + ":1'"};
+    throw TUsageError{"a sweep of one value (STEPS 1) needs FROM equal to TO, got '" + options.Range.From +
+                      ":" + options.Range.To + ":1'"};
   }
   return sweep;
 }

@@ -34,31 +34,35 @@ class TRowWriter {
   bool first_ = true;
 };
 
-}  // namespace
-
-int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
-  const auto [first, range] = ConvertSweepInputs(options);
-  if (options.Png) TDrawingArea::CheckPngPath(*options.Png);
-  TDrawingArea area;
-  DrawElectrodes(area.Canvas, Ratio());
-
+/// The runs, one row each as it finishes; whether a run or the output failed,
+/// the output's error on `err`. Rows that cannot be written end the sweep:
+/// its remaining runs would be lost.
+bool Sweep(const TOptions& options, const TSweepInputs& sweep, TCanvas& canvas, std::ostream& out,
+           std::ostream& err) {
   TRowWriter rows(out, options.Json, options.Swept->Name);
   bool failed = false;
   std::string outputError;
-  // Rows that cannot be written end the sweep: its remaining runs would be lost.
-  for (std::int64_t i = 0; i < range.Steps && outputError.empty(); ++i) {
-    TSimInput input = first;
-    input.*options.Swept->Value = SweepValue(range, i);
-    const TTraceResult result = TraceRun(input, options.MaxPasses, area.Canvas);
+  for (std::int64_t i = 0; i < sweep.Range.Steps && outputError.empty(); ++i) {
+    TSimInput input = sweep.Input;
+    input.*options.Swept->Value = SweepValue(sweep.Range, i);
+    const TTraceResult result = TraceRun(input, options.MaxPasses, canvas);
     outputError = rows.Row(input.*options.Swept->Value, result);
     failed = failed || !result.Error.empty();
   }
   if (outputError.empty()) outputError = rows.End();
-  if (!outputError.empty()) {
-    err << DisplayText(outputError) << '\n';
-    failed = true;
-  }
+  if (outputError.empty()) return failed;
+  err << DisplayText(outputError) << '\n';
+  return true;
+}
 
+}  // namespace
+
+int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
+  const TSweepInputs sweep = ConvertSweepInputs(options);
+  if (options.Png) TDrawingArea::CheckPngPath(*options.Png);
+  TDrawingArea area;
+  DrawElectrodes(area.Canvas, Ratio());
+  const bool failed = Sweep(options, sweep, area.Canvas, out, err);
   if (options.Png) {
     if (const std::string error = area.SavePng(*options.Png); !error.empty()) {
       err << DisplayText(error) << '\n';

@@ -107,7 +107,8 @@ TEST(SweepCommand, ArgumentErrorsExit2) {
 TEST(SweepCommand, OneValueNeedsEqualEnds) {
   const TToolRun run = RunTool({"sweep", "--separator", ".", "--B", "0:1:1"});
   EXPECT_EQ(2, run.Status);
-  EXPECT_EQ(0u, run.Err.find("electron-trace: a sweep of one value (STEPS 1) needs FROM equal to TO, got '0:1:1'"))
+  EXPECT_EQ(0u, run.Err.find("electron-trace: a sweep of one value (STEPS 1) needs FROM equal to TO, "
+                             "got '0:1:1'"))
       << run.Err;
   EXPECT_EQ("", run.Out);
   // Equal as numbers, whatever their texts.

@@ -145,7 +145,8 @@ TEST_F(TraceFiles, APngThatCannotBeWrittenIsFoundBeforeTheRun) {
 
 TEST_F(TraceFiles, CheckingThePngLeavesNoFileBehind) {
   // The PNG's folder is fine, the CSV's is not: the run never starts.
-  const TToolRun run = RunTool({"--separator", ",", "--png", File("path.png"), "--csv", File("no-such-folder/p.csv")});
+  const TToolRun run =
+      RunTool({"--separator", ",", "--png", File("path.png"), "--csv", File("no-such-folder/p.csv")});
   EXPECT_EQ(1, run.Status);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(File("path.png"))));
 }
