@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int AreaWidth = 449, AreaHeight = 425;
+constexpr int AreaWidth = DrawingAreaWidth, AreaHeight = DrawingAreaHeight;
 constexpr int AnodeBox = 400;  ///< last column and row of the anode's box
 constexpr std::int64_t PassBound = 20000;
 

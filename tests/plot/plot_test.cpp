@@ -28,7 +28,7 @@ TEST(MapToPixel, RoundsHalvesToEven) {
 /// the path.
 class DrawingArea : public testing::Test {
  protected:
-  DrawingArea() : canvas(449, 425, clBtnFace) { canvas.Brush.Color = clBtnFace; }
+  DrawingArea() : canvas(DrawingAreaWidth, DrawingAreaHeight, clBtnFace) { canvas.Brush.Color = clBtnFace; }
 
   /// Draws a Start's picture and returns the pixel of each plotted position.
   std::vector<TPixelPos> Start(const TSimInput& input) {
