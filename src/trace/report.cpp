@@ -76,7 +76,8 @@ const char* CutoffKindName(TCutoffKind kind) {
 }
 
 bool FailedAtZeroField(const TCutoff& cutoff) {
-  return cutoff.Kind == TCutoffKind::RunFails && cutoff.Runs == 1;
+  // Every B the search tries after the first run is positive.
+  return cutoff.Kind == TCutoffKind::RunFails && cutoff.FailsAt == 0;
 }
 
 std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
