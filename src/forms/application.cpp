@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QMessageBox>
 
 #include "control_impl.h"
@@ -121,8 +122,10 @@ void TApplication::ShowException(const Exception& error) {
 }
 
 void TApplication::ReadRegionalSettings() {
+  // The toolkit's reading of the settings, so the window follows what the
+  // desktop's other programs show.
   RefreshSystemLocale();
-  decimalSeparator_ = RegionalDecimalSeparator();
+  decimalSeparator_ = SingleCharacterOrDot(QLocale::system().decimalPoint().toStdString());
 }
 
 std::string TitleFromFileName(std::string_view path) {

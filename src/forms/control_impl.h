@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include "canvas.h"
 #include "control.h"
 
 struct TControl::TImpl {
@@ -17,3 +19,7 @@ inline QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), Get
 /// The Qt widget of a control (for the layer and its tests).
 inline QWidget* WidgetOf(TControl& control) { return control.Impl().Widget; }
 inline const QWidget* WidgetOf(const TControl& control) { return control.Impl().Widget; }
+
+/// A canvas's picture as a Qt image that borrows its pixels: valid while the
+/// canvas lives and keeps its size.
+QImage PictureOf(const TCanvas& canvas);

@@ -6,7 +6,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "canvas_image.h"
 #include "control_impl.h"
 #include "form.h"
 #include "fp_errors.h"
@@ -30,7 +29,7 @@ class TPaintArea : public QWidget {
     box_.Paint();
     QPainter painter(this);
     const QRect dirty = event->rect();
-    painter.drawImage(dirty, box_.Canvas().Image().Picture, dirty);
+    painter.drawImage(dirty, PictureOf(box_.Canvas()), dirty);
   }
 
  private:
@@ -38,6 +37,12 @@ class TPaintArea : public QWidget {
 };
 
 }  // namespace
+
+QImage PictureOf(const TCanvas& canvas) {
+  // The canvas's pixels are laid out as Format_RGB32: the image borrows them.
+  return QImage(reinterpret_cast<const uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(),
+                qsizetype(canvas.Width()) * 4, QImage::Format_RGB32);
+}
 
 TPaintBox::TPaintBox(TForm& owner, std::string name)
     : TControl(std::move(name), std::make_unique<TImpl>(TImpl{new TPaintArea(WidgetOf(owner), *this)})) {

@@ -1,15 +1,15 @@
-// The canvas over a Qt image.
+// The canvas over a buffer of 32-bit pixels.
 #include "canvas.h"
 
 #include <algorithm>
-#include <cstdint>
-
-#include "canvas_image.h"
 
 namespace {
 
-QRgb ToRgb(TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
-TColor FromRgb(QRgb c) { return RGB(std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))); }
+/// A colour value 0x00BBGGRR as the pixel 0x00RRGGBB.
+std::uint32_t ToPixel(TColor c) {
+  return std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+}
+TColor FromPixel(std::uint32_t p) { return RGB(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)); }
 
 /// The ellipse inscribed in a rectangle, in integers: a pixel belongs to it
 /// when its centre lies inside or on the ellipse. With doubled coordinates,
@@ -39,14 +39,9 @@ struct TEllipseShape {
 }  // namespace
 
 TCanvas::TCanvas(int width, int height, TColor background)
-    : image_(std::make_unique<TImage>(TImage{QImage(width, height, QImage::Format_RGB32)})) {
-  image_->Picture.fill(ToRgb(background));
-}
-
-TCanvas::~TCanvas() = default;
-
-int TCanvas::Width() const { return image_->Picture.width(); }
-int TCanvas::Height() const { return image_->Picture.height(); }
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      bits_(std::size_t(width_) * std::size_t(height_), ToPixel(background)) {}
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
@@ -55,10 +50,9 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
                             std::int64_t(right) - left, std::int64_t(bottom) - top};
   const int x0 = std::max(left, 0), x1 = std::min(right, Width());
   const int y0 = std::max(top, 0), y1 = std::min(bottom, Height());
-  QImage& picture = image_->Picture;
-  const QRgb pen = ToRgb(Pen.Color), brush = ToRgb(Brush.Color);
+  const std::uint32_t pen = ToPixel(Pen.Color), brush = ToPixel(Brush.Color);
   for (int y = y0; y < y1; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    std::uint32_t* line = Line(y);
     for (int x = x0; x < x1; ++x) {
       if (shape.Contains(x, y)) line[x] = shape.OnOutline(x, y) ? pen : brush;
     }
@@ -69,28 +63,21 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
 void TCanvas::FillRect(int left, int top, int right, int bottom) {
   const int x0 = std::max(left, 0), x1 = std::min(right, Width());
   const int y0 = std::max(top, 0), y1 = std::min(bottom, Height());
-  QImage& picture = image_->Picture;
-  const QRgb brush = ToRgb(Brush.Color);
+  const std::uint32_t brush = ToPixel(Brush.Color);
   for (int y = y0; y < y1; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    std::uint32_t* line = Line(y);
     std::fill(line + x0, line + std::max(x0, x1), brush);
   }
   Changed();
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
-  QImage& picture = image_->Picture;
-  if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) return;
-  reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = ToRgb(color);
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Line(y)[x] = ToPixel(color);
   Changed();
 }
 
 TColor TCanvas::GetPixel(int x, int y) const {
-  const QImage& picture = image_->Picture;
-  if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) return clBlack;
-  return FromRgb(picture.pixel(x, y));
-}
-
-bool TCanvas::SaveToFile(const std::string& path) const {
-  return image_->Picture.save(QString::fromStdString(path), "PNG");
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return clBlack;
+  return FromPixel(bits_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]);
 }

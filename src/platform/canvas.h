@@ -1,12 +1,12 @@
 // A drawing surface with a pen and a brush: an ellipse and single pixels.
 //
-// The canvas owns its picture; a window copies it to the screen when it
-// paints, the command-line tool saves it as PNG.
+// The canvas owns its picture, a plain buffer of 32-bit pixels; a window
+// copies it to the screen when it paints, the command-line tool saves it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <memory>
-#include <string>
+#include <vector>
 
 #include "colors.h"
 
@@ -37,7 +37,6 @@ class TCanvas {
 
   /// A picture of `width` x `height` pixels, all of colour `background`.
   TCanvas(int width, int height, TColor background);
-  ~TCanvas();
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
@@ -46,8 +45,8 @@ class TCanvas {
   /// Called after each drawing operation, so a window can show the change.
   std::function<void()> OnChange;
 
-  int Width() const;
-  int Height() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
   /// The ellipse inscribed in the rectangle (left, top)-(right, bottom),
   /// outlined with the pen and filled with the brush; the right and bottom
@@ -62,16 +61,17 @@ class TCanvas {
   /// The colour of a pixel; outside the picture, clBlack.
   TColor GetPixel(int x, int y) const;
 
-  /// Writes the picture as a PNG file; false when it cannot be written.
-  bool SaveToFile(const std::string& path) const;
-
-  struct TImage;
-  TImage& Image() { return *image_; }
-  const TImage& Image() const { return *image_; }
+  /// The picture, rows top to bottom with no padding, each pixel 0x00RRGGBB.
+  /// That is the memory layout of a 32-bit RGB image in Qt and of a 32-bit
+  /// Windows DIB section, so a window shows it without converting a pixel.
+  const std::uint32_t* Bits() const { return bits_.data(); }
 
  private:
   void Changed() {
     if (OnChange) OnChange();
   }
-  std::unique_ptr<TImage> image_;
+  std::uint32_t* Line(int y) { return bits_.data() + std::size_t(y) * std::size_t(width_); }
+
+  int width_, height_;
+  std::vector<std::uint32_t> bits_;
 };

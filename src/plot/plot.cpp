@@ -33,7 +33,8 @@ void DrawElectrodes(TCanvas& canvas, double ratio) {
   canvas.Ellipse(near, near, far, far);
 }
 
-void PlotPoint(TCanvas& canvas, double X, double Y) {
+TPixelPos PlotPoint(TCanvas& canvas, double X, double Y) {
   const TPixelPos pixel = MapToPixel(X, Y);
   canvas.Pixels(pixel.Column, pixel.Row) = PathColor;
+  return pixel;
 }

@@ -27,5 +27,5 @@ TPixelPos MapToPixel(double X, double Y);
 /// and brush as they stand.
 void DrawElectrodes(TCanvas& canvas, double ratio);
 
-/// One path pixel at the position's pixel.
-void PlotPoint(TCanvas& canvas, double X, double Y);
+/// One path pixel at the position's pixel, which it returns.
+TPixelPos PlotPoint(TCanvas& canvas, double X, double Y);

@@ -69,7 +69,7 @@ class WindowOddTexts : public testing::Test {
     SetBoxes("0" + separator + "05", "10");
     EXPECT_FALSE(ClickAndReadBox(*form_->Button1));
     EXPECT_EQ(DefaultPathPixels, CountPixels(Area(), PathColor));
-    return Area().Image().Picture.copy();
+    return PictureOf(Area()).copy();
   }
 
   void SetBoxes(const std::string& b, const std::string& vo) {
@@ -105,7 +105,7 @@ TEST_F(WindowOddTexts, ShowTheMessageOrRunAndStayUsable) {
                                       : NotAValidFloatMessage(boxText);
       EXPECT_TRUE(box->Text == QString::fromStdString(ShortenedForDisplay(DisplayText(message))));
       EXPECT_LE(box->Text.size(), qsizetype(MaxShownCharacters + 1));
-      EXPECT_TRUE(Area().Image().Picture == before) << "the drawing stays";
+      EXPECT_TRUE(PictureOf(Area()) == before) << "the drawing stays";
       EXPECT_TRUE(SameAsCanvas(OnScreen(*form_->PaintBox1), Area()));
     }
     EXPECT_TRUE(form_->Edit7->Text() == boxText) << "the box keeps its text";
@@ -121,12 +121,12 @@ TEST_F(WindowOddTexts, AValueDrawsAsItsPlainForm) {
     UseLocale(LocaleFor(c.Separator));
     SetBoxes("0" + c.Separator + "05", c.Text);
     EXPECT_FALSE(ClickAndReadBox(*form_->Button1));
-    const QImage odd = Area().Image().Picture.copy();
+    const QImage odd = PictureOf(Area()).copy();
     form_->Button2->Click();
     const std::string plain = Plain(c.Value, c.Separator);
     form_->Edit7->SetText(plain);
     EXPECT_FALSE(ClickAndReadBox(*form_->Button1));
-    EXPECT_TRUE(Area().Image().Picture == odd) << plain;
+    EXPECT_TRUE(PictureOf(Area()) == odd) << plain;
   }
 }
 

@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <filesystem>
-
-#include "canvas_image.h"
 
 namespace {
 
@@ -72,7 +68,7 @@ TEST_F(CanvasTest, TinyAndClippedEllipses) {
 TEST_F(CanvasTest, PixelsTakeColourValues) {
   canvas.Pixels(3, 4) = 255;
   EXPECT_EQ(TColor(255), TColor(canvas.Pixels(3, 4)));
-  EXPECT_EQ(qRgb(255, 0, 0), canvas.Image().Picture.pixel(3, 4)) << "255 is pure red";
+  EXPECT_EQ(0x00FF0000u, canvas.Bits()[4 * 449 + 3]) << "255 is pure red, as the pixel 0x00RRGGBB";
   canvas.Pixels(-1, 0) = 255;  // outside: nothing happens
   canvas.Pixels(449, 0) = 255;
   canvas.Pixels(0, 425) = 255;
@@ -89,18 +85,12 @@ TEST_F(CanvasTest, EachOperationAnnouncesItsChange) {
   EXPECT_EQ(Fill, canvas.GetPixel(1, 1));
 }
 
-TEST_F(CanvasTest, SavesWhatItHolds) {
-  canvas.Ellipse(0, 0, 400, 400);
-  canvas.Pixels(240, 200) = clRed;
-  const auto path = std::filesystem::temp_directory_path() / "electron-canvas-test.png";
-  ASSERT_TRUE(canvas.SaveToFile(path.string()));
-  const QImage saved(QString::fromStdString(path.string()));
-  std::filesystem::remove(path);
-  ASSERT_EQ(QSize(449, 425), saved.size());
-  EXPECT_EQ(qRgb(255, 0, 0), saved.pixel(240, 200));
-  EXPECT_EQ(qRgb(0, 0, 0), saved.pixel(0, 200));
-  EXPECT_EQ(qRgb(240, 240, 240), saved.pixel(100, 200));
-  EXPECT_FALSE(canvas.SaveToFile("/nonexistent-folder/x.png"));
+TEST_F(CanvasTest, BitsAreRowsOfRgbPixelsWithoutPadding) {
+  canvas.Pixels(0, 1) = RGB(1, 2, 3);
+  canvas.Pixels(448, 424) = RGB(0xAB, 0xCD, 0xEF);
+  EXPECT_EQ(0x00010203u, canvas.Bits()[449]);
+  EXPECT_EQ(0x00ABCDEFu, canvas.Bits()[449 * 425 - 1]);
+  EXPECT_EQ(0x00FFFFFFu, canvas.Bits()[0]);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 #include "application.h"
 #include "canvas.h"
-#include "canvas_image.h"
 #include "colors.h"
 #include "control_impl.h"
 
@@ -58,5 +57,5 @@ inline QImage OnScreen(TControl& area) {
 }
 
 inline bool SameAsCanvas(const QImage& shown, const TCanvas& canvas) {
-  return shown == canvas.Image().Picture;
+  return shown == PictureOf(canvas);
 }
