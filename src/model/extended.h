@@ -7,6 +7,10 @@
 
 #include <limits>
 
+#if !(defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)))
+#error "electron-capacitor needs GCC or Clang on x86: the model computes with the x87 unit's own instructions"
+#endif
+
 using Extended = long double;
 
 static_assert(std::numeric_limits<Extended>::digits == 64,

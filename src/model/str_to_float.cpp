@@ -11,6 +11,7 @@
 
 #include "errors.h"
 #include "extended.h"
+#include "fp_control.h"
 #include "fp_errors.h"
 
 namespace {
@@ -51,7 +52,6 @@ class TReader {
     d = text_[i_++];
     return true;
   }
-  bool PeekDigit() const { return !AtEnd() && IsDigit(text_[i_]); }
   void SkipSpaces() {
     while (Take(' ')) {
     }
@@ -135,6 +135,7 @@ double StrToFloat(std::string_view text, std::string_view separator) {
   in.SkipSpaces();
   if (!in.AtEnd()) throw EConvertError(NotAValidFloatMessage(text));
 
+  const TModelPrecision precision;
   ClearFloatingPointErrors();
   const Extended value = ToExtended(number);
   if (std::isinf(value)) {

@@ -20,16 +20,28 @@
 
 #include "errors.h"
 #include "extended.h"
+#include "fp_control.h"
 #include "fp_errors.h"
 
 namespace {
 
+// Cosine and sine as the unit's fcos and fsin give them: the unit reduces the
+// argument with its own 66-bit pi, so near multiples of pi/2 and for large
+// angles they differ from a correctly rounded library's, and the program's
+// figures are the unit's. It cannot reduce 2^63 or more at all; such an
+// angle gives 0.
 Extended Cosine(double angle) {
-  return std::fabs(angle) >= UnreducibleAngle ? 0.0L : std::cos(static_cast<Extended>(angle));
+  if (std::fabs(angle) >= UnreducibleAngle) return 0.0L;
+  Extended x = angle;
+  asm("fcos" : "+t"(x));
+  return x;
 }
 
 Extended Sine(double angle) {
-  return std::fabs(angle) >= UnreducibleAngle ? 0.0L : std::sin(static_cast<Extended>(angle));
+  if (std::fabs(angle) >= UnreducibleAngle) return 0.0L;
+  Extended x = angle;
+  asm("fsin" : "+t"(x));
+  return x;
 }
 
 /// What a pass needs besides the state. The voltage and K are the stored
@@ -49,13 +61,7 @@ Extended SquaredDistance(const TElectronState& s) {
 /// Rounds `value` into `slot` with the unit's own store. The compiler then
 /// holds no extended copy of the double to carry across the plot's call (it
 /// would spill and reload all 80 bits, slowly); the next use loads the slot.
-void StoreTo(double& slot, Extended value) {
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-  asm("fstpl %0" : "=m"(slot) : "t"(value) : "st");
-#else
-  slot = Store(value);
-#endif
-}
+void StoreTo(double& slot, Extended value) { asm("fstpl %0" : "=m"(slot) : "t"(value) : "st"); }
 
 /// Acceleration, velocity and position of one pass, in the order they are stored.
 void Step(TElectronState& s, const TFieldConstants& c) {
@@ -99,9 +105,13 @@ bool IsNaN(const TSimInput& in) {
 
 }  // namespace
 
-double Ratio() { return Store(static_cast<Extended>(Ra) / Rk); }
+double Ratio() {
+  const TModelPrecision precision;
+  return Store(static_cast<Extended>(Ra) / Rk);
+}
 
 TVelocity LaunchVelocity(const TSimInput& input) {
+  const TModelPrecision precision;
   return {Store(Cosine(input.Angle) * input.Vo), Store(Sine(input.Angle) * input.Vo)};
 }
 
@@ -114,6 +124,7 @@ TRunResult Run(const TSimInput& input, TPlot plot, std::int64_t maxPasses) {
   // Quiet NaNs pass through arithmetic without a flag; the unit would have
   // refused them as operands.
   if (IsNaN(input)) throw EInvalidOp();
+  const TModelPrecision precision;
   ClearFloatingPointErrors();
 
   const double ratio = Ratio();
