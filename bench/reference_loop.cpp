@@ -5,6 +5,16 @@
 
 namespace {
 
+/// Cosine and sine of the angle by the unit's fsincos; the unit cannot reduce
+/// 2^63 or more, and such an angle launches at rest.
+void UnitCosineSine(double angle, long double& cosine, long double& sine) {
+  cosine = 0;
+  sine = 0;
+  if (std::fabs(angle) >= 0x1p63) return;
+  cosine = angle;
+  asm("fsincos" : "+t"(cosine), "=u"(sine));
+}
+
 template <bool LogOnce>
 TRunResult Loop(const TSimInput& input, const std::function<void(double, double)>& plot,
                 std::int64_t maxPasses) {
@@ -14,8 +24,10 @@ TRunResult Loop(const TSimInput& input, const std::function<void(double, double)
   TElectronState& s = run.State;
   s.X = double(1 / LD(ratio));
   s.Y = 0;
-  s.Vx = double(std::cos(LD(input.Angle)) * input.Vo);
-  s.Vy = double(std::sin(LD(input.Angle)) * input.Vo);
+  LD cosine, sine;
+  UnitCosineSine(input.Angle, cosine, sine);
+  s.Vx = double(cosine * input.Vo);
+  s.Vy = double(sine * input.Vo);
   const double K = double(LD(FieldFactor) * input.B);
   [[maybe_unused]] const LD lnRatio = std::log(LD(ratio));
   bool returned = false;
