@@ -19,7 +19,7 @@ const TSimInput Still{0.05, 0, 0, 0};           // nothing moves: only the bound
 
 /// The drawing area as a run finds it: background, then the electrodes.
 struct TImagePlot {
-  TCanvas Canvas{DrawingAreaWidth, DrawingAreaHeight, clBtnFace};
+  TCanvas Canvas = NewDrawingArea();
   TImagePlot() { DrawElectrodes(Canvas, Ratio()); }
   void operator()(double X, double Y) { PlotPoint(Canvas, X, Y); }
 };

@@ -121,8 +121,7 @@ void CompareWithStraightLoop(const TSimInput& input, const TPositions& plotted,
 }
 
 void Run(const TSimInput& input) {
-  TCanvas canvas(AreaWidth, AreaHeight, clBtnFace);
-  canvas.Brush.Color = clBtnFace;
+  TCanvas canvas = NewDrawingArea();
   DrawElectrodes(canvas, Ratio());
   TPositions plotted;
   auto plot = [&](double X, double Y) {

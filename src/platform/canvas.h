@@ -39,6 +39,8 @@ class TCanvas {
   TCanvas(int width, int height, TColor background);
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
+  TCanvas(TCanvas&&) = default;
+  TCanvas& operator=(TCanvas&&) = default;
 
   TPen Pen;
   TBrush Brush;

@@ -19,6 +19,12 @@ int RoundToPixel(Extended value) {
 
 }  // namespace
 
+TCanvas NewDrawingArea() {
+  TCanvas area(DrawingAreaWidth, DrawingAreaHeight, DrawingAreaColor);
+  area.Brush.Color = DrawingAreaColor;
+  return area;
+}
+
 TPixelPos MapToPixel(double X, double Y) {
   TPixelPos pixel;
   pixel.Row = RoundToPixel(Centre - static_cast<Extended>(Scale) * Y);

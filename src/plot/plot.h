@@ -12,6 +12,12 @@ inline constexpr int Centre = 200;
 inline constexpr TColor PathColor = 255;
 /// The drawing area the path is plotted on, in pixels.
 inline constexpr int DrawingAreaWidth = 449, DrawingAreaHeight = 425;
+/// The colour of the drawing area, the window's; also its brush's, since the
+/// area writes its colour into the brush whenever it paints.
+inline constexpr TColor DrawingAreaColor = clBtnFace;
+
+/// The drawing area as a Start finds it in a window just opened.
+TCanvas NewDrawingArea();
 
 struct TPixelPos {
   int Column = 0;

@@ -28,16 +28,13 @@ TEST(MapToPixel, RoundsHalvesToEven) {
 /// the path.
 class DrawingArea : public testing::Test {
  protected:
-  DrawingArea() : canvas(DrawingAreaWidth, DrawingAreaHeight, clBtnFace) { canvas.Brush.Color = clBtnFace; }
+  DrawingArea() : canvas(NewDrawingArea()) {}
 
   /// Draws a Start's picture and returns the pixel of each plotted position.
   std::vector<TPixelPos> Start(const TSimInput& input) {
     std::vector<TPixelPos> plotted;
     DrawElectrodes(canvas, Ratio());
-    auto plot = [&](double X, double Y) {
-      PlotPoint(canvas, X, Y);
-      plotted.push_back(MapToPixel(X, Y));
-    };
+    auto plot = [&](double X, double Y) { plotted.push_back(PlotPoint(canvas, X, Y)); };
     RunTrajectory(input, TPlotPoint::From(plot));
     return plotted;
   }
@@ -54,6 +51,16 @@ class DrawingArea : public testing::Test {
 
   TCanvas canvas;
 };
+
+TEST_F(DrawingArea, StartsAsTheWindowsAreaOfItsColour) {
+  ASSERT_EQ(449, canvas.Width());
+  ASSERT_EQ(425, canvas.Height());
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) ASSERT_EQ(RGB(240, 240, 240), canvas.GetPixel(x, y)) << x << ", " << y;
+  }
+  EXPECT_EQ(RGB(240, 240, 240), canvas.Brush.Color) << "the electrodes are filled in the area's colour";
+  EXPECT_EQ(clBlack, canvas.Pen.Color);
+}
 
 TEST_F(DrawingArea, ElectrodesAreTheAnodeThenTheCathode) {
   DrawElectrodes(canvas, Ratio());
