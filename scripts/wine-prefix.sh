@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The Wine prefix the Windows tests run in, kept inside the build folder.
+#
+#   wine-prefix.sh start PREFIX              create or update it, start its server
+#   wine-prefix.sh run PREFIX PROGRAM [ARG]  run a Windows program in it (CTest's emulator)
+#   wine-prefix.sh stop PREFIX               stop its server and everything in it
+#
+# The server is started persistent and wineboot brings up Wine's background
+# services with their standard streams detached: a service started by a test
+# would inherit CTest's pipes and hold them open, and every test would wait
+# for it. Nothing is written into the home folder: no menu entries, no
+# default prefix.
+set -euo pipefail
+
+usage() { echo "usage: $0 start|stop PREFIX | run PREFIX PROGRAM [ARG...]" >&2; exit 2; }
+[ $# -ge 2 ] || usage
+command="$1"
+prefix="$2"
+shift 2
+
+wine_dir=/usr/lib/wine
+[ -x "$wine_dir/wine64" ] || { echo "$0: no Wine loader in $wine_dir (apt-get install wine64)" >&2; exit 1; }
+
+mkdir -p "$prefix"
+export WINEPREFIX="$(cd "$prefix" && pwd)"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
+
+case "$command" in
+  start)
+    # Status 2: a server for this prefix is already running.
+    "$wine_dir/wineserver" -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ]
+    "$wine_dir/wine64" wineboot </dev/null >/dev/null 2>&1
+    ;;
+  run)
+    [ $# -ge 1 ] || usage
+    exec "$wine_dir/wine64" "$@"
+    ;;
+  stop)
+    "$wine_dir/wineserver" -k </dev/null >/dev/null 2>&1 || true
+    ;;
+  *) usage ;;
+esac
