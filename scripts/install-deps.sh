@@ -6,9 +6,11 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
   libgtest-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core
+  libcli11-dev nlohmann-json3-dev libstb-dev
+  fonts-liberation fonts-dejavu-core locales
   xvfb xdotool imagemagick x11-utils
   clang-14 libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix wine64 googletest
 )
 
 missing=()
