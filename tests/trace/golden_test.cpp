@@ -1,0 +1,370 @@
+// electron-trace's contract as a table of invocations: for each, the bytes of
+// stdout and stderr, the exit status and the files it writes, recorded in
+// golden/ and compared on every run. PNGs are compared by their pixels, so the
+// encoder may change; everything else byte for byte.
+//
+// To record a case anew (after a deliberate change, which its entry then
+// explains): GOLDEN_RECORD=<path of the program> trace_golden_tests
+// --gtest_filter='Golden/GoldenCase.Matches/<name>'
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "png_image.h"
+#include "run_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TGoldenCase {
+  std::string Name;
+  std::vector<std::string> Args;
+  /// Files the run may write or must leave alone, relative to its folder.
+  std::vector<std::string> Files = {};
+  /// Made before the run: a folder when the name ends in "/", else a copy
+  /// of the golden file named after the colon ("keep.png:files-png.path.png").
+  std::vector<std::string> Before = {};
+  std::vector<std::string> Environment = {};
+  std::string Stdout = {};  ///< a file for stdout, such as a device that is always full
+  std::int64_t FileSizeLimit = 0;
+  bool PosixOnly = false;  ///< needs /dev/full, a file size limit or bytes no Windows command line holds
+  /// Why the recorded output is not the Qt-based tool's but the present one's.
+  const char* Changed = nullptr;
+};
+
+const std::vector<std::string> OverflowInPass2 = {"--separator", ".", "--B", "3e305", "--U", "0", "--Vo", "1e-299"};
+
+std::vector<std::string> Plus(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+/// A text of 131,000 digits with a letter in the middle.
+std::string HugeText() { return std::string(65000, '1') + "x" + std::string(65999, '2'); }
+
+const TGoldenCase Cases[] = {
+    // One run, as text and as JSON.
+    {"trace-default", {"--separator", ","}},
+    {"trace-json", {"--separator", ",", "--json"}},
+    {"trace-b01-json", {"--separator", ",", "--B", "0,1", "--json"}},
+    {"trace-b0", {"--separator", ",", "--B", "0"}},
+    {"trace-b0-json", {"--separator", ",", "--B", "0", "--json"}},
+    {"trace-angle-json", {"--separator", ".", "--B", "0.05", "--Angle", "0.3", "--Vo", "12.5", "--json"}},
+    {"trace-tangential-json", {"--separator", ".", "--Angle", "1.5707963", "--max-passes", "100000", "--json"}},
+    {"trace-angle-90", {"--separator", ".", "--B", "0.05", "--Angle", "90"}},
+    {"trace-angle-2p63-json", {"--separator", ".", "--B", "0.05", "--Angle", "9223372036854775808", "--json"}},
+    {"trace-returns", {"--separator", ",", "--Vo", "-10"}},
+    {"trace-limit", {"--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000"}},
+    {"trace-limit-json", {"--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000", "--json"}},
+    {"trace-one-pass", {"--separator", ",", "--max-passes", "1"}},
+    {"trace-one-pass-json", {"--separator", ",", "--max-passes", "1", "--json"}},
+    {"trace-no-pass", {"--separator", ",", "--max-passes", "0"}},
+    {"trace-no-pass-json", {"--separator", ",", "--max-passes", "0", "--json"}},
+    {"trace-small-numbers", {"--separator", ".", "--B", "1e-7", "--U", "0.0001", "--Vo", "0.00002", "--max-passes", "3"}},
+    {"trace-small-numbers-json",
+     {"--separator", ".", "--B", "1e-7", "--U", "0.0001", "--Vo", "0.00002", "--max-passes", "3", "--json"}},
+    {"trace-negative-b-json", {"--separator", ",", "--B", "-0,05", "--max-passes", "10", "--json"}},
+    {"trace-negative-zero-json", {"--separator", ".", "--B", "-0", "--Angle", "-0", "--max-passes", "5", "--json"}},
+    {"trace-arabic-separator-json", {"--separator", "٫", "--B", "0٫1", "--max-passes", "10", "--json"}},
+    {"trace-colon-separator-json", {"--separator", ":", "--B", "0:1", "--max-passes", "10", "--json"}},
+    // The separator from the regional settings.
+    {"regional-c", {}, {}, {}, {"LC_ALL=C"}},
+    {"regional-c-given", {"--json", "--separator", ",", "--max-passes", "10"}, {}, {}, {"LC_ALL=C"}},
+    {"regional-ru-json", {"--json", "--max-passes", "10"}, {}, {}, {"LC_ALL=", "LANG=", "LC_NUMERIC=ru_RU.UTF-8"},
+     {}, 0, true},
+    {"regional-en", {"--max-passes", "10"}, {}, {}, {"LC_ALL=", "LC_NUMERIC=", "LANG=en_US.UTF-8"}, {}, 0, true},
+
+    // The spellings of an option and its value.
+    {"option-equals", {"--separator=,", "--B=0,1", "--max-passes=10", "--json"}},
+    {"option-short", {"--separator", ",", "-B", "0,1", "-U", "40", "--max-passes", "10", "--json"}},
+    {"option-short-attached", {"--separator", ",", "-B0,1", "-U=40", "--max-passes", "10", "--json"}},
+    {"option-empty-after-equals", {"--separator", ",", "--U=", "--json"}},
+    {"option-empty", {"--separator", ",", "--U", ""}},
+    {"option-value-like-an-option", {"--separator", ",", "--B", "--json"}},
+    {"option-double-dash", {"--separator", ",", "--max-passes", "10", "--"}},
+    {"help", {"--help"}},
+    {"help-short", {"-h"}},
+    {"help-long-h", {"--h"}},
+    {"help-in-a-cluster", {"-hB", "1"}},
+    {"help-cutoff", {"cutoff", "--help"}},
+    {"help-sweep-without-range", {"sweep", "--help"}},
+    {"help-with-bad-bound", {"--help", "--max-passes", "x"}},
+
+    // Wrong usage: status 2, what is wrong, the usage.
+    {"usage-unknown", {"--bogus"}},
+    {"usage-unknown-two", {"--bogus", "--x"}},
+    {"usage-unknown-cluster", {"--Vo", "1", "-Vo"}},
+    {"usage-unknown-empty-name", {"--=x"}},
+    {"usage-missing-value", {"--B"}},
+    {"usage-missing-value-short", {"--separator", ",", "-B"}},
+    {"usage-unexpected-value", {"--json=1"}},
+    {"usage-unexpected-value-help", {"--help=x"}},
+    {"usage-positional", {"stray"}},
+    {"usage-positional-after-dashes", {"--", "--json"}},
+    {"usage-single-dash", {"-"}},
+    {"usage-misplaced-command", {"--json", "cutoff"}},
+    {"usage-cutoff-b", {"cutoff", "--B", "1"}},
+    {"usage-cutoff-csv", {"cutoff", "--csv", "x.csv"}},
+    {"usage-sweep-csv", {"sweep", "--B", "0:1:2", "--csv", "x.csv"}},
+    {"usage-max-passes-negative", {"--max-passes", "-1"}},
+    {"usage-max-passes-text", {"--max-passes", "x"}},
+    {"usage-max-passes-fraction", {"--max-passes", "1.5"}},
+    {"usage-max-passes-empty", {"--max-passes", ""}},
+    {"usage-max-passes-plus", {"--max-passes", "+5"}},
+    {"usage-max-passes-huge", {"--max-passes", "99999999999999999999"}},
+    {"usage-separator-empty", {"--separator", ""}},
+    {"usage-separator-two", {"--separator", ",,"}},
+    {"usage-sweep-no-range", {"sweep"}},
+    {"usage-sweep-two-ranges", {"sweep", "--B", "0:1:3", "--U", "0:1:3"}},
+    {"usage-sweep-two-parts", {"sweep", "--B", "0:1"}},
+    {"usage-sweep-four-parts", {"sweep", "--B", "0:1:2:3"}},
+    {"usage-sweep-zero-steps", {"sweep", "--B", "0:1:0"}},
+    {"usage-sweep-text-steps", {"sweep", "--B", "0:1:x"}},
+    {"usage-sweep-negative-steps", {"sweep", "--B", "0:1:-2"}},
+    {"usage-sweep-colon-separator", {"sweep", "--separator", ":", "--B", "0:1:2"}},
+    {"usage-sweep-one-value-two-ends", {"sweep", "--separator", ".", "--B", "0:1:1"}},
+    {"usage-repeated-value", {"--B", "1", "--B", "2"}, {}, {}, {}, {}, 0, false,
+     "a repeated option was taken silently, the last value winning"},
+    {"usage-repeated-file", {"--separator", ",", "--csv", "a.csv", "--csv", "b.csv"}, {"a.csv", "b.csv"}, {}, {},
+     {}, 0, false, "a repeated option was taken silently, the last value winning"},
+    {"usage-same-file", {"--separator", ",", "--csv", "x", "--png", "./x"}, {"x"}, {}, {}, {}, 0, false,
+     "one file as both CSV and PNG kept only the PNG"},
+    {"usage-separator-e", {"--separator", "e", "--B", "1e5"}, {}, {}, {}, {}, 0, false,
+     "a separator that is part of a number's own syntax read 1e5 as 1.5"},
+    {"usage-separator-invalid-byte", {"--separator", "\xff"}, {}, {}, {}, {}, 0, true,
+     "a byte that is no UTF-8 character was taken as a separator"},
+
+    // Conversion and arithmetic errors: status 1 and the message box's text.
+    {"convert-text", {"--separator", ",", "--B", "abc"}},
+    {"convert-overflow", {"--separator", ",", "--B", "1e400"}},
+    {"convert-beyond-extended", {"--separator", ",", "--U", "1e5000"}},
+    {"convert-comma-under-dot", {"--separator", ".", "--B", "0,05"}},
+    {"convert-order-b", {"--separator", ",", "--Vo", "v", "--Angle", "a", "--U", "u", "--B", "b"}},
+    {"convert-order-u", {"--separator", ",", "--Vo", "v", "--Angle", "a", "--U", "u"}},
+    {"convert-order-angle", {"--separator", ",", "--Vo", "v", "--Angle", "a"}},
+    {"convert-order-vo", {"--separator", ",", "--Vo", "v"}},
+    {"convert-overflow-before-text", {"--separator", ",", "--Vo", "1e400", "--Angle", "x"}},
+    {"convert-cyrillic", {"--separator", ",", "--B", "число"}},
+    {"convert-control-characters", {"--separator", ",", "--B", "\x1b[31mred\tx\n"}, {}, {}, {}, {}, 0, false,
+     "control characters reached the terminal as they were"},
+    {"convert-invalid-byte", {"--separator", ",", "--B", "a\xff"}, {}, {}, {}, {}, 0, true,
+     "an invalid byte was shown as U+FFFD instead of as the byte it is"},
+    {"convert-huge-text", {"--separator", ",", "--B", HugeText()}, {}, {}, {}, {}, 0, true,
+     "a text of 131,000 characters was quoted in full"},
+    {"cutoff-convert-text", {"cutoff", "--separator", ",", "--U", "x"}},
+
+    // Files: what was plotted, also when an arithmetic error stopped the run.
+    {"files-png", {"--separator", ",", "--png", "path.png"}, {"path.png"}},
+    {"files-png-b01-json", {"--separator", ",", "--B", "0,1", "--png", "p.png", "--json"}, {"p.png"}},
+    {"files-png-in-folder", {"--separator", ",", "--max-passes", "100", "--png", "sub/p.png"}, {"sub/p.png"}, {"sub/"}},
+    {"files-csv", {"--separator", ",", "--max-passes", "20", "--csv", "path.csv"}, {"path.csv"}},
+    {"files-overflow-in-pass-2", Plus(OverflowInPass2, {"--csv", "path.csv", "--png", "path.png", "--json"}),
+     {"path.csv", "path.png"}},
+    {"files-overflow-before-path", {"--separator", ".", "--B", "1e306", "--csv", "path.csv", "--png", "path.png"},
+     {"path.csv", "path.png"}},
+    {"files-conversion-error", {"--B", "abc", "--csv", "path.csv", "--png", "path.png"}, {"path.csv", "path.png"}},
+    {"file-csv-no-folder", {"--separator", ",", "--csv", "no-such-folder/path.csv"}},
+    {"file-png-no-folder", {"--separator", ",", "--png", "no-such-folder/path.png", "--json"}},
+    {"file-png-no-folder-before-overflow", Plus(OverflowInPass2, {"--png", "no-such-folder/path.png"})},
+    {"file-png-no-folder-sweep", {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "no-such-folder/p.png"}},
+    {"file-png-is-folder", {"--separator", ",", "--png", "dir"}, {}, {"dir/"}},
+    {"file-csv-is-folder", {"--separator", ",", "--csv", "dir"}, {}, {"dir/"}},
+    {"file-png-fine-csv-not", {"--separator", ",", "--png", "path.png", "--csv", "no-such-folder/p.csv"},
+     {"path.png"}},
+    {"file-csv-full-device", {"--separator", ",", "--max-passes", "10", "--csv", "/dev/full"}, {}, {}, {}, {}, 0,
+     true},
+    {"file-png-full-device", {"--separator", ",", "--max-passes", "10", "--png", "/dev/full"}, {}, {}, {}, {}, 0,
+     true, "a PNG that could not be written was reported as success"},
+    {"file-png-full-disk", {"--separator", ",", "--png", "new.png"}, {"new.png"}, {}, {}, {}, 2048, true,
+     "a PNG cut short by a full disk was left behind as success"},
+    {"file-csv-full-disk", {"--separator", ",", "--csv", "new.csv"}, {"new.csv"}, {}, {}, {}, 2048, true,
+     "a CSV cut short by a full disk was left behind"},
+    {"file-csv-full-disk-keeps-old", {"--separator", ",", "--csv", "keep.csv"}, {"keep.csv"},
+     {"keep.csv:files-csv.path.csv"}, {}, {}, 2048, true, "an existing CSV was replaced by a truncated one"},
+    {"file-sweep-png-full-disk-keeps-old", {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "keep.png"},
+     {"keep.png"}, {"keep.png:files-png.path.png"}, {}, {}, 2048, true,
+     "an existing PNG was replaced by a truncated one and the sweep exited 0"},
+
+    // Output that cannot be written.
+    {"output-full-json", {"--separator", ",", "--json"}, {}, {}, {}, "/dev/full", 0, true},
+    {"output-full-text", {"--separator", ","}, {}, {}, {}, "/dev/full", 0, true},
+    {"output-full-help", {"--help"}, {}, {}, {}, "/dev/full", 0, true},
+    {"output-full-cutoff", {"cutoff", "--separator", ",", "--json"}, {}, {}, {}, "/dev/full", 0, true},
+    {"output-full-sweep", {"sweep", "--separator", ",", "--B", "0:0,05:3"}, {}, {}, {}, "/dev/full", 0, true},
+    {"output-full-sweep-json", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--json"}, {}, {}, {}, "/dev/full", 0,
+     true},
+    {"output-full-sweep-png", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--png", "s.png"}, {"s.png"}, {}, {},
+     "/dev/full", 0, true},
+
+    // The cutoff field.
+    {"cutoff-default", {"cutoff", "--separator", ","}},
+    {"cutoff-default-json", {"cutoff", "--separator", ",", "--json"}},
+    {"cutoff-at-rest", {"cutoff", "--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000"}},
+    {"cutoff-at-rest-json", {"cutoff", "--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000", "--json"}},
+    {"cutoff-not-energy-enough", {"cutoff", "--separator", ",", "--U", "-50"}},
+    {"cutoff-not-energy-enough-json", {"cutoff", "--separator", ",", "--U", "-50", "--json"}},
+    {"cutoff-falls-back", {"cutoff", "--separator", ",", "--Vo", "-10"}, {}, {}, {}, {}, 0, false,
+     "gave the conservation laws' B for an electron that never leaves the cathode"},
+    {"cutoff-falls-back-json", {"cutoff", "--separator", ",", "--Vo", "-10", "--json"}},
+    {"cutoff-runs-fail", {"cutoff", "--separator", ",", "--Vo", "1e150", "--U", "0"}},
+    {"cutoff-runs-fail-json", {"cutoff", "--separator", ",", "--Vo", "1e150", "--U", "0", "--json"}},
+    {"cutoff-fails-at-zero", {"cutoff", "--separator", ",", "--U", "1e308"}},
+    {"cutoff-fails-at-zero-json", {"cutoff", "--separator", ",", "--U", "1e308", "--json"}},
+    {"cutoff-reaches-always", {"cutoff", "--separator", ",", "--U", "1e10"}},
+    {"cutoff-reaches-always-json", {"cutoff", "--separator", ",", "--U", "1e10", "--json"}},
+    {"cutoff-without-b", {"cutoff", "--separator", ".", "--Angle", "-1.5", "--json"}},
+    {"cutoff-small-bound", {"cutoff", "--separator", ",", "--max-passes", "5000"}},
+
+    // Sweeps.
+    {"sweep-b", {"sweep", "--separator", ",", "--B", "0:0,1:11"}},
+    {"sweep-b-json", {"sweep", "--separator", ",", "--B", "0:0,1:11", "--json"}},
+    {"sweep-u", {"sweep", "--separator", ".", "--B", "0.05", "--U", "20:80:4"}},
+    {"sweep-vo-json", {"sweep", "--separator", ".", "--B", "0.05", "--Vo", "0:20:3", "--json"}},
+    {"sweep-angle", {"sweep", "--separator", ".", "--B", "0.05", "--Angle", "-1:1:3"}},
+    {"sweep-downwards", {"sweep", "--separator", ".", "--B", "0.1:-0.1:5", "--max-passes", "2000"}},
+    {"sweep-png", {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png"}, {"sweep.png"}},
+    {"sweep-failed-rows", {"sweep", "--separator", ".", "--B", "0:2e306:3"}},
+    {"sweep-failed-rows-json", {"sweep", "--separator", ".", "--B", "0:2e306:3", "--json"}},
+    {"sweep-one-value", {"sweep", "--separator", ".", "--B", "0.05:0.050:1"}},
+    {"sweep-bad-end", {"sweep", "--separator", ".", "--B", "0:abc:3"}},
+    {"sweep-bad-other-box", {"sweep", "--separator", ".", "--B", "0:1:3", "--U", "u"}},
+    {"sweep-small-values", {"sweep", "--separator", ".", "--B", "0:0.00005:3", "--max-passes", "5"}},
+    {"sweep-small-values-json", {"sweep", "--separator", ".", "--B", "0:0.00005:3", "--max-passes", "5", "--json"}},
+};
+
+fs::path GoldenDir() { return fs::path(ELECTRON_GOLDEN_DIR); }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file << bytes;
+  ASSERT_TRUE(file.flush()) << path;
+}
+
+/// "status N", then stdout and stderr each as "<name> <length>", a line
+/// break, the bytes and a line break: any bytes, and readable in a diff.
+std::string Expected(const TToolRun& run) {
+  return "status " + std::to_string(run.Status) + "\nstdout " + std::to_string(run.Out.size()) + "\n" + run.Out +
+         "\nstderr " + std::to_string(run.Err.size()) + "\n" + run.Err + "\n";
+}
+
+/// The recorded file a case's file is kept in: "<case>.<file>", folders flattened.
+fs::path GoldenFile(const TGoldenCase& c, std::string file) {
+  std::replace(file.begin(), file.end(), '/', '-');
+  return GoldenDir() / (c.Name + "." + file);
+}
+
+/// A fresh folder for one case, removed afterwards.
+class TCaseFolder {
+ public:
+  explicit TCaseFolder(const std::string& name)
+      : path_(fs::temp_directory_path() / ("electron-trace-golden-" + name + "-" + std::to_string(std::random_device()()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TCaseFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void Prepare(const TGoldenCase& c, const fs::path& folder) {
+  for (const std::string& before : c.Before) {
+    if (before.back() == '/') {
+      fs::create_directories(folder / before);
+      continue;
+    }
+    const auto colon = before.find(':');
+    fs::copy_file(GoldenDir() / before.substr(colon + 1), folder / before.substr(0, colon));
+  }
+}
+
+TToolRun RunCase(const TGoldenCase& c, const fs::path& folder, const std::string& program) {
+  TRunSettings settings;
+  settings.Program = program;
+  // Locale-neutral unless the case says otherwise; a case's settings go over these.
+  settings.Environment = {"LC_ALL=C.UTF-8", "LANG=C.UTF-8"};
+  settings.Environment.insert(settings.Environment.end(), c.Environment.begin(), c.Environment.end());
+  settings.Directory = folder.string();
+  settings.Stdout = c.Stdout;
+  settings.FileSizeLimit = c.FileSizeLimit;
+  return RunTool(c.Args, settings);
+}
+
+void Record(const TGoldenCase& c, const char* program) {
+  const TCaseFolder folder(c.Name);
+  Prepare(c, folder.Path());
+  const TToolRun run = RunCase(c, folder.Path(), program);
+  WriteFile(GoldenDir() / (c.Name + ".expected"), Expected(run));
+  for (const std::string& file : c.Files) {
+    fs::remove(GoldenFile(c, file));
+    if (fs::is_regular_file(folder.Path() / file)) fs::copy_file(folder.Path() / file, GoldenFile(c, file));
+  }
+}
+
+void ExpectSameFile(const fs::path& expected, const fs::path& actual) {
+  ASSERT_TRUE(fs::is_regular_file(actual)) << actual << " was not written";
+  if (actual.extension() != ".png") {
+    EXPECT_TRUE(ReadFile(expected) == ReadFile(actual)) << actual << " differs from " << expected;
+    return;
+  }
+  const TPngImage want = ReadPng(expected.string()), got = ReadPng(actual.string());
+  ASSERT_NE(0, want.Width) << expected;
+  EXPECT_EQ(want.Width, got.Width);
+  EXPECT_EQ(want.Height, got.Height);
+  EXPECT_TRUE(want.Rgb == got.Rgb) << actual << " has other pixels than " << expected;
+}
+
+/// A case is shown by its name, not its bytes.
+void PrintTo(const TGoldenCase& c, std::ostream* os) { *os << c.Name; }
+
+class GoldenCase : public testing::TestWithParam<TGoldenCase> {};
+
+TEST_P(GoldenCase, Matches) {
+  const TGoldenCase& c = GetParam();
+#ifdef _WIN32
+  if (c.PosixOnly) GTEST_SKIP() << "needs a POSIX system";
+#endif
+  if (const char* program = std::getenv("GOLDEN_RECORD")) return Record(c, program);
+
+  const TCaseFolder folder(c.Name);
+  Prepare(c, folder.Path());
+  const TToolRun run = RunCase(c, folder.Path(), ELECTRON_TRACE_PATH);
+  const std::string expected = ReadFile(GoldenDir() / (c.Name + ".expected"));
+  ASSERT_FALSE(expected.empty()) << "nothing recorded for " << c.Name;
+  // One comparison, so a huge text is not printed twice; the parts then say where.
+  if (expected != Expected(run)) {
+    ADD_FAILURE() << "expected:\n" << expected.substr(0, 4000) << "\ngot:\n" << Expected(run).substr(0, 4000);
+  }
+  for (const std::string& file : c.Files) {
+    if (fs::exists(GoldenFile(c, file))) {
+      ExpectSameFile(GoldenFile(c, file), folder.Path() / file);
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Path() / file))) << file << " should not be there";
+    }
+  }
+}
+
+std::string CaseName(const testing::TestParamInfo<TGoldenCase>& info) {
+  std::string name = info.param.Name;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenCase, testing::ValuesIn(Cases), CaseName);
+
+}  // namespace
