@@ -21,6 +21,8 @@ struct TFormProperties {
   TFont Font;
   /// The text height of the window's font the layout was designed for.
   int TextHeight = 13;
+  /// The screen resolution the design's pixel sizes are for.
+  int PixelsPerInch = 96;
 };
 
 class TForm : public TControl {
@@ -56,7 +58,7 @@ class TForm : public TControl {
   TControl* ActiveControl() const;
 
   /// Takes the window's entries of a description; works out the scaling for
-  /// a window font whose text height differs from the design's.
+  /// a window font whose text height on this screen differs from the design's.
   void LoadProperties(const TFormProperties& properties);
   /// A design length scaled as the window is.
   int Scaled(int length) const;

@@ -27,10 +27,3 @@ void TLabel::SetCaption(const std::string& caption) {
   static_cast<QLabel*>(WidgetOf(*this))->setText(QString::fromStdString(caption));
   AdjustSize();
 }
-
-void TLabel::SetBounds(int left, int top, int, int) {
-  const TSize extent = TextExtent(Font(), caption_);
-  TControl::SetBounds(left, top, extent.Width, extent.Height);
-}
-
-void TLabel::AdjustSize() { SetBounds(Left(), Top(), Width(), Height()); }

@@ -1,6 +1,7 @@
 // The base of the controls over a Qt widget.
 #include "control_impl.h"
 
+#include "backend.h"
 #include "font_qt.h"
 
 TControl::TControl(std::string name, std::unique_ptr<TImpl> impl)
@@ -46,3 +47,9 @@ void TControl::SetTabOrder(int order) {
 
 bool TControl::Focused() const { return impl_->Widget->hasFocus(); }
 void TControl::SetFocus() { impl_->Widget->setFocus(Qt::OtherFocusReason); }
+
+void RequestRepaint(TControl& control) { WidgetOf(control)->update(); }
+
+// A synchronous repaint handles no input, and the window system's backing
+// store sends the picture to the server at once.
+void RepaintNow(TControl& control) { WidgetOf(control)->repaint(); }

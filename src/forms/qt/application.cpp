@@ -3,11 +3,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 
+#include "backend.h"
 #include "control_impl.h"
 #include "font_qt.h"
 #include "locale_refresh.h"
@@ -75,17 +75,6 @@ void TApplication::Initialize(int& argc, char** argv) {
   ReadRegionalSettings();
 }
 
-void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> forget) {
-  if (!mainForm_) mainForm_ = form.get();
-  forms_.push_back({std::move(form), std::move(forget)});
-}
-
-void TApplication::DestroyForms() {
-  for (TOwnedForm& owned : forms_) owned.Forget();
-  forms_.clear();
-  mainForm_ = nullptr;
-}
-
 void TApplication::Run() {
   if (!mainForm_) return;
   mainForm_->Show();
@@ -96,31 +85,6 @@ void TApplication::Run() {
 
 void TApplication::Terminate() { QCoreApplication::quit(); }
 
-std::string TApplication::Title() const {
-  return TitleFromFileName(QCoreApplication::applicationFilePath().toStdString());
-}
-
-void TApplication::HandleException(TObject*) {
-  try {
-    throw;
-  } catch (const Exception& e) {
-    ShowException(e);
-  } catch (const std::exception& e) {
-    ShowException(Exception(e.what()));
-  } catch (...) {
-    ShowException(Exception("Unknown exception"));
-  }
-}
-
-void TApplication::ShowException(const Exception& error) {
-  const std::string text = ShortenedForDisplay(DisplayText(error.Message()));
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
-                  QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.setTextFormat(Qt::PlainText);  // a typed "<b>" is shown, not obeyed
-  box.exec();
-}
-
 void TApplication::ReadRegionalSettings() {
   // The toolkit's reading of the settings, so the window follows what the
   // desktop's other programs show.
@@ -128,22 +92,15 @@ void TApplication::ReadRegionalSettings() {
   decimalSeparator_ = SingleCharacterOrDot(QLocale::system().decimalPoint().toStdString());
 }
 
-std::string TitleFromFileName(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  name = name.substr(0, name.find('.'));
-  QString title = QString::fromUtf8(name.data(), qsizetype(name.size()));
-  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
-  return title.toStdString();
-}
+std::string ExecutableFileName() { return QCoreApplication::applicationFilePath().toStdString(); }
 
-std::string ShortenedForDisplay(std::string_view text) {
-  const QList<uint> characters =
-      QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4();
-  if (std::size_t(characters.size()) <= MaxShownCharacters) return std::string(text);
-  const qsizetype half = qsizetype(MaxShownCharacters / 2);
-  const QList<uint> head = characters.first(half), tail = characters.last(half);
-  return (QString::fromUcs4(reinterpret_cast<const char32_t*>(head.data()), half) + QChar(0x2026) +
-          QString::fromUcs4(reinterpret_cast<const char32_t*>(tail.data()), half))
-      .toStdString();
+// Qt's coordinates are device-independent pixels: it scales for the screen itself.
+int ScreenPixelsPerInch() { return 96; }
+
+void ShowErrorBox(const std::string& caption, const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                  QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);  // a typed "<b>" is shown, not obeyed
+  box.exec();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "application.h"
+#include "backend.h"
 #include "control_impl.h"
 #include "edit.h"
 
@@ -28,12 +29,6 @@ class TFormWidget : public QWidget {
   TForm& form_;
 };
 
-int MulDiv(int value, int numerator, int denominator) {
-  const long long product = static_cast<long long>(value) * numerator;
-  const long long half = denominator / 2;
-  return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
 std::unique_ptr<TControl::TImpl> NewWindow(TForm& form) {
   return std::make_unique<TControl::TImpl>(TControl::TImpl{new TFormWidget(form)});
 }
@@ -51,8 +46,6 @@ QMargins Frame(const QWidget& w) {
 }  // namespace
 
 TForm::TForm(std::string name) : TControl(std::move(name), NewWindow(*this)) {}
-
-TForm::~TForm() { components_.clear(); }
 
 std::string TForm::Caption() const { return WidgetOf(*this)->windowTitle().toStdString(); }
 void TForm::SetCaption(const std::string& caption) {
@@ -96,55 +89,7 @@ void TForm::Show() {
 void TForm::Hide() { WidgetOf(*this)->hide(); }
 void TForm::Close() { WidgetOf(*this)->close(); }
 
-void TForm::Refresh() {
-  for (const auto& control : components_) control->Erase();
-  WidgetOf(*this)->repaint();
-}
-
-TControl* TForm::FindComponent(std::string_view name) const {
-  for (const auto& control : components_)
-    if (control->Name() == name) return control.get();
-  return nullptr;
-}
-
-TControl* TForm::ActiveControl() const {
-  TControl* first = nullptr;
-  for (const auto& control : components_) {
-    if (control->TabOrder() == NoTabStop) continue;
-    if (!first || control->TabOrder() < first->TabOrder()) first = control.get();
-  }
-  return first;
-}
-
-void TForm::LoadProperties(const TFormProperties& properties) {
-  SetCaption(properties.Caption);
-  SetColor(properties.Color);
-  // A window font taller or shorter than the design's scales the window
-  // and its controls in that proportion.
-  const int textHeight = TextExtent(properties.Font, "0").Height;
-  if (textHeight != properties.TextHeight && textHeight > 0) {
-    scaleNumerator_ = textHeight;
-    scaleDenominator_ = properties.TextHeight;
-  }
-  SetFont(Scaled(properties.Font));
-  const TBounds& b = properties.Bounds;
-  SetBounds(b.Left, b.Top, Scaled(b.Width), Scaled(b.Height));
-}
-
-int TForm::Scaled(int length) const { return MulDiv(length, scaleNumerator_, scaleDenominator_); }
-
-TFont TForm::Scaled(const TFont& font) const {
-  TFont scaled = font;
-  scaled.Height = Scaled(font.Height);
-  return scaled;
-}
-
-void TForm::ApplyTabOrder() {
-  std::vector<TControl*> order;
-  for (const auto& control : components_)
-    if (control->TabOrder() != NoTabStop) order.push_back(control.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+void ChainTabOrder(std::span<TControl* const> order) {
   for (std::size_t i = 1; i < order.size(); ++i)
     QWidget::setTabOrder(WidgetOf(*order[i - 1]), WidgetOf(*order[i]));
 }

@@ -1,0 +1,27 @@
+// What each toolkit's backend gives the layer's shared code: the few
+// toolkit calls the shared rules need.
+#pragma once
+
+#include <span>
+#include <string>
+
+class TControl;
+
+/// The running program's file, UTF-8, as the system names it.
+std::string ExecutableFileName();
+
+/// The resolution the design's pixel sizes are converted to; 96 (the
+/// design's) where the toolkit scales for the screen by itself.
+int ScreenPixelsPerInch();
+
+/// A modal message box with the error icon and an OK button over the active
+/// window, returning when the user has closed it.
+void ShowErrorBox(const std::string& caption, const std::string& text);
+
+/// Links the controls' keyboard focus in the order given.
+void ChainTabOrder(std::span<TControl* const> order);
+
+/// Asks the event loop to repaint the control when it next runs.
+void RequestRepaint(TControl& control);
+/// Repaints the control at once and sends it to the screen, handling no input.
+void RepaintNow(TControl& control);

@@ -1,0 +1,63 @@
+// The paint box's shared part: the picture it owns and how often a long
+// command that keeps the event loop waiting shows it (every 30 ms or so).
+#include "paint_box.h"
+
+#include "backend.h"
+#include "fp_errors.h"
+
+namespace {
+
+/// Changes between looks at the clock: a few microseconds of plotting, so
+/// the count costs a pixel next to nothing.
+constexpr std::uint32_t ChangesPerClockCheck = 4096;
+constexpr auto ShowInterval = std::chrono::milliseconds(30);
+
+}  // namespace
+
+TPaintBox::~TPaintBox() = default;
+
+void TPaintBox::NewCanvas(int width, int height) {
+  canvas_ = std::make_unique<TCanvas>(width, height, Color());
+  canvas_->Brush.Color = Color();
+  canvas_->OnChange = [this] { Changed(); };
+}
+
+void TPaintBox::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  if (width != canvas_->Width() || height != canvas_->Height()) NewCanvas(width, height);
+}
+
+void TPaintBox::SetColor(TColor color) {
+  TControl::SetColor(color);
+  canvas_->Brush.Color = color;
+}
+
+void TPaintBox::Erase() {
+  canvas_->Brush.Color = Color();
+  canvas_->FillRect(0, 0, canvas_->Width(), canvas_->Height());
+}
+
+void TPaintBox::Paint() {
+  updatePending_ = false;
+  canvas_->Brush.Color = Color();
+}
+
+/// Called for every pixel drawn: asks the event loop for one paint, and in a
+/// run that keeps the loop waiting shows the picture at intervals. The
+/// toolkit's arithmetic runs inside the guard so that it neither raises nor
+/// clears the model's errors.
+void TPaintBox::Changed() {
+  if (!updatePending_) {
+    updatePending_ = true;
+    TFloatingPointGuard guard;
+    RequestRepaint(*this);
+  }
+  if (++changes_ % ChangesPerClockCheck != 0) return;
+  if (std::chrono::steady_clock::now() - lastShown_ >= ShowInterval) ShowNow();
+}
+
+void TPaintBox::ShowNow() {
+  TFloatingPointGuard guard;
+  RepaintNow(*this);
+  lastShown_ = std::chrono::steady_clock::now();
+}
