@@ -57,6 +57,11 @@ struct TRunResult {
 
 /// Receives the position at the start of each pass. A plain function pointer
 /// with a context keeps the per-pass call cheap.
+///
+/// The run reads its arithmetic errors from the floating-point unit's sticky
+/// flags after the loop, so the callback must leave the flags as it found
+/// them: code that may raise or clear them (a toolkit's drawing, say) runs
+/// inside a TFloatingPointGuard (fp_errors.h).
 struct TPlotPoint {
   void (*Call)(void* context, double X, double Y) = nullptr;
   void* Context = nullptr;

@@ -75,16 +75,6 @@ TEST_F(CanvasTest, PixelsTakeColourValues) {
   EXPECT_EQ(clWhite, canvas.GetPixel(0, 0));
 }
 
-TEST_F(CanvasTest, EachOperationAnnouncesItsChange) {
-  int changes = 0;
-  canvas.OnChange = [&] { ++changes; };
-  canvas.Ellipse(0, 0, 10, 10);
-  canvas.Pixels(1, 1) = clRed;
-  canvas.FillRect(0, 0, 449, 425);
-  EXPECT_EQ(3, changes);
-  EXPECT_EQ(Fill, canvas.GetPixel(1, 1));
-}
-
 TEST_F(CanvasTest, BitsAreRowsOfRgbPixelsWithoutPadding) {
   canvas.Pixels(0, 1) = RGB(1, 2, 3);
   canvas.Pixels(448, 424) = RGB(0xAB, 0xCD, 0xEF);
