@@ -5,6 +5,7 @@
 #include <string>
 
 #include "errors.h"
+#include "expect_throw_msg.h"
 #include "fp_errors.h"
 
 namespace {
@@ -37,12 +38,7 @@ TEST(FloatingPointErrors, EachFlagRaisesItsError) {
   for (const auto& c : cases) {
     ClearFloatingPointErrors();
     std::feraiseexcept(c.Flag);
-    try {
-      RaiseFloatingPointErrors();
-      ADD_FAILURE() << "nothing raised for " << c.Message;
-    } catch (const EMathError& e) {
-      EXPECT_EQ(c.Message, e.Message());
-    }
+    EXPECT_THROW_MSG(RaiseFloatingPointErrors(), EMathError, c.Message);
     EXPECT_NO_THROW(RaiseFloatingPointErrors()) << "flags left set after " << c.Message;
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "expect_throw_msg.h"
 
 namespace {
 
@@ -185,12 +186,7 @@ TEST_P(TrajectoryErrors, StopWithTheirMessage) {
   const TFailingRun& failing = GetParam();
   std::vector<std::pair<double, double>> plotted;
   auto record = [&](double X, double Y) { plotted.emplace_back(X, Y); };
-  try {
-    RunTrajectory(failing.Input, TPlotPoint::From(record));
-    FAIL() << "no error";
-  } catch (const EMathError& e) {
-    EXPECT_EQ(failing.Message, e.Message());
-  }
+  EXPECT_THROW_MSG(RunTrajectory(failing.Input, TPlotPoint::From(record)), EMathError, failing.Message);
   EXPECT_EQ(failing.Plotted, plotted.size());
   for (const auto& [X, Y] : plotted) EXPECT_TRUE(std::isfinite(X) && std::isfinite(Y));
 }

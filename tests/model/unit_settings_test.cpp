@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "errors.h"
+#include "expect_throw_msg.h"
 #include "fp_control.h"
 #include "str_to_float.h"
 #include "trajectory.h"
@@ -107,21 +108,11 @@ TEST(ModelPrecision, RunsGiveTheSameBitsWhateverTheCallersUnit) {
 
 TEST(ModelPrecision, ErrorsAreRaisedAndTheCallersWordRestored) {
   for (const TCallerState& caller : CallerStates) {
-    bool overflow = false, notANumber = false;
     const std::uint16_t after = OnThreadWithControlWord(caller.ControlWord, [&] {
-      try {
-        RunTrajectory({1e306, 50, 10, 0});
-      } catch (const EOverflow&) {
-        overflow = true;
-      }
-      try {
-        StrToFloat("x", ",");
-      } catch (const EConvertError&) {
-        notANumber = true;
-      }
+      EXPECT_THROW_MSG(RunTrajectory({1e306, 50, 10, 0}), EOverflow, "Floating point overflow");
+      EXPECT_THROW_MSG(StrToFloat("1e400", ","), EOverflow, "Floating point overflow");
+      EXPECT_THROW_MSG(StrToFloat("x", ","), EConvertError, "'x' is not a valid floating point value");
     });
-    EXPECT_TRUE(overflow) << caller.Name;
-    EXPECT_TRUE(notANumber) << caller.Name;
     EXPECT_EQ(caller.ControlWord, after) << caller.Name;
   }
 }
@@ -129,18 +120,9 @@ TEST(ModelPrecision, ErrorsAreRaisedAndTheCallersWordRestored) {
 TEST(ModelPrecision, ConversionRoundsToNearestWhateverTheCallersUnit) {
   // 0,1 lies between two doubles; only rounding to nearest gives this one.
   for (const TCallerState& caller : CallerStates) {
-    double value = 0, overflowing = 0;
-    bool overflow = false;
-    OnThreadWithControlWord(caller.ControlWord, [&] {
-      value = StrToFloat("0,1", ",");
-      try {
-        overflowing = StrToFloat("1e400", ",");
-      } catch (const EOverflow&) {
-        overflow = true;
-      }
-    });
+    double value = 0;
+    OnThreadWithControlWord(caller.ControlWord, [&] { value = StrToFloat("0,1", ","); });
     EXPECT_EQ(0x1.999999999999ap-4, value) << caller.Name;
-    EXPECT_TRUE(overflow) << caller.Name << " " << overflowing;
   }
 }
 
