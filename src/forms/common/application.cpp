@@ -5,6 +5,11 @@
 #include "backend.h"
 #include "utf8.h"
 
+TApplication* const Application = [] {
+  static TApplication application;
+  return &application;
+}();
+
 void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> forget) {
   if (!mainForm_) mainForm_ = form.get();
   forms_.push_back({std::move(form), std::move(forget)});

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "colors.h"
+
 class TControl;
 
 /// The running program's file, UTF-8, as the system names it.
@@ -13,6 +15,10 @@ std::string ExecutableFileName();
 /// The resolution the design's pixel sizes are converted to; 96 (the
 /// design's) where the toolkit scales for the screen by itself.
 int ScreenPixelsPerInch();
+
+/// How the screen shows a colour of the program: the system colours as the
+/// user's settings have them where the toolkit follows them.
+TColor ScreenColor(TColor color);
 
 /// A modal message box with the error icon and an OK button over the active
 /// window, returning when the user has closed it.

@@ -17,8 +17,8 @@ constexpr auto ShowInterval = std::chrono::milliseconds(30);
 TPaintBox::~TPaintBox() = default;
 
 void TPaintBox::NewCanvas(int width, int height) {
-  canvas_ = std::make_unique<TCanvas>(width, height, Color());
-  canvas_->Brush.Color = Color();
+  canvas_ = std::make_unique<TCanvas>(width, height, ScreenColor(Color()));
+  canvas_->Brush.Color = ScreenColor(Color());
   canvas_->OnChange = [this] { Changed(); };
 }
 
@@ -29,17 +29,17 @@ void TPaintBox::SetBounds(int left, int top, int width, int height) {
 
 void TPaintBox::SetColor(TColor color) {
   TControl::SetColor(color);
-  canvas_->Brush.Color = color;
+  canvas_->Brush.Color = ScreenColor(color);
 }
 
 void TPaintBox::Erase() {
-  canvas_->Brush.Color = Color();
+  canvas_->Brush.Color = ScreenColor(Color());
   canvas_->FillRect(0, 0, canvas_->Width(), canvas_->Height());
 }
 
 void TPaintBox::Paint() {
   updatePending_ = false;
-  canvas_->Brush.Color = Color();
+  canvas_->Brush.Color = ScreenColor(Color());
 }
 
 /// Called for every pixel drawn: asks the event loop for one paint, and in a

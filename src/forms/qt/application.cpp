@@ -60,11 +60,6 @@ TApplication::~TApplication() {
   DestroyForms();
 }
 
-TApplication* const Application = [] {
-  static TApplication application;
-  return &application;
-}();
-
 void TApplication::Initialize(int& argc, char** argv) {
   impl_->Argc = argc;
   if (!QApplication::instance()) impl_->Qt = std::make_unique<QApplication>(impl_->Argc, argv);
@@ -91,6 +86,8 @@ void TApplication::ReadRegionalSettings() {
   RefreshSystemLocale();
   decimalSeparator_ = SingleCharacterOrDot(QLocale::system().decimalPoint().toStdString());
 }
+
+TColor ScreenColor(TColor color) { return color; }
 
 std::string ExecutableFileName() { return QCoreApplication::applicationFilePath().toStdString(); }
 
