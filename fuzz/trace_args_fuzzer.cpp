@@ -3,16 +3,12 @@
 // usage error, nothing else; the tool then runs them, with its files sent to
 // a scratch folder and a small pass bound, and exits 0 (with JSON that parses
 // when JSON was asked for), 1 with a message, or 2 with the usage.
-#include <QByteArray>
-#include <QDir>
-#include <QJsonDocument>
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -43,62 +39,59 @@ std::vector<std::string> Split(std::string_view input) {
 bool Parse(const std::vector<std::string>& args, TOptions& options) {
   try {
     options = ParseOptions(args);
-  } catch (const TUsageError& e) {
-    Require(!e.Message.empty(), "a usage error says what is wrong");
+  } catch (const EUsageError& e) {
+    Require(!e.Message().empty(), "a usage error says what is wrong");
     return false;
   }
   Require(options.MaxPasses >= 0, "a pass bound is not negative");
-  if (options.Command == TCommand::Sweep && !options.Help)
+  Require(options.Separator.size() >= 1 && options.Separator.size() <= 4, "a separator is one character");
+  if (options.Command == TCommand::Sweep && !options.Help) {
     Require(options.Swept != nullptr && options.Range.Steps >= 1, "a sweep has its range");
+  }
   return true;
 }
 
 /// A folder of this process's own, removed with what is in it when it exits.
+class TScratch {
+ public:
+  TScratch() : path_(fs::temp_directory_path() / ("electron-trace-fuzz-" + std::to_string(std::random_device()()))) {
+    fs::create_directories(path_);
+  }
+  ~TScratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 const fs::path& Scratch() {
-  static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/electron-trace-fuzz-XXXXXX"));
-  static const fs::path path = [] {
-    Require(folder.isValid(), "a scratch folder can be made");
-    return fs::path(folder.path().toStdString());
-  }();
-  return path;
+  static const TScratch folder;
+  return folder.Path();
 }
 
-/// The same arguments with the tool's files in the scratch folder and a
-/// small pass bound: options given last win.
-std::vector<std::string> Confined(std::vector<std::string> args, const TOptions& options) {
-  if (options.Csv) args.push_back("--csv=" + (Scratch() / "out.csv").string());
-  if (options.Png) args.push_back("--png=" + (Scratch() / "out.png").string());
-  args.push_back("--max-passes=" + std::to_string(PassBound));
-  return args;
+/// The options with the tool's files in the scratch folder and a small pass bound.
+TOptions Confined(TOptions options) {
+  if (options.Csv) options.Csv = (Scratch() / "out.csv").string();
+  if (options.Png) options.Png = (Scratch() / "out.png").string();
+  options.MaxPasses = std::min(options.MaxPasses, PassBound);
+  return options;
 }
 
-bool Confinable(const std::vector<std::string>& confined) {
-  TOptions options;
-  if (!Parse(confined, options)) return true;  // the tool stops at the usage
-  const auto inScratch = [](const std::optional<std::string>& file) {
-    return !file || fs::path(*file).parent_path() == Scratch();
-  };
-  return inScratch(options.Csv) && inScratch(options.Png) && options.MaxPasses <= PassBound &&
-         (options.Command != TCommand::Sweep || options.Range.Steps <= LargestSweep);
-}
-
-void RunTool(const std::vector<std::string>& args, bool json) {
-  std::ostringstream out, err;
-  const int status = ElectronTrace(args, out, err);
+void Check(int status, const std::string& out, const std::string& err, bool json) {
   Require(status == 0 || status == 1 || status == 2, "exit status 0, 1 or 2");
   if (status == 2) {
-    Require(err.str().rfind("electron-trace: ", 0) == 0, "wrong usage says so");
-    Require(err.str().find(UsageText()) != std::string::npos, "wrong usage prints the usage");
+    Require(err.rfind("electron-trace: ", 0) == 0, "wrong usage says so");
+    Require(err.find(UsageText()) != std::string::npos, "wrong usage prints the usage");
   }
-  if (status == 1) Require(!err.str().empty() && err.str().back() == '\n', "an error has its text");
-  if (status == 0 && json && out.str().find("Usage:") != 0) {
-    QJsonParseError error;
-    QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &error);
-    Require(error.error == QJsonParseError::NoError, "--json prints JSON");
+  if (status == 1 && !err.empty()) Require(err.back() == '\n', "an error has its line");
+  if (status == 1 && err.empty()) Require(out.find("error") != std::string::npos, "a failed sweep row says so");
+  for (char c : err) Require(c == '\n' || static_cast<unsigned char>(c) >= 0x20, "no control character on stderr");
+  if (status == 0 && json && out.rfind("Usage:", 0) != 0) {
+    Require(nlohmann::json::accept(out), "--json prints JSON");
   }
-  std::error_code ignored;
-  fs::remove(Scratch() / "out.csv", ignored);
-  fs::remove(Scratch() / "out.png", ignored);
 }
 
 }  // namespace
@@ -106,11 +99,19 @@ void RunTool(const std::vector<std::string>& args, bool json) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> args = Split(std::string_view(reinterpret_cast<const char*>(data), size));
   TOptions options;
+  std::ostringstream out, err;
   if (!Parse(args, options)) {
-    RunTool(args, false);  // no files, no run: only the usage
+    // No files, no run: only the usage.
+    const int status = ElectronTrace(args, out, err);
+    Check(status, out.str(), err.str(), false);
     return 0;
   }
-  const std::vector<std::string> confined = Confined(args, options);
-  if (Confinable(confined)) RunTool(confined, options.Json);
+  const TOptions confined = Confined(options);
+  if (confined.Command == TCommand::Sweep && !confined.Help && confined.Range.Steps > LargestSweep) return 0;
+  const int status = ElectronTrace(confined, out, err);
+  Check(status, out.str(), err.str(), confined.Json);
+  std::error_code ignored;
+  fs::remove(Scratch() / "out.csv", ignored);
+  fs::remove(Scratch() / "out.png", ignored);
   return 0;
 }

@@ -67,9 +67,3 @@ extern TApplication* const Application;
 /// The title for an executable: its file name without the folder, cut at its
 /// first ".", every letter after the first in lower case.
 std::string TitleFromFileName(std::string_view path);
-
-/// The text a message box shows for `text`: the text itself, or, beyond
-/// `MaxShownCharacters` characters, its beginning and end around an ellipsis,
-/// so a megabyte typed into a box still gives a box that fits the screen.
-inline constexpr std::size_t MaxShownCharacters = 300;
-std::string ShortenedForDisplay(std::string_view text);

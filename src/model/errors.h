@@ -41,3 +41,17 @@ class EZeroDivide : public EMathError {
 /// The text an error display shows: the message, with a full stop appended
 /// when its last character sorts after ".".
 std::string DisplayText(std::string_view message);
+
+/// The most characters of a message an error display shows.
+inline constexpr std::size_t MaxShownCharacters = 300;
+
+/// The text itself, or, beyond `MaxShownCharacters` characters, its
+/// beginning and end around an ellipsis, so a megabyte typed into a box still
+/// gives a message that fits the screen. It is cut between characters; a
+/// byte that starts no valid UTF-8 sequence counts as one and stays as it is.
+std::string ShortenedForDisplay(std::string_view text);
+
+/// The length of the valid UTF-8 sequence at the start of `text` (no
+/// overlong form, surrogate or value beyond U+10FFFF) with its value; 0 when
+/// none starts there.
+std::size_t Utf8Sequence(std::string_view text, char32_t& value);

@@ -1,4 +1,5 @@
-// Bisection for the cutoff on full runs, and the cutoff of the conservation laws.
+// Bisection for the cutoff on full runs, and the cutoff of the conservation
+// laws; the cutoff command prints both.
 #include "cutoff.h"
 
 #include <cmath>
@@ -6,6 +7,7 @@
 
 #include "errors.h"
 #include "extended.h"
+#include "reports.h"
 
 namespace {
 
@@ -21,12 +23,12 @@ class TProbe {
  public:
   TProbe(const TSimInput& input, std::int64_t maxPasses) : input_(input), maxPasses_(maxPasses) {}
 
-  TRunEnd End(double B) {
+  TRunResult Run(double B) {
     ++Runs;
     input_.B = B;
-    return RunTrajectory(input_, maxPasses_).End;
+    return RunTrajectory(input_, maxPasses_);
   }
-  bool ReachesAnode(double B) { return End(B) == TRunEnd::Anode; }
+  bool ReachesAnode(double B) { return Run(B).End == TRunEnd::Anode; }
   double LastB() const { return input_.B; }
   int Runs = 0;
 
@@ -42,7 +44,9 @@ double FirstGuess(const TSimInput& input) {
 
 /// Fills in the kind and the bracket; a run's arithmetic error propagates.
 void Search(TProbe& probe, const TSimInput& input, TCutoff& cutoff) {
-  cutoff.ZeroField = probe.End(0);
+  const TRunResult zeroField = probe.Run(0);
+  cutoff.ZeroField = zeroField.End;
+  cutoff.ZeroFieldPasses = zeroField.Passes;
   if (cutoff.ZeroField != TRunEnd::Anode) {
     cutoff.Kind = TCutoffKind::NeverReachesAnode;
     return;
@@ -97,4 +101,28 @@ std::optional<double> ConservationCutoff(const TSimInput& input) {
   const Extended Kc = 2 * (std::sqrt(speedSquared) - r0 * vy) / (1 - r0 * r0);
   if (!(Kc > 0)) return std::nullopt;
   return Store(Kc / FieldFactor);
+}
+
+bool FallsBackAtOnce(const TCutoff& cutoff) {
+  return cutoff.Kind == TCutoffKind::NeverReachesAnode && cutoff.ZeroField == TRunEnd::Cathode &&
+         cutoff.ZeroFieldPasses == 1;
+}
+
+bool FailedAtZeroField(const TCutoff& cutoff) {
+  // Every B the search tries after the first run is positive.
+  return cutoff.Kind == TCutoffKind::RunFails && cutoff.FailsAt == 0;
+}
+
+std::optional<double> RelativeDifference(const TCutoff& cutoff, std::optional<double> formula) {
+  if (cutoff.Kind != TCutoffKind::Found || !formula || *formula == 0) return std::nullopt;
+  return (cutoff.Stops - *formula) / *formula;
+}
+
+int CutoffCommand(const TOptions& options, std::ostream& out) {
+  // The cutoff is a value of B, so its box is not read.
+  const TSimInput input = ConvertInputs(options.Texts, options.Separator, FindBox("B"));
+  const TCutoff cutoff = FindCutoff(input, options.MaxPasses);
+  const std::optional<double> formula = ConservationCutoff(input);
+  out << (options.Json ? CutoffJson(input, cutoff, formula) + "\n" : CutoffSummary(input, cutoff, formula));
+  return 0;
 }

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
+#include "options.h"
 #include "trajectory.h"
 
 /// The bisection stops once its bracket is this narrow, relative to its top.
@@ -25,6 +27,7 @@ struct TCutoff {
   double Stops = 0;    ///< the smallest B tried whose run does not: the cutoff
   int Runs = 0;        ///< full runs of the model it took
   TRunEnd ZeroField = TRunEnd::Anode;  ///< how the run at B = 0 ended, unless it failed
+  std::int64_t ZeroFieldPasses = 0;    ///< and after how many passes
   bool HasStops = false;  ///< RunFails: whether a B that does not pass the anode was found
   double FailsAt = 0;     ///< RunFails: the B whose run failed
   std::string Error;      ///< RunFails: its error's display text
@@ -43,3 +46,17 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses);
 /// model's start velocity (speed v, angular momentum L = Vo sin(Angle) / Ratio).
 /// Empty when no B >= 0 lets the electron reach the anode.
 std::optional<double> ConservationCutoff(const TSimInput& input);
+
+/// Whether the electron never leaves the cathode: at B = 0 it is back
+/// inside it after its first pass, so no field is needed to stop it.
+bool FallsBackAtOnce(const TCutoff& cutoff);
+
+/// Whether the search's first run, at B = 0, ended in an arithmetic error.
+bool FailedAtZeroField(const TCutoff& cutoff);
+
+/// (bisection - formula) / formula, when there are both.
+std::optional<double> RelativeDifference(const TCutoff& cutoff, std::optional<double> formula);
+
+/// The cutoff by bisection beside the conservation laws' value, printed;
+/// returns 0.
+int CutoffCommand(const TOptions& options, std::ostream& out);

@@ -1,50 +1,88 @@
 // Choosing the command and showing its errors: the message box's text on
-// stderr, or what is wrong with the usage.
+// stderr, or what is wrong with the usage followed by the usage.
 #include "electron_trace.h"
 
-#include "commands.h"
+#include <exception>
+
+#include "cutoff.h"
 #include "errors.h"
-#include "output.h"
+#include "reports.h"
+#include "run.h"
+#include "sweep.h"
 
 namespace {
 
-int Run(const TOptions& options, std::ostream& out, std::ostream& err) {
+int Run(const TOptions& options, std::ostream& out) {
+  if (options.Help) {
+    out << UsageText();
+    return 0;
+  }
   switch (options.Command) {
     case TCommand::Cutoff:
-      return CutoffCommand(options, out, err);
+      return CutoffCommand(options, out);
     case TCommand::Sweep:
-      return SweepCommand(options, out, err);
+      return SweepCommand(options, out);
     case TCommand::Trace:
       break;
   }
-  return TraceCommand(options, out, err);
+  return TraceCommand(options, out);
 }
 
-/// A command that failed has said why; one that succeeded is done only once
-/// its output has been written.
-int Finished(int status, std::ostream& out, std::ostream& err) {
-  if (status != 0) return status;
-  const std::string error = OutputError(out);
-  if (error.empty()) return 0;
-  err << DisplayText(error) << '\n';
-  return 1;
+/// Runs `command` and shows what it throws; a command is done only once its
+/// output has been written.
+template <class TCommandCall>
+int Shown(TCommandCall command, std::ostream& out, std::ostream& err) {
+  try {
+    const int status = command();
+    FlushOutput(out);
+    return status;
+  } catch (const EUsageError& error) {
+    err << "electron-trace: " << ShownOnTerminal(error.Message()) << "\n\n" << UsageText();
+    return 2;
+  } catch (const Exception& error) {
+    err << ShownOnTerminal(DisplayText(error.Message())) << '\n';
+    return 1;
+  } catch (const std::exception& error) {  // no memory, a path the system cannot hold
+    err << ShownOnTerminal(DisplayText(error.what())) << '\n';
+    return 1;
+  }
+}
+
+void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  out += prefix;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += Hex[(value >> shift) & 0xF];
 }
 
 }  // namespace
 
 int ElectronTrace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  try {
-    const TOptions options = ParseOptions(args);
-    if (options.Help) {
-      out << UsageText();
-      return Finished(0, out, err);
+  return Shown([&] { return Run(ParseOptions(args), out); }, out, err);
+}
+
+int ElectronTrace(const TOptions& options, std::ostream& out, std::ostream& err) {
+  return Shown([&] { return Run(options, out); }, out, err);
+}
+
+std::string ShownOnTerminal(std::string_view message) {
+  const std::string text = ShortenedForDisplay(message);
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::string_view rest = text; !rest.empty();) {
+    char32_t c = 0;
+    const std::size_t length = Utf8Sequence(rest, c);
+    if (length == 0) {
+      AppendHex(shown, "\\x", static_cast<unsigned char>(rest[0]), 2);
+      rest.remove_prefix(1);
+      continue;
     }
-    return Finished(Run(options, out, err), out, err);
-  } catch (const TUsageError& error) {
-    err << "electron-trace: " << error.Message << "\n\n" << UsageText();
-    return 2;
-  } catch (const Exception& error) {
-    err << DisplayText(error.Message()) << '\n';
-    return 1;
+    if (c == '\n') shown += "\\n";
+    else if (c == '\t') shown += "\\t";
+    else if (c == '\r') shown += "\\r";
+    else if (c < 0x20 || c == 0x7F) AppendHex(shown, "\\x", unsigned(c), 2);
+    else if (c >= 0x80 && c < 0xA0) AppendHex(shown, "\\u", unsigned(c), 4);  // C1 controls such as CSI
+    else shown.append(rest.substr(0, length));
+    rest.remove_prefix(length);
   }
+  return shown;
 }

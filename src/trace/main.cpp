@@ -3,7 +3,42 @@
 
 #include "electron_trace.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+/// The arguments after the program's name as UTF-8: argv holds them in the
+/// ANSI code page, which cannot hold every character typed.
+std::vector<std::string> Arguments() {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 1; wide && i < count; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(std::size_t(size > 0 ? size - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
+    args.push_back(std::move(arg));
+  }
+  LocalFree(wide);
+  return args;
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+  // The same bytes as on Linux: no "\r" added before each "\n".
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  (void)argc;
+  (void)argv;
+  return ElectronTrace(Arguments(), std::cout, std::cerr);
+#else
   return ElectronTrace(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+#endif
 }

@@ -1,22 +1,21 @@
-// Reading the command line with Qt's parser: one set of options per command,
-// then the checks the parser cannot make (one-character separator, pass
-// count, the sweep's range).
+// Reading the command line: CLI11 holds each command's options and their
+// values; the arguments are split into options and values by the rules the
+// tool has always had, then checked for what CLI11 cannot know (one-character
+// separator, pass count, the sweep's range, one file given for two uses).
 #include "options.h"
 
-#include <QCommandLineParser>
+#include <CLI/CLI.hpp>
+
 #include <charconv>
+#include <filesystem>
 
 #include "regional.h"
+#include "str_to_float.h"
 
 namespace {
 
-/// Options taking a value, with the value's name in the usage; the rest are flags.
-constexpr const char* ValueNames[][2] = {
-    {"B", "TEXT"}, {"U", "TEXT"}, {"Vo", "TEXT"}, {"Angle", "TEXT"},
-    {"separator", "C"}, {"max-passes", "N"}, {"csv", "FILE"}, {"png", "FILE"},
-};
-
-/// The options each command takes.
+/// The options each command takes. One-letter names also go with one dash,
+/// several of them in one argument ("-hB 1").
 std::vector<std::string> OptionsOf(TCommand command) {
   switch (command) {
     case TCommand::Cutoff:
@@ -29,26 +28,152 @@ std::vector<std::string> OptionsOf(TCommand command) {
   return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "csv", "png", "help"};
 }
 
-bool Takes(TCommand command, const std::string& name) {
-  for (const std::string& option : OptionsOf(command)) {
-    if (option == name) return true;
-  }
-  return false;
-}
+bool IsFlag(const std::string& name) { return name == "json" || name == "help"; }
 
-void AddOptions(QCommandLineParser& parser, TCommand command) {
+/// Every name an option is known by, as a long option: "help" is also "h".
+void AddOptions(CLI::App& app, TCommand command) {
+  app.set_help_flag();  // the usage is the tool's own text
   for (const std::string& name : OptionsOf(command)) {
-    QStringList names{QString::fromStdString(name)};
-    if (name == "help") names.prepend(QStringLiteral("h"));
-    QCommandLineOption option(names);
-    for (const auto& [optionName, valueName] : ValueNames) {
-      if (name == optionName) option.setValueName(QString::fromLatin1(valueName));
-    }
-    parser.addOption(option);
+    const std::string names = name == "help" ? "--h,--help" : "--" + name;
+    if (IsFlag(name)) app.add_flag(names);
+    else app.add_option(names)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   }
 }
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+/// The arguments split into options and values: what CLI11 is then given,
+/// one "--name" (and its value) at a time, and what is left over.
+struct TSplit {
+  std::vector<std::string> Options;
+  std::vector<std::string> Positional;
+  std::vector<std::string> Unknown;  ///< option names the command does not take
+  std::string Error;                 ///< a value missing or one too many
+};
+
+/// The arguments' rules: "--name" or "--name=value"; "-abc" as the
+/// one-letter options a, b and c, the rest of it (after an "=") the value of
+/// the first that takes one; otherwise a value is the next argument,
+/// whatever it looks like; after "--" every argument is positional.
+class TSplitter {
+ public:
+  TSplitter(const CLI::App& app, const std::vector<std::string>& args, std::size_t first)
+      : app_(app), args_(args), next_(first) {}
+
+  TSplit Split() {
+    bool positionalOnly = false;
+    while (next_ < args_.size()) {
+      const std::string& arg = args_[next_++];
+      if (positionalOnly || arg.size() < 2 || arg[0] != '-') {
+        split_.Positional.push_back(arg);
+      } else if (arg == "--") {
+        positionalOnly = true;
+      } else if (arg[1] == '-') {
+        LongOption(arg);
+      } else {
+        ShortOptions(arg);
+      }
+    }
+    return split_;
+  }
+
+ private:
+  const CLI::Option* Find(const std::string& name) const { return app_.get_option_no_throw("--" + name); }
+  static bool TakesValue(const CLI::Option* option) { return option->get_items_expected_max() > 0; }
+
+  void LongOption(const std::string& arg) {
+    const std::string name = arg.substr(2, arg.find('=') - 2);
+    if (!Find(name)) return split_.Unknown.push_back(name);
+    Found(name, arg);
+  }
+
+  void ShortOptions(const std::string& arg) {
+    std::string name;
+    for (std::size_t at = 1; at < arg.size(); at += name.size()) {
+      name = arg.substr(at, CharacterLength(arg, at));
+      const CLI::Option* option = Find(name);
+      if (!option) {
+        split_.Unknown.push_back(name);
+        continue;
+      }
+      const std::size_t rest = at + name.size();
+      if (TakesValue(option) && rest < arg.size()) {
+        return Add(name, arg.substr(rest + (arg[rest] == '=')));
+      }
+      if (TakesValue(option) || (rest < arg.size() && arg[rest] == '=')) break;
+      Add(name);
+    }
+    // The last name read takes its value as a long option would.
+    if (Find(name) && (TakesValue(Find(name)) || arg.find('=') != std::string::npos)) Found(name, arg, false);
+  }
+
+  /// An option found in `arg`: its value after the first "=", or the next
+  /// argument, or none for a flag.
+  void Found(const std::string& name, const std::string& arg, bool addFlag = true) {
+    const std::size_t equals = arg.find('=');
+    if (!TakesValue(Find(name))) {
+      if (equals != std::string::npos) split_.Error = "Unexpected value after '" + arg.substr(0, equals) + "'.";
+      else if (addFlag) Add(name);
+      return;
+    }
+    if (equals != std::string::npos) return Add(name, arg.substr(equals + 1));
+    if (next_ == args_.size()) {
+      split_.Error = "Missing value after '" + arg + "'.";
+      return;
+    }
+    Add(name, args_[next_++]);
+  }
+
+  void Add(const std::string& name) { split_.Options.push_back("--" + name); }
+  void Add(const std::string& name, const std::string& value) {
+    Add(name);
+    split_.Options.push_back(value);
+  }
+
+  /// The bytes of the UTF-8 character at `at`: its lead and continuation bytes.
+  static std::size_t CharacterLength(const std::string& text, std::size_t at) {
+    std::size_t length = 1;
+    if (static_cast<unsigned char>(text[at]) >= 0xC0) {
+      while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
+    }
+    return length;
+  }
+
+  const CLI::App& app_;
+  const std::vector<std::string>& args_;
+  std::size_t next_;
+  TSplit split_;
+};
+
+/// Reads the options in CLI11; the split's errors first, in the order the
+/// tool has always given them.
+void Parse(CLI::App& app, const TSplit& split) {
+  if (!split.Error.empty()) throw EUsageError(split.Error);
+  if (split.Unknown.size() == 1) throw EUsageError("Unknown option '" + split.Unknown.front() + "'.");
+  if (split.Unknown.size() > 1) {
+    std::string names;
+    for (const std::string& name : split.Unknown) names += (names.empty() ? "" : ", ") + name;
+    throw EUsageError("Unknown options: " + names + ".");
+  }
+  std::vector<std::string> reversed(split.Options.rbegin(), split.Options.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    throw EUsageError(error.what());
+  }
+}
+
+/// The option's value, if given; given twice, it is an error rather than the
+/// last one silently winning.
+std::optional<std::string> Value(const CLI::App& app, const std::string& name) {
+  const CLI::Option* option = app.get_option_no_throw("--" + name);
+  if (!option || option->count() == 0) return std::nullopt;
+  if (option->count() > 1) throw EUsageError("--" + name + " can be given only once");
+  return option->results().front();
+}
+
+bool IsSet(const CLI::App& app, const std::string& name) {
+  const CLI::Option* option = app.get_option_no_throw("--" + name);
+  return option && option->count() > 0;
+}
 
 /// A non-negative integer of decimal digits only.
 bool ReadCount(const std::string& text, std::int64_t& count) {
@@ -57,36 +182,37 @@ bool ReadCount(const std::string& text, std::int64_t& count) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string ReadSeparator(const QCommandLineParser& parser) {
-  if (!parser.isSet("separator")) return RegionalDecimalSeparator();
+std::string ReadSeparator(const CLI::App& app) {
+  const std::optional<std::string> text = Value(app, "separator");
+  if (!text) return RegionalDecimalSeparator();
   // The regional reading falls back to "."; a separator typed here is refused instead.
-  const std::string text = Utf8(parser.value("separator"));
-  if (text.empty() || SingleCharacterOrDot(text) != text) {
-    throw TUsageError{"--separator takes exactly one character"};
+  if (text->empty() || SingleCharacterOrDot(*text) != *text) {
+    throw EUsageError("--separator takes exactly one character");
   }
-  return text;
+  // Each of these already has a meaning in a number: "1e5" would read as 1.5.
+  if (text->find_first_of("0123456789+-eE ") != std::string::npos) {
+    throw EUsageError("--separator cannot be a digit, a sign, 'e', 'E' or a space, which a number already uses");
+  }
+  return *text;
 }
 
-std::int64_t ReadMaxPasses(const QCommandLineParser& parser) {
-  if (!parser.isSet("max-passes")) return MaxPasses;
+std::int64_t ReadMaxPasses(const CLI::App& app) {
+  const std::optional<std::string> text = Value(app, "max-passes");
+  if (!text) return MaxPasses;
   std::int64_t count = 0;
-  if (!ReadCount(Utf8(parser.value("max-passes")), count)) {
-    throw TUsageError{"--max-passes takes a non-negative integer"};
-  }
+  if (!ReadCount(*text, count)) throw EUsageError("--max-passes takes a non-negative integer");
   return count;
 }
 
 /// FROM:TO:STEPS, STEPS a positive integer.
 TRangeTexts ReadRange(const std::string& text, const std::string& separator) {
-  if (separator == ":") throw TUsageError{"a sweep cannot use ':' as the decimal separator"};
+  if (separator == ":") throw EUsageError("a sweep cannot use ':' as the decimal separator");
   const auto first = text.find(':'), second = text.find(':', first + 1);
   const std::string what = "a sweep's range is FROM:TO:STEPS, got '" + text + "'";
-  if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) {
-    throw TUsageError{what};
-  }
+  if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) throw EUsageError(what);
   TRangeTexts range{text.substr(0, first), text.substr(first + 1, second - first - 1), 0};
   if (!ReadCount(text.substr(second + 1), range.Steps) || range.Steps < 1) {
-    throw TUsageError{what + " (STEPS: the number of values, at least 1)"};
+    throw EUsageError(what + " (STEPS: the number of values, at least 1)");
   }
   return range;
 }
@@ -96,36 +222,74 @@ void ReadSweep(TOptions& options) {
   for (const TBox& box : Boxes) {
     const std::string& text = options.Texts.*box.Text;
     if (text.find(':') == std::string::npos) continue;
-    if (options.Swept) throw TUsageError{"a sweep takes one range, in one of --B, --U, --Vo, --Angle"};
+    if (options.Swept) throw EUsageError("a sweep takes one range, in one of --B, --U, --Vo, --Angle");
     options.Swept = &box;
     options.Range = ReadRange(text, options.Separator);
   }
-  if (!options.Swept) throw TUsageError{"a sweep needs one of --B, --U, --Vo, --Angle as FROM:TO:STEPS"};
+  if (!options.Swept) throw EUsageError("a sweep needs one of --B, --U, --Vo, --Angle as FROM:TO:STEPS");
 }
 
-TOptions ReadOptions(const QCommandLineParser& parser, TCommand command) {
-  if (!parser.positionalArguments().isEmpty()) {
-    const std::string argument = Utf8(parser.positionalArguments().first());
+/// Two spellings of one file ("x", "./x", a link to it): writing both would
+/// leave only the one written last.
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  const fs::path first(std::u8string(a.begin(), a.end())), second(std::u8string(b.begin(), b.end()));
+  std::error_code ignored;
+  if (fs::equivalent(first, second, ignored)) return true;
+  // Neither there yet: the same once made absolute, with links and dots resolved.
+  std::error_code firstError, secondError;
+  const fs::path firstPath = fs::weakly_canonical(fs::absolute(first, firstError), firstError);
+  const fs::path secondPath = fs::weakly_canonical(fs::absolute(second, secondError), secondError);
+  return !firstError && !secondError && firstPath == secondPath;
+}
+
+void ReadFiles(const CLI::App& app, TOptions& options) {
+  options.Csv = Value(app, "csv");
+  options.Png = Value(app, "png");
+  if (options.Csv && options.Png && SameFile(*options.Csv, *options.Png)) {
+    throw EUsageError("--csv and --png name the same file, '" + *options.Png + "'");
+  }
+}
+
+TOptions ReadOptions(const CLI::App& app, const TSplit& split, TCommand command) {
+  if (!split.Positional.empty()) {
+    const std::string& argument = split.Positional.front();
     const bool misplaced = argument == "cutoff" || argument == "sweep";
-    throw TUsageError{"unexpected argument '" + argument + "'" + (misplaced ? " (a command comes first)" : "")};
+    throw EUsageError("unexpected argument '" + argument + "'" + (misplaced ? " (a command comes first)" : ""));
+  }
+  for (const std::string& name : OptionsOf(command)) {
+    if (!IsFlag(name)) Value(app, name);
   }
   TOptions options;
   options.Command = command;
-  options.Help = parser.isSet("help");
+  options.Help = IsSet(app, "help");
   for (const TBox& box : Boxes) {
-    const QString name = QString::fromLatin1(box.Name);
-    if (Takes(command, box.Name) && parser.isSet(name)) options.Texts.*box.Text = Utf8(parser.value(name));
+    if (const std::optional<std::string> text = Value(app, box.Name)) options.Texts.*box.Text = *text;
   }
-  options.Separator = ReadSeparator(parser);
-  options.MaxPasses = ReadMaxPasses(parser);
-  options.Json = parser.isSet("json");
-  if (Takes(command, "csv") && parser.isSet("csv")) options.Csv = Utf8(parser.value("csv"));
-  if (Takes(command, "png") && parser.isSet("png")) options.Png = Utf8(parser.value("png"));
+  options.Separator = ReadSeparator(app);
+  options.MaxPasses = ReadMaxPasses(app);
+  options.Json = IsSet(app, "json");
+  ReadFiles(app, options);
   if (command == TCommand::Sweep && !options.Help) ReadSweep(options);
   return options;
 }
 
 }  // namespace
+
+const TBox* FindBox(std::string_view name) {
+  for (const TBox& box : Boxes) {
+    if (name == box.Name) return &box;
+  }
+  return nullptr;
+}
+
+TSimInput ConvertInputs(const TInputTexts& texts, std::string_view separator, const TBox* without) {
+  TSimInput input;
+  for (const TBox& box : Boxes) {
+    if (&box != without) input.*box.Value = StrToFloat(texts.*box.Text, separator);
+  }
+  return input;
+}
 
 TOptions ParseOptions(const std::vector<std::string>& args) {
   TCommand command = TCommand::Trace;
@@ -134,12 +298,11 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
     command = args[0] == "cutoff" ? TCommand::Cutoff : TCommand::Sweep;
     first = 1;
   }
-  QStringList arguments{QStringLiteral("electron-trace")};
-  for (std::size_t i = first; i < args.size(); ++i) arguments << QString::fromStdString(args[i]);
-  QCommandLineParser parser;
-  AddOptions(parser, command);
-  if (!parser.parse(arguments)) throw TUsageError{Utf8(parser.errorText())};
-  return ReadOptions(parser, command);
+  CLI::App app;
+  AddOptions(app, command);
+  const TSplit split = TSplitter(app, args, first).Split();
+  Parse(app, split);
+  return ReadOptions(app, split, command);
 }
 
 std::string UsageText() {

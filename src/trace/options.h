@@ -1,13 +1,52 @@
-// The command line of electron-trace: which command, the boxes' texts and
-// what to write.
+// electron-trace's command line and the four boxes it fills: which command,
+// the boxes' texts and their conversion, the files to write.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "inputs.h"
+#include "default_texts.h"
+#include "errors.h"
+#include "trajectory.h"
+
+/// Wrong usage: what is wrong; the usage follows it on stderr.
+class EUsageError : public Exception {
+  using Exception::Exception;
+};
+
+/// The texts of the four boxes as typed (UTF-8); each starts as its box's default.
+struct TInputTexts {
+  std::string B = DefaultBText;
+  std::string U = DefaultUText;
+  std::string Vo = DefaultVoText;
+  std::string Angle = DefaultAngleText;
+};
+
+/// One box: its quantity's name, its text and the number it fills.
+struct TBox {
+  const char* Name;
+  std::string TInputTexts::*Text;
+  double TSimInput::*Value;
+};
+
+/// The boxes in the order the window converts them: B, U, Angle, Vo.
+inline constexpr TBox Boxes[] = {
+    {"B", &TInputTexts::B, &TSimInput::B},
+    {"U", &TInputTexts::U, &TSimInput::U},
+    {"Angle", &TInputTexts::Angle, &TSimInput::Angle},
+    {"Vo", &TInputTexts::Vo, &TSimInput::Vo},
+};
+
+/// The box of a quantity's name, or nullptr.
+const TBox* FindBox(std::string_view name);
+
+/// Converts the texts with StrToFloat in the window's order; the first that
+/// fails throws its EConvertError or EOverflow. The box `without` (the
+/// cutoff's B) keeps its number 0 and its text unread.
+TSimInput ConvertInputs(const TInputTexts& texts, std::string_view separator, const TBox* without = nullptr);
 
 enum class TCommand {
   Trace,   ///< one run, as Start draws it
@@ -33,12 +72,7 @@ struct TOptions {
   TRangeTexts Range;                    ///< sweep: that box's range
 };
 
-/// Wrong usage, with what is wrong.
-struct TUsageError {
-  std::string Message;
-};
-
-/// Reads the arguments that follow the program's name; throws TUsageError.
+/// Reads the arguments that follow the program's name; throws EUsageError.
 TOptions ParseOptions(const std::vector<std::string>& args);
 
 /// The usage of all three commands.

@@ -1,10 +1,12 @@
-// The values of a sweep.
+// The values of a sweep and its runs.
 #include "sweep.h"
 
 #include <charconv>
 #include <cmath>
 
 #include "extended.h"
+#include "reports.h"
+#include "run.h"
 #include "str_to_float.h"
 
 namespace {
@@ -26,6 +28,46 @@ double Tidy(double value, double step) {
   return std::fabs(tidy - value) <= TidyShare * std::fabs(step) ? tidy : value;
 }
 
+/// Rows as CSV under a header, or as the elements of one JSON array, each
+/// written out at once.
+class TRows {
+ public:
+  TRows(std::ostream& out, bool json, const char* name) : out_(out), json_(json), name_(name) {
+    out_ << (json_ ? "[" : SweepCsvHeader(name_));
+  }
+  void Row(double value, const TTraceResult& result) {
+    if (json_) out_ << (first_ ? "\n" : ",\n") << SweepJsonRow(name_, value, result);
+    else out_ << SweepCsvRow(value, result);
+    first_ = false;
+    FlushOutput(out_);
+  }
+  void End() {
+    if (json_) out_ << "\n]\n";
+    FlushOutput(out_);
+  }
+
+ private:
+  std::ostream& out_;
+  bool json_;
+  const char* name_;
+  bool first_ = true;
+};
+
+/// The runs, a row each; whether any of them failed.
+bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& canvas, std::ostream& out) {
+  TRows rows(out, options.Json, options.Swept->Name);
+  bool failed = false;
+  for (std::int64_t i = 0; i < sweep.Range.Steps; ++i) {
+    TSimInput input = sweep.Input;
+    input.*options.Swept->Value = SweepValue(sweep.Range, i);
+    const TTraceResult result = TraceRun(input, options.MaxPasses, canvas);
+    rows.Row(input.*options.Swept->Value, result);
+    failed = failed || !result.Error.empty();
+  }
+  rows.End();
+  return failed;
+}
+
 }  // namespace
 
 double SweepValue(const TSweepRange& range, std::int64_t i) {
@@ -44,8 +86,26 @@ TSweepInputs ConvertSweepInputs(const TOptions& options) {
                  options.Range.Steps};
   // One value cannot run from FROM to a different TO; taking FROM would drop TO unseen.
   if (sweep.Range.Steps == 1 && sweep.Range.From != sweep.Range.To) {
-    throw TUsageError{"a sweep of one value (STEPS 1) needs FROM equal to TO, got '" + options.Range.From +
-                      ":" + options.Range.To + ":1'"};
+    throw EUsageError("a sweep of one value (STEPS 1) needs FROM equal to TO, got '" + options.Range.From + ":" +
+                      options.Range.To + ":1'");
   }
   return sweep;
+}
+
+int SweepCommand(const TOptions& options, std::ostream& out) {
+  const TSweepInputs sweep = ConvertSweepInputs(options);
+  std::optional<TOutputFile> png;
+  if (options.Png) png.emplace(*options.Png, "PNG");
+  TCanvas area = NewDrawingArea();
+  DrawElectrodes(area, Ratio());
+  bool failed = false;
+  try {
+    failed = Runs(options, sweep, area, out);
+  } catch (const Exception&) {
+    // The paths drawn before the output failed are kept.
+    if (png) SavePng(area, *png);
+    throw;
+  }
+  if (png) SavePng(area, *png);
+  return failed ? 1 : 0;
 }

@@ -1,8 +1,9 @@
-// A sweep: runs at evenly spaced values of one quantity.
+// A sweep: runs at evenly spaced values of one quantity, a row each, all
+// paths on one drawing area.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <ostream>
 
 #include "options.h"
 
@@ -18,9 +19,15 @@ double SweepValue(const TSweepRange& range, std::int64_t i);
 
 /// The boxes converted in the window's order, the swept box taking FROM in
 /// its place; TO is converted last. Throws as ConvertInputs does, and
-/// TUsageError when STEPS is 1 and FROM and TO differ.
+/// EUsageError when STEPS is 1 and FROM and TO differ.
 struct TSweepInputs {
   TSimInput Input;  ///< the swept quantity at FROM
   TSweepRange Range;
 };
 TSweepInputs ConvertSweepInputs(const TOptions& options);
+
+/// One run per value, its row printed as it finishes (CSV, or the elements
+/// of a JSON array), the PNG written at the end. A row whose run failed says
+/// so and the sweep goes on; it then returns 1, otherwise 0. Output that
+/// cannot be written ends the sweep: the runs after it would be lost.
+int SweepCommand(const TOptions& options, std::ostream& out);

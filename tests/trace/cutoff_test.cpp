@@ -1,16 +1,34 @@
 // The cutoff: bisection on full runs against the conservation laws, and the
 // cases with no cutoff.
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "cutoff.h"
+#include "electron_trace.h"
 #include "errors.h"
-#include "tool.h"
 
 namespace {
 
 constexpr double FormulaTolerance = 1e-3;  // the integrator's error at this time step
 
 const TSimInput Defaults{0.05, 50, 10, 0};
+
+/// The cutoff command's output, which must succeed.
+std::string Cutoff(std::vector<std::string> args) {
+  args.insert(args.begin(), {"cutoff", "--separator", ","});
+  std::ostringstream out, err;
+  EXPECT_EQ(0, ElectronTrace(args, out, err)) << err.str();
+  EXPECT_EQ("", err.str());
+  return out.str();
+}
+
+nlohmann::json CutoffJson(std::vector<std::string> args) {
+  args.push_back("--json");
+  return nlohmann::json::parse(Cutoff(args));
+}
 
 bool ReachesAnode(TSimInput input, double B) {
   input.B = B;
@@ -103,62 +121,66 @@ TEST(FindCutoff, StopsWhereARunEndsInAnArithmeticError) {
   }
 }
 
-TEST(CutoffCommand, SaysPlainlyWhereRunsFail) {
-  const TToolRun text = RunTool({"cutoff", "--separator", ",", "--Vo", "1e150", "--U", "0"});
-  EXPECT_EQ(0, text.Status);
-  EXPECT_EQ("", text.Err);
-  EXPECT_NE(std::string::npos,
-            text.Out.find("no cutoff found: the electron passes the anode at every B tried, up to "
-                          "2.3858384527872583e+155; the run at B 4.771676905574517e+155 fails with: "
-                          "Floating point overflow. (29 runs)\n"))
-      << text.Out;
-  const TToolRun json = RunTool({"cutoff", "--separator", ",", "--Vo", "1e150", "--U", "0", "--json"});
-  EXPECT_EQ(0, json.Status);
-  const QJsonObject object = JsonObject(json.Out);
-  EXPECT_EQ("run_fails", object["result"].toString());
-  EXPECT_EQ("Floating point overflow.", object["error"].toString());
-  EXPECT_EQ(4.771676905574517e+155, object["failing_B"].toDouble());
-  EXPECT_EQ(2.3858384527872583e+155, object["reaches_anode_at"].toDouble());
-  EXPECT_TRUE(object["cutoff"].isNull());
-  EXPECT_TRUE(object["does_not_reach_anode_at"].isNull());
-  EXPECT_EQ("anode", object["outcome_at_zero_field"].toString());
+TEST(FindCutoff, SeesAnElectronThatNeverLeavesTheCathode) {
+  // Launched inward, it is back inside the cathode after its first pass.
+  const TCutoff inward = FindCutoff({0, 50, -10, 0});
+  EXPECT_EQ(TCutoffKind::NeverReachesAnode, inward.Kind);
+  EXPECT_EQ(1, inward.ZeroFieldPasses);
+  EXPECT_TRUE(FallsBackAtOnce(inward));
+  // Short of energy, it sets out and falls back later.
+  const TCutoff weak = FindCutoff({0, -50, 10, 0});
+  EXPECT_EQ(TRunEnd::Cathode, weak.ZeroField);
+  EXPECT_LT(1, weak.ZeroFieldPasses);
+  EXPECT_FALSE(FallsBackAtOnce(weak));
+}
 
-  const TToolRun atZero = RunTool({"cutoff", "--separator", ",", "--U", "1e308", "--json"});
-  EXPECT_EQ(0, atZero.Status);
-  const QJsonObject zero = JsonObject(atZero.Out);
-  EXPECT_EQ("error", zero["outcome_at_zero_field"].toString());
-  EXPECT_TRUE(zero["reaches_anode_at"].isNull());
-  EXPECT_EQ(0, zero["failing_B"].toDouble());
+TEST(CutoffCommand, SaysPlainlyWhereRunsFail) {
+  EXPECT_NE(std::string::npos,
+            Cutoff({"--Vo", "1e150", "--U", "0"})
+                .find("no cutoff found: the electron passes the anode at every B tried, up to "
+                      "2.3858384527872583e+155; the run at B 4.771676905574517e+155 fails with: "
+                      "Floating point overflow. (29 runs)\n"));
+  const nlohmann::json object = CutoffJson({"--Vo", "1e150", "--U", "0"});
+  EXPECT_EQ("run_fails", object["result"]);
+  EXPECT_EQ("Floating point overflow.", object["error"]);
+  EXPECT_EQ(4.771676905574517e+155, object["failing_B"]);
+  EXPECT_EQ(2.3858384527872583e+155, object["reaches_anode_at"]);
+  EXPECT_TRUE(object["cutoff"].is_null());
+  EXPECT_TRUE(object["does_not_reach_anode_at"].is_null());
+  EXPECT_EQ("anode", object["outcome_at_zero_field"]);
+
+  const nlohmann::json zero = CutoffJson({"--U", "1e308"});
+  EXPECT_EQ("error", zero["outcome_at_zero_field"]);
+  EXPECT_TRUE(zero["reaches_anode_at"].is_null());
+  EXPECT_EQ(0, zero["failing_B"]);
 }
 
 TEST(CutoffCommand, PrintsBothValuesAndTheirDifference) {
-  const TToolRun run = RunTool({"cutoff", "--separator", ",", "--json"});
-  ASSERT_EQ(0, run.Status) << run.Err;
-  const QJsonObject json = JsonObject(run.Out);
+  const nlohmann::json json = CutoffJson({});
   const TCutoff cutoff = FindCutoff(Defaults);
   const double formula = *ConservationCutoff(Defaults);
-  EXPECT_EQ("found", json["result"].toString());
-  EXPECT_EQ(cutoff.Stops, json["cutoff"].toDouble());
-  EXPECT_EQ(formula, json["formula"].toDouble());
-  EXPECT_EQ((cutoff.Stops - formula) / formula, json["relative_difference"].toDouble());
-  EXPECT_EQ(cutoff.Runs, json["runs"].toInt());
+  EXPECT_EQ("found", json["result"]);
+  EXPECT_EQ(cutoff.Stops, json["cutoff"]);
+  EXPECT_EQ(formula, json["formula"]);
+  EXPECT_EQ((cutoff.Stops - formula) / formula, json["relative_difference"]);
+  EXPECT_EQ(cutoff.Runs, json["runs"]);
 }
 
 TEST(CutoffCommand, SaysPlainlyWhenThereIsNone) {
-  const TToolRun run = RunTool({"cutoff", "--separator", ",", "--U", "0", "--Vo", "0"});
-  ASSERT_EQ(0, run.Status) << run.Err;
-  EXPECT_NE(std::string::npos, run.Out.find("no cutoff: the electron does not reach the anode even at B 0"))
-      << run.Out;
-  const QJsonObject json = JsonObject(RunTool({"cutoff", "--separator", ",", "--U", "-50", "--json"}).Out);
-  EXPECT_EQ("never_reaches_anode", json["result"].toString());
-  EXPECT_EQ("cathode", json["outcome_at_zero_field"].toString());
-  EXPECT_TRUE(json["cutoff"].isNull());
-  EXPECT_TRUE(json["formula"].isNull());
+  EXPECT_NE(std::string::npos,
+            Cutoff({"--U", "0", "--Vo", "0", "--max-passes", "1000"})
+                .find("no cutoff: the electron does not reach the anode even at B 0"));
+  const nlohmann::json json = CutoffJson({"--U", "-50"});
+  EXPECT_EQ("never_reaches_anode", json["result"]);
+  EXPECT_EQ("cathode", json["outcome_at_zero_field"]);
+  EXPECT_TRUE(json["cutoff"].is_null());
+  EXPECT_TRUE(json["formula"].is_null());
 }
 
 TEST(CutoffCommand, DoesNotReadTheBBox) {
   // The B box's default "0,05" would fail under "." settings; cutoff has no B.
-  EXPECT_EQ(0, RunTool({"cutoff", "--separator", ".", "--json"}).Status);
+  std::ostringstream out, err;
+  EXPECT_EQ(0, ElectronTrace({"cutoff", "--separator", ".", "--json"}, out, err)) << err.str();
 }
 
 }  // namespace

@@ -46,11 +46,3 @@ std::string TitleFromFileName(std::string_view path) {
   for (std::size_t i = 1; i < title.size(); ++i) title[i] = ToLower(title[i]);
   return EncodeUtf8(title);
 }
-
-std::string ShortenedForDisplay(std::string_view text) {
-  const std::u32string characters = DecodeUtf8(text);
-  if (characters.size() <= MaxShownCharacters) return std::string(text);
-  const std::size_t half = MaxShownCharacters / 2;
-  const std::u32string_view all = characters;
-  return EncodeUtf8(all.substr(0, half)) + "\u2026" + EncodeUtf8(all.substr(all.size() - half));
-}

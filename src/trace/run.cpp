@@ -1,0 +1,137 @@
+// A run with the window's plot, its CSV written as it goes and its picture
+// as PNG; the trace command around one such run.
+#include "run.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "colors.h"
+#include "errors.h"
+#include "reports.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+namespace {
+
+/// The CSV goes to its file in pieces of about this size.
+constexpr std::size_t CsvBufferSize = 1 << 20;
+/// Room for one CSV line: two integers of 20 digits, two numbers, four commas.
+constexpr std::size_t MaxCsvLine = 2 * 20 + 2 * MaxNumberLength + 8;
+
+char* WriteInteger(char* out, std::int64_t value) { return std::to_chars(out, out + 20, value).ptr; }
+
+/// A canvas pixel as Bits() holds it, 0x00RRGGBB.
+constexpr std::uint32_t BitsOf(TColor color) {
+  return std::uint32_t(GetRValue(color)) << 16 | std::uint32_t(GetGValue(color)) << 8 | GetBValue(color);
+}
+
+/// The path's pixels on a drawing area it alone drew on: the electrodes are
+/// black and clBtnFace, so the red ones are all the path's.
+std::int64_t PathPixels(const TCanvas& canvas) {
+  const std::uint32_t* bits = canvas.Bits();
+  const std::size_t size = std::size_t(canvas.Width()) * std::size_t(canvas.Height());
+  std::int64_t count = 0;
+  for (std::size_t i = 0; i < size; ++i) count += bits[i] == BitsOf(PathColor);
+  return count;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+  auto* bytes = static_cast<std::vector<char>*>(context);
+  bytes->insert(bytes->end(), static_cast<char*>(data), static_cast<char*>(data) + size);
+}
+
+}  // namespace
+
+TCsvWriter::TCsvWriter(TOutputFile& file) : file_(file) {
+  buffer_.reserve(CsvBufferSize + MaxCsvLine);
+  buffer_ = "pass,X,Y,column,row\n";
+}
+
+void TCsvWriter::Line(std::int64_t pass, double X, double Y, TPixelPos pixel) {
+  char line[MaxCsvLine];
+  char* end = WriteInteger(line, pass);
+  *end++ = ',';
+  end = WriteNumber(end, X);
+  *end++ = ',';
+  end = WriteNumber(end, Y);
+  *end++ = ',';
+  end = WriteInteger(end, pixel.Column);
+  *end++ = ',';
+  end = WriteInteger(end, pixel.Row);
+  *end++ = '\n';
+  buffer_.append(line, end);
+  if (buffer_.size() >= CsvBufferSize) Flush();
+}
+
+void TCsvWriter::Flush() {
+  file_.Write(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+void TCsvWriter::Commit() {
+  Flush();
+  file_.Commit();
+}
+
+TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv) {
+  TTraceResult result;
+  std::int64_t plotted = 0;
+  auto plot = [&](double X, double Y) {
+    const TPixelPos pixel = PlotPoint(canvas, X, Y);
+    result.LastPixel = pixel;
+    ++plotted;
+    if (csv) csv->Line(plotted, X, Y, pixel);
+  };
+  try {
+    result.Run = RunTrajectory(input, TPlotPoint::From(plot), maxPasses);
+  } catch (const EMathError& error) {
+    result.Run.Passes = plotted;
+    result.Error = DisplayText(error.Message());
+  }
+  return result;
+}
+
+void SavePng(const TCanvas& canvas, TOutputFile& file) {
+  std::vector<unsigned char> rgb;
+  const std::size_t size = std::size_t(canvas.Width()) * std::size_t(canvas.Height());
+  rgb.reserve(size * 3);
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint32_t pixel = canvas.Bits()[i];
+    rgb.insert(rgb.end(), {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                           static_cast<unsigned char>(pixel)});
+  }
+  std::vector<char> png;
+  // The encoder fails only when it cannot get memory.
+  if (!stbi_write_png_to_func(AppendBytes, &png, canvas.Width(), canvas.Height(), 3, rgb.data(),
+                              canvas.Width() * 3)) {
+    throw EFileError(CannotWrite("PNG", file.Path(), ENOMEM));
+  }
+  file.Write(png.data(), png.size());
+  file.Commit();
+}
+
+int TraceCommand(const TOptions& options, std::ostream& out) {
+  const TSimInput input = ConvertInputs(options.Texts, options.Separator);
+  // Both files are found writable before the run, the PNG first.
+  std::optional<TOutputFile> png, csvFile;
+  if (options.Png) png.emplace(*options.Png, "PNG");
+  if (options.Csv) csvFile.emplace(*options.Csv, "CSV");
+  std::optional<TCsvWriter> csv;
+  if (csvFile) csv.emplace(*csvFile);
+
+  TCanvas area = NewDrawingArea();
+  DrawElectrodes(area, Ratio());
+  TTraceResult result = TraceRun(input, options.MaxPasses, area, csv ? &*csv : nullptr);
+  result.DistinctPixels = PathPixels(area);
+  // What was plotted is kept even when an arithmetic error stopped the run.
+  if (csv) csv->Commit();
+  if (png) SavePng(area, *png);
+  if (!result.Error.empty()) throw EMathError(result.Error);
+
+  out << (options.Json ? TraceJson(input, result) + "\n" : TraceSummary(input, result));
+  return 0;
+}

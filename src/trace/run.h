@@ -1,0 +1,50 @@
+// One run as the tool sees it: drawn on the drawing area as Start draws it,
+// each plotted position optionally written to a CSV file as the run goes,
+// the picture saved as PNG; and the trace command, which is one such run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "canvas.h"
+#include "options.h"
+#include "output_file.h"
+#include "plot.h"
+#include "trajectory.h"
+
+struct TTraceResult {
+  TRunResult Run;                      ///< the model's result; only Passes when Error is set
+  std::optional<TPixelPos> LastPixel;  ///< of the last plotted position, if any
+  std::int64_t DistinctPixels = 0;     ///< distinct path pixels on the drawing area
+  std::string Error;                   ///< the arithmetic error's display text, empty when none
+};
+
+/// The plotted positions as CSV, "pass,X,Y,column,row", a line per position
+/// gathered in a large buffer, so a run of millions of passes costs little.
+class TCsvWriter {
+ public:
+  explicit TCsvWriter(TOutputFile& file);
+  void Line(std::int64_t pass, double X, double Y, TPixelPos pixel);
+  /// Writes what is buffered and commits the file; throws EFileError.
+  void Commit();
+
+ private:
+  void Flush();
+
+  TOutputFile& file_;
+  std::string buffer_;
+};
+
+/// Runs `input` with PlotPoint on `canvas` and each position also to `csv`
+/// when given. An arithmetic error ends the run and is kept in the result;
+/// what was plotted stays.
+TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv = nullptr);
+
+/// Writes the canvas as a PNG of 8-bit RGB into `file` and commits it; throws EFileError.
+void SavePng(const TCanvas& canvas, TOutputFile& file);
+
+/// One run, as the window's Start does it: convert, draw the electrodes,
+/// run, write the files, report. Throws the errors it meets; returns 0.
+int TraceCommand(const TOptions& options, std::ostream& out);

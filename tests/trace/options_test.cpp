@@ -1,0 +1,159 @@
+// The command line: the spellings an option and its value have always had,
+// and the usage errors, with their texts.
+#include <gtest/gtest.h>
+
+#include "options.h"
+
+namespace {
+
+/// What is wrong with the arguments; empty when they parse.
+std::string UsageError(const std::vector<std::string>& args) {
+  try {
+    ParseOptions(args);
+  } catch (const EUsageError& error) {
+    return error.Message();
+  }
+  return "";
+}
+
+TEST(ParseOptions, TakesEverySpellingOfAnOptionAndItsValue) {
+  const struct {
+    std::vector<std::string> Args;
+    std::string B;
+  } cases[] = {
+      {{"--B", "0,1"}, "0,1"},
+      {{"--B=0,1"}, "0,1"},
+      {{"-B", "0,1"}, "0,1"},
+      {{"-B0,1"}, "0,1"},
+      {{"-B=0,1"}, "0,1"},
+      {{"--B==1"}, "=1"},
+      {{"--B", "-0,05"}, "-0,05"},   // a value may start with a minus
+      {{"--B", "--json"}, "--json"},  // or look like an option
+      {{"--B="}, ""},
+      {{"--B=", "--json"}, ""},
+      {{"-hB", "7"}, "7"},
+  };
+  for (const auto& c : cases) {
+    const TOptions options = ParseOptions(c.Args);
+    EXPECT_EQ(c.B, options.Texts.B) << c.Args[0];
+  }
+  const TOptions flags = ParseOptions({"-hB", "7", "--json", "--json"});
+  EXPECT_TRUE(flags.Help);
+  EXPECT_TRUE(flags.Json);
+  EXPECT_EQ("0,05", ParseOptions({}).Texts.B);  // the box's default
+}
+
+TEST(ParseOptions, ReadsEachCommandsOwnOptions) {
+  const TOptions sweep = ParseOptions({"sweep", "--separator", ".", "--U", "20:80:4", "--png", "s.png"});
+  EXPECT_EQ(TCommand::Sweep, sweep.Command);
+  ASSERT_NE(nullptr, sweep.Swept);
+  EXPECT_STREQ("U", sweep.Swept->Name);
+  EXPECT_EQ("20", sweep.Range.From);
+  EXPECT_EQ("80", sweep.Range.To);
+  EXPECT_EQ(4, sweep.Range.Steps);
+  EXPECT_EQ("s.png", sweep.Png.value_or(""));
+  const TOptions cutoff = ParseOptions({"cutoff", "--max-passes", "123"});
+  EXPECT_EQ(TCommand::Cutoff, cutoff.Command);
+  EXPECT_EQ(123, cutoff.MaxPasses);
+}
+
+struct TUsageCase {
+  std::vector<std::string> Args;
+  std::string Error;
+};
+
+TEST(ParseOptions, GivesTheRulesOwnErrors) {
+  const TUsageCase cases[] = {
+      {{"--bogus"}, "Unknown option 'bogus'."},
+      {{"--bogus", "-xy"}, "Unknown options: bogus, x, y."},
+      {{"-Bx", "--Vo"}, "Missing value after '--Vo'."},
+      {{"-xB"}, "Missing value after '-xB'."},
+      {{"--json="}, "Unexpected value after '--json'."},
+      {{"-h=x"}, "Unexpected value after '-h'."},
+      {{"-\xd0\x96"}, "Unknown option '\xd0\x96'."},  // a whole character, not a byte of it
+      {{"--B", "1", "--", "--U", "2"}, "unexpected argument '--U'"},
+      {{"--json", "sweep"}, "unexpected argument 'sweep' (a command comes first)"},
+      {{"cutoff", "--B", "1"}, "Unknown option 'B'."},
+      {{"sweep", "--B", "0:1:2", "--csv", "x"}, "Unknown option 'csv'."},
+  };
+  for (const TUsageCase& c : cases) EXPECT_EQ(c.Error, UsageError(c.Args)) << c.Args[0];
+}
+
+TEST(ParseOptions, RefusesAnOptionGivenTwice) {
+  const TUsageCase cases[] = {
+      {{"--B", "1", "--B", "2"}, "--B can be given only once"},
+      {{"-B", "1", "--B=1"}, "--B can be given only once"},
+      {{"--csv", "a.csv", "--csv", "b.csv"}, "--csv can be given only once"},
+      {{"--png", "a.png", "--png=a.png"}, "--png can be given only once"},
+      {{"--separator", ",", "--separator", ","}, "--separator can be given only once"},
+      {{"--max-passes", "1", "--max-passes", "2"}, "--max-passes can be given only once"},
+      {{"sweep", "--Vo", "0:1:2", "--Vo", "0:1:3"}, "--Vo can be given only once"},
+      {{"cutoff", "--Angle", "0", "--Angle", "1"}, "--Angle can be given only once"},
+  };
+  for (const TUsageCase& c : cases) EXPECT_EQ(c.Error, UsageError(c.Args)) << c.Args[0];
+  // A flag twice says the same thing twice.
+  EXPECT_EQ("", UsageError({"--json", "--json", "-h", "--help"}));
+}
+
+TEST(ParseOptions, RefusesOneFileForTheCsvAndThePng) {
+  const TUsageCase cases[] = {
+      {{"--csv", "x", "--png", "x"}, "--csv and --png name the same file, 'x'"},
+      {{"--csv", "x", "--png", "./x"}, "--csv and --png name the same file, './x'"},
+      {{"--png", "x", "--csv", "no-such-folder/../x"}, "--csv and --png name the same file, 'x'"},
+  };
+  for (const TUsageCase& c : cases) EXPECT_EQ(c.Error, UsageError(c.Args)) << c.Args[1] << " " << c.Args[3];
+  EXPECT_EQ("", UsageError({"--csv", "x.csv", "--png", "x.png"}));
+}
+
+TEST(ParseOptions, TakesASeparatorThatCannotChangeANumber) {
+  const std::string taken[] = {",", ".", ":", "'", "_", "\xd9\xab" /* Arabic decimal separator */, "\xc2\xb7"};
+  for (const std::string& separator : taken) {
+    EXPECT_EQ(separator, ParseOptions({"--separator", separator}).Separator);
+  }
+  const std::string oneCharacter = "--separator takes exactly one character";
+  const std::string partOfANumber =
+      "--separator cannot be a digit, a sign, 'e', 'E' or a space, which a number already uses";
+  const TUsageCase refused[] = {
+      {{"--separator", ""}, oneCharacter},
+      {{"--separator", ",,"}, oneCharacter},
+      {{"--separator", "\xff"}, oneCharacter},          // no UTF-8 character
+      {{"--separator", "\xd9"}, oneCharacter},          // the start of one
+      {{"--separator", "\xc0\xae"}, oneCharacter},      // an overlong "."
+      {{"--separator", "\xed\xa0\x80"}, oneCharacter},  // a surrogate
+      {{"--separator", "e"}, partOfANumber},            // "1e5" would read as 1.5
+      {{"--separator", "E"}, partOfANumber},
+      {{"--separator", "0"}, partOfANumber},
+      {{"--separator", "5"}, partOfANumber},
+      {{"--separator", "+"}, partOfANumber},
+      {{"--separator", "-"}, partOfANumber},
+      {{"--separator", " "}, partOfANumber},
+  };
+  for (const TUsageCase& c : refused) EXPECT_EQ(c.Error, UsageError(c.Args)) << c.Args[1];
+}
+
+TEST(ParseOptions, TakesAPassBoundOfDigitsOnly) {
+  EXPECT_EQ(0, ParseOptions({"--max-passes", "0"}).MaxPasses);
+  EXPECT_EQ(9223372036854775807, ParseOptions({"--max-passes", "9223372036854775807"}).MaxPasses);
+  for (const char* bound : {"", "-1", "+5", " 5", "5 ", "1.5", "1e3", "x", "9223372036854775808"}) {
+    EXPECT_EQ("--max-passes takes a non-negative integer", UsageError({"--max-passes", bound})) << bound;
+  }
+}
+
+TEST(ConvertInputs, ConvertsInTheWindowsOrder) {
+  TInputTexts texts;
+  texts.Vo = "v";
+  texts.Angle = "a";
+  try {
+    ConvertInputs(texts, ",");
+    ADD_FAILURE() << "converted";
+  } catch (const EConvertError& error) {
+    EXPECT_EQ("'a' is not a valid floating point value", error.Message());  // Angle before Vo
+  }
+  texts = {};
+  texts.B = "not read";
+  const TSimInput input = ConvertInputs(texts, ",", FindBox("B"));
+  EXPECT_EQ(0, input.B);
+  EXPECT_EQ(50, input.U);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Output files appear whole or not at all: an old file stays as it was
+// until the new one is complete, and a failure says why.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "output_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFile : public testing::Test {
+ protected:
+  OutputFile() : folder_(fs::temp_directory_path() / ("output-file-" + std::to_string(std::random_device()()))) {
+    fs::create_directories(folder_);
+  }
+  ~OutputFile() override { fs::remove_all(folder_); }
+
+  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  static std::string Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  static void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  /// The folder's files: no temporary one may be left among them.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+  static std::string Error(const std::string& path) {
+    try {
+      TOutputFile file(path, "CSV");
+      file.Write("x", 1);
+      file.Commit();
+    } catch (const EFileError& error) {
+      return error.Message();
+    }
+    return "";
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(OutputFile, AppearsOnlyWhenCommitted) {
+  TOutputFile file(Path("new.csv"), "CSV");
+  file.Write("pass,", 5);
+  file.Write("X\n", 2);
+  EXPECT_FALSE(fs::exists(Path("new.csv")));
+  file.Commit();
+  EXPECT_EQ("pass,X\n", Read(Path("new.csv")));
+  EXPECT_EQ(std::vector<std::string>{"new.csv"}, Files());
+}
+
+TEST_F(OutputFile, ReplacesAnOldFileWholeOrNotAtAll) {
+  Put(Path("old.csv"), "the old file, longer than the new one");
+  {
+    TOutputFile abandoned(Path("old.csv"), "CSV");
+    abandoned.Write("half", 4);
+  }  // not committed: a run that failed, say
+  EXPECT_EQ("the old file, longer than the new one", Read(Path("old.csv")));
+  TOutputFile file(Path("old.csv"), "CSV");
+  file.Write("new", 3);
+  file.Commit();
+  EXPECT_EQ("new", Read(Path("old.csv")));
+  EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files());
+}
+
+TEST_F(OutputFile, NotCommittedLeavesNothingBehind) {
+  { TOutputFile file(Path("never.png"), "PNG"); }
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(OutputFile, SaysWhyItCannotBeWritten) {
+  EXPECT_EQ("Cannot write the CSV file '" + Path("no-such-folder/x.csv") + "': No such file or directory",
+            Error(Path("no-such-folder/x.csv")));
+#ifdef _WIN32
+  EXPECT_EQ("Cannot write the CSV file '" + folder_.string() + "': Permission denied", Error(folder_.string()));
+#else
+  EXPECT_EQ("Cannot write the CSV file '" + folder_.string() + "': Is a directory", Error(folder_.string()));
+#endif
+  EXPECT_TRUE(Files().empty());
+}
+
+#ifndef _WIN32
+
+TEST_F(OutputFile, WritesADeviceDirectlyAndReportsItsError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  EXPECT_EQ("Cannot write the CSV file '/dev/full': No space left on device", Error("/dev/full"));
+}
+
+TEST_F(OutputFile, ReplacesTheFileALinkNamesAndKeepsTheLink) {
+  Put(Path("real.csv"), "old");
+  fs::create_symlink("real.csv", Path("link.csv"));
+  TOutputFile file(Path("link.csv"), "CSV");
+  file.Write("new", 3);
+  file.Commit();
+  EXPECT_TRUE(fs::is_symlink(Path("link.csv")));
+  EXPECT_EQ("new", Read(Path("real.csv")));
+}
+
+TEST_F(OutputFile, KeepsTheOldFilesPermissions) {
+  Put(Path("private.csv"), "old");
+  fs::permissions(Path("private.csv"), fs::perms::owner_read | fs::perms::owner_write);
+  TOutputFile file(Path("private.csv"), "CSV");
+  file.Write("new", 3);
+  file.Commit();
+  EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(Path("private.csv")).permissions());
+}
+
+#endif
+
+}  // namespace
