@@ -149,8 +149,8 @@ void Parse(CLI::App& app, const TSplit& split) {
   if (!split.Error.empty()) throw EUsageError(split.Error);
   if (split.Unknown.size() == 1) throw EUsageError("Unknown option '" + split.Unknown.front() + "'.");
   if (split.Unknown.size() > 1) {
-    std::string names;
-    for (const std::string& name : split.Unknown) names += (names.empty() ? "" : ", ") + name;
+    std::string names = split.Unknown.front();
+    for (std::size_t i = 1; i < split.Unknown.size(); ++i) names += ", " + split.Unknown[i];
     throw EUsageError("Unknown options: " + names + ".");
   }
   std::vector<std::string> reversed(split.Options.rbegin(), split.Options.rend());

@@ -66,6 +66,7 @@ TEST(ParseOptions, GivesTheRulesOwnErrors) {
   const TUsageCase cases[] = {
       {{"--bogus"}, "Unknown option 'bogus'."},
       {{"--bogus", "-xy"}, "Unknown options: bogus, x, y."},
+      {{"--=", "--bogus"}, "Unknown options: , bogus."},
       {{"-Bx", "--Vo"}, "Missing value after '--Vo'."},
       {{"-xB"}, "Missing value after '-xB'."},
       {{"--json="}, "Unexpected value after '--json'."},
