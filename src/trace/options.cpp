@@ -85,6 +85,8 @@ class TSplitter {
     Found(name, arg);
   }
 
+  /// "-abc": one-letter options. The first that takes a value takes the
+  /// rest of the argument (after an "="), or at its end the next argument.
   void ShortOptions(const std::string& arg) {
     std::string name;
     for (std::size_t at = 1; at < arg.size(); at += name.size()) {
@@ -95,23 +97,24 @@ class TSplitter {
         continue;
       }
       const std::size_t rest = at + name.size();
-      if (TakesValue(option) && rest < arg.size()) {
-        return Add(name, arg.substr(rest + (arg[rest] == '=')));
-      }
-      if (TakesValue(option) || (rest < arg.size() && arg[rest] == '=')) break;
+      const bool equalsFollows = rest < arg.size() && arg[rest] == '=';
+      if (TakesValue(option) && rest < arg.size()) return Add(name, arg.substr(rest + equalsFollows));
+      if (TakesValue(option) || equalsFollows) break;
       Add(name);
     }
-    // The last name read takes its value as a long option would.
-    if (Find(name) && (TakesValue(Find(name)) || arg.find('=') != std::string::npos)) Found(name, arg, false);
+    // The last one read goes on as a long option would: a value from the
+    // next argument, or an "=" a flag cannot take.
+    const CLI::Option* last = Find(name);
+    if (last && (TakesValue(last) || arg.find('=') != std::string::npos)) Found(name, arg);
   }
 
   /// An option found in `arg`: its value after the first "=", or the next
   /// argument, or none for a flag.
-  void Found(const std::string& name, const std::string& arg, bool addFlag = true) {
+  void Found(const std::string& name, const std::string& arg) {
     const std::size_t equals = arg.find('=');
     if (!TakesValue(Find(name))) {
-      if (equals != std::string::npos) split_.Error = "Unexpected value after '" + arg.substr(0, equals) + "'.";
-      else if (addFlag) Add(name);
+      if (equals == std::string::npos) return Add(name);
+      split_.Error = "Unexpected value after '" + arg.substr(0, equals) + "'.";
       return;
     }
     if (equals != std::string::npos) return Add(name, arg.substr(equals + 1));
@@ -257,6 +260,7 @@ TOptions ReadOptions(const CLI::App& app, const TSplit& split, TCommand command)
     const bool misplaced = argument == "cutoff" || argument == "sweep";
     throw EUsageError("unexpected argument '" + argument + "'" + (misplaced ? " (a command comes first)" : ""));
   }
+  // An option given twice is refused before any is read.
   for (const std::string& name : OptionsOf(command)) {
     if (!IsFlag(name)) Value(app, name);
   }
