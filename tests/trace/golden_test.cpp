@@ -33,7 +33,9 @@ struct TGoldenCase {
   std::vector<std::string> Environment = {};
   std::string Stdout = {};  ///< a file for stdout, such as a device that is always full
   std::int64_t FileSizeLimit = 0;
-  bool PosixOnly = false;  ///< needs /dev/full, a file size limit or bytes no Windows command line holds
+  /// Needs /dev/full, a file size limit, bytes no Windows command line holds
+  /// or a message of the system's that Windows words otherwise.
+  bool PosixOnly = false;
   /// Why the recorded output is not the Qt-based tool's but the present one's.
   const char* Changed = nullptr;
 };
@@ -178,8 +180,9 @@ const TGoldenCase Cases[] = {
     {"file-png-no-folder", {"--separator", ",", "--png", "no-such-folder/path.png", "--json"}},
     {"file-png-no-folder-before-overflow", Plus(OverflowInPass2, {"--png", "no-such-folder/path.png"})},
     {"file-png-no-folder-sweep", {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "no-such-folder/p.png"}},
-    {"file-png-is-folder", {"--separator", ",", "--png", "dir"}, {}, {"dir/"}},
-    {"file-csv-is-folder", {"--separator", ",", "--csv", "dir"}, {}, {"dir/"}},
+    // Windows refuses to open a folder as a file for another reason.
+    {"file-png-is-folder", {"--separator", ",", "--png", "dir"}, {}, {"dir/"}, {}, {}, 0, true},
+    {"file-csv-is-folder", {"--separator", ",", "--csv", "dir"}, {}, {"dir/"}, {}, {}, 0, true},
     {"file-png-fine-csv-not", {"--separator", ",", "--png", "path.png", "--csv", "no-such-folder/p.csv"},
      {"path.png"}},
     {"file-csv-full-device", {"--separator", ",", "--max-passes", "10", "--csv", "/dev/full"}, {}, {}, {}, {}, 0,
