@@ -17,7 +17,9 @@ timed() {
 timed cmake --preset windows
 timed cmake --build --preset windows
 # The server stays up for the whole run (each test then starts in a fraction
-# of a second) and is stopped however the run ends.
+# of a second) and is stopped however the run ends. The preset runs the tests
+# one at a time: all of them share the prefix, whose registry holds settings
+# such as the user's locale, which a test's program rewrites when it starts.
 trap 'scripts/wine-prefix.sh stop "$prefix"' EXIT
 timed scripts/wine-prefix.sh start "$prefix"
 timed ctest --preset windows

@@ -8,5 +8,8 @@ cmake --preset default
 cmake --build --preset default
 ctest --preset default
 
+# Both programs built for Windows, their tests under Wine.
+scripts/test-windows.sh
+
 # Sanitizers and a bounded fuzzing run per target.
 scripts/test-hardening.sh
