@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <vector>
 
 #include "colors.h"
@@ -19,8 +18,9 @@ namespace {
 
 /// The CSV goes to its file in pieces of about this size.
 constexpr std::size_t CsvBufferSize = 1 << 20;
-/// Room for one CSV line: two integers of 20 digits, two numbers, four commas.
-constexpr std::size_t MaxCsvLine = 2 * 20 + 2 * MaxNumberLength + 8;
+/// Room for one CSV line: three integers of at most 20 characters, two
+/// numbers, four commas and the line break.
+constexpr std::size_t MaxCsvLine = 3 * 20 + 2 * MaxNumberLength + 5;
 
 char* WriteInteger(char* out, std::int64_t value) { return std::to_chars(out, out + 20, value).ptr; }
 
