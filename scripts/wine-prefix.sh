@@ -26,11 +26,44 @@ export WINEPREFIX="$(cd "$prefix" && pwd)"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 
+# Whether a Wine desktop process (explorer.exe /desktop) runs in PREFIX.
+desktop_running() {
+  local environ
+  for environ in /proc/[0-9]*/environ; do
+    grep -qaz "^WINEPREFIX=$1\$" "$environ" 2>/dev/null || continue
+    tr '\0' ' ' <"${environ%/environ}/cmdline" 2>/dev/null | grep -q 'explorer.exe /desktop' && return 0
+  done
+  return 1
+}
+
 case "$command" in
   start)
     # Status 2: a server for this prefix is already running.
     "$wine_dir/wineserver" -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ]
     "$wine_dir/wine64" wineboot </dev/null >/dev/null 2>&1
+    # The fonts the window names, as Debian's metric-compatible ones (Wine
+    # would show them all in Liberation Sans); and Wine drawing the windows'
+    # frames itself, as Windows does: under Xvfb no window manager manages
+    # them, and Wine would wait two seconds for one each time a window hides.
+    cat >"$WINEPREFIX/drive_c/electron-settings.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Times New Roman"="Liberation Serif"
+"MS Sans Serif"="Liberation Sans"
+"Microsoft Sans Serif"="Liberation Sans"
+"Arial"="Liberation Sans"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+REG
+    "$wine_dir/wine64" regedit /S 'C:\electron-settings.reg' </dev/null >/dev/null 2>&1
+    # A new prefix's set-up leaves a desktop process with no display for a
+    # few seconds; a window program started meanwhile cannot make windows.
+    for _ in $(seq 100); do
+      desktop_running "$WINEPREFIX" || break
+      sleep 0.1
+    done
     ;;
   run)
     [ $# -ge 1 ] || usage

@@ -1,10 +1,9 @@
 // The odd texts typed into the window: Start shows the conversion's message
 // (or runs with the value), and after each the window keeps its drawing and
-// its boxes' texts and runs the next Start as usual.
+// its boxes' texts and runs the next Start as usual. Through the widget
+// layer and its backend's test hook, so on either toolkit.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QImage>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,33 +15,26 @@
 #include "odd_texts.h"
 #include "plot.h"
 #include "str_to_float.h"
-#include "window_fixture.h"
+#include "window_hook.h"
 
 namespace {
 
 constexpr int DefaultPathPixels = 332;
-constexpr std::size_t Megabyte = 1 << 20;
 
-const char* LocaleFor(const std::string& separator) {
-  if (separator == ".") return "C";
-  if (separator == ",") return "ru_RU.UTF-8";
-  return "ar_EG.UTF-8";  // the Arabic decimal separator
-}
-
-/// The short texts of the table and megabytes a user might paste.
+/// The short texts of the table and long ones a user might paste (a
+/// megabyte where the toolkit's box takes it in reasonable time).
 std::vector<TOddText> WindowTexts() {
   std::vector<TOddText> texts;
   for (TOddText& c : OddTexts())
     if (c.Text.size() < 1000) texts.push_back(std::move(c));
-  texts.push_back({"a megabyte of digits", std::string(Megabyte, '7'), ",", TOutcome::NotValid});
-  texts.push_back({"a megabyte of spaces", std::string(Megabyte, ' '), ",", TOutcome::NotValid});
+  const std::size_t length = LongTextLength();
+  texts.push_back({"a long text of digits", std::string(length, '7'), ",", TOutcome::NotValid});
+  texts.push_back({"a long text of spaces", std::string(length, ' '), ",", TOutcome::NotValid});
   // The box holds the whole text, so what lies beyond its first 32767
   // characters still counts.
-  const std::string spaces(Megabyte, ' '), zeros(Megabyte, '0');
-  texts.push_back({"a number between two megabytes of spaces", spaces + "5" + spaces, ",",
-                   TOutcome::Value, 5});
-  texts.push_back({"a megabyte of zeros in the exponent", "1e" + zeros + "5", ",",
-                   TOutcome::Value, 100000});
+  const std::string spaces(length / 2, ' '), zeros(length, '0');
+  texts.push_back({"a number between two long runs of spaces", spaces + "5" + spaces, ",", TOutcome::Value, 5});
+  texts.push_back({"a long run of zeros in the exponent", "1e" + zeros + "5", ",", TOutcome::Value, 100000});
   return texts;
 }
 
@@ -56,20 +48,29 @@ std::string Plain(double value, const std::string& separator) {
   return text;
 }
 
+/// Characters of a UTF-8 text: the bytes that start one.
+std::size_t Characters(const std::string& text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+using TPicture = std::vector<std::uint32_t>;
+
 class WindowOddTexts : public testing::Test {
  protected:
   void SetUp() override {
     form_ = std::make_unique<TForm1>();
-    form_->Show();
+    ShowAndWait(*form_);
   }
 
   /// Start with the boxes' default values under `separator`; the drawing it leaves.
-  QImage StartDefaults(const std::string& separator) {
-    UseLocale(LocaleFor(separator));
+  TPicture StartDefaults(const std::string& separator) {
+    UseDecimalSeparator(separator);
     SetBoxes("0" + separator + "05", "10");
-    EXPECT_FALSE(ClickAndReadBox(*form_->Button1));
-    EXPECT_EQ(DefaultPathPixels, CountPixels(Area(), PathColor));
-    return PictureOf(Area()).copy();
+    EXPECT_FALSE(ClickAndReadBox(*form_->Button1).has_value());
+    EXPECT_EQ(DefaultPathPixels, CountPathPixels());
+    return Picture();
   }
 
   void SetBoxes(const std::string& b, const std::string& vo) {
@@ -79,7 +80,19 @@ class WindowOddTexts : public testing::Test {
     form_->Edit7->SetText(vo);
   }
 
-  TCanvas& Area() { return form_->PaintBox1->Canvas(); }
+  TPicture Picture() {
+    const TCanvas& area = form_->PaintBox1->Canvas();
+    return TPicture(area.Bits(), area.Bits() + std::size_t(area.Width()) * std::size_t(area.Height()));
+  }
+  bool ShownAsDrawn() { return ShownPicture(*form_->PaintBox1).Pixels == Picture(); }
+  int CountPathPixels() {
+    const TCanvas& area = form_->PaintBox1->Canvas();
+    int count = 0;
+    for (int y = 0; y < area.Height(); ++y)
+      for (int x = 0; x < area.Width(); ++x) count += area.GetPixel(x, y) == PathColor;
+    return count;
+  }
+
   std::unique_ptr<TForm1> form_;
 };
 
@@ -88,25 +101,29 @@ class WindowOddTexts : public testing::Test {
 TEST_F(WindowOddTexts, ShowTheMessageOrRunAndStayUsable) {
   for (const TOddText& c : WindowTexts()) {
     SCOPED_TRACE(c.Name);
-    const QImage before = StartDefaults(c.Separator);
+    const TPicture before = StartDefaults(c.Separator);
     form_->Edit7->SetText(c.Text);
     const std::string boxText = form_->Edit7->Text();
+    const std::size_t nul = c.Text.find('\0');
+    if (nul != std::string::npos && !BoxesKeepNul()) {
+      EXPECT_EQ(c.Text.substr(0, nul), boxText) << "the box ends the text at the NUL";
+      continue;
+    }
     if (c.Text.size() < 1000) {
       EXPECT_TRUE(boxText == c.Text) << "the box holds what was typed";
     }
     const std::optional<TShownBox> box = ClickAndReadBox(*form_->Button1);
     if (c.Outcome == TOutcome::Value) {
-      EXPECT_FALSE(box) << box->Text.toStdString();
-      EXPECT_GT(CountPixels(Area(), PathColor), 0);
+      EXPECT_FALSE(box) << box->Text;
+      EXPECT_GT(CountPathPixels(), 0);
     } else {
       ASSERT_TRUE(box);
-      const std::string message = c.Outcome == TOutcome::Overflow
-                                      ? "Floating point overflow"
-                                      : NotAValidFloatMessage(boxText);
-      EXPECT_TRUE(box->Text == QString::fromStdString(ShortenedForDisplay(DisplayText(message))));
-      EXPECT_LE(box->Text.size(), qsizetype(MaxShownCharacters + 1));
-      EXPECT_TRUE(PictureOf(Area()) == before) << "the drawing stays";
-      EXPECT_TRUE(SameAsCanvas(OnScreen(*form_->PaintBox1), Area()));
+      const std::string message =
+          c.Outcome == TOutcome::Overflow ? "Floating point overflow" : NotAValidFloatMessage(boxText);
+      EXPECT_TRUE(box->Text == ShortenedForDisplay(DisplayText(message)));
+      EXPECT_LE(Characters(box->Text), MaxShownCharacters + 1);
+      EXPECT_TRUE(Picture() == before) << "the drawing stays";
+      EXPECT_TRUE(ShownAsDrawn());
     }
     EXPECT_TRUE(form_->Edit7->Text() == boxText) << "the box keeps its text";
     StartDefaults(c.Separator);  // the window works as before
@@ -118,15 +135,15 @@ TEST_F(WindowOddTexts, AValueDrawsAsItsPlainForm) {
   for (const TOddText& c : WindowTexts()) {
     if (c.Outcome != TOutcome::Value) continue;
     SCOPED_TRACE(c.Name);
-    UseLocale(LocaleFor(c.Separator));
+    UseDecimalSeparator(c.Separator);
     SetBoxes("0" + c.Separator + "05", c.Text);
-    EXPECT_FALSE(ClickAndReadBox(*form_->Button1));
-    const QImage odd = PictureOf(Area()).copy();
+    EXPECT_FALSE(ClickAndReadBox(*form_->Button1).has_value());
+    const TPicture odd = Picture();
     form_->Button2->Click();
     const std::string plain = Plain(c.Value, c.Separator);
     form_->Edit7->SetText(plain);
-    EXPECT_FALSE(ClickAndReadBox(*form_->Button1));
-    EXPECT_TRUE(PictureOf(Area()) == odd) << plain;
+    EXPECT_FALSE(ClickAndReadBox(*form_->Button1).has_value());
+    EXPECT_TRUE(Picture() == odd) << plain;
   }
 }
 
@@ -134,8 +151,6 @@ TEST_F(WindowOddTexts, AValueDrawsAsItsPlainForm) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication toolkit(argc, argv);
-  Application->Initialize(argc, argv);
+  StartToolkit(argc, argv);
   return RUN_ALL_TESTS();
 }

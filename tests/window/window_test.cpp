@@ -1,386 +1,392 @@
-// The main window on the offscreen platform: its layout, the three commands,
-// the error display and start-up's focus.
-#include <QFontInfo>
-#include <QTest>
-#include <cstdlib>
+// The main window through the widget layer, on whichever toolkit stands
+// behind it: its layout, the three commands, the error display, the focus
+// and the picture the screen shows. What only one toolkit can be asked
+// about is in qt/ and win32/.
+#include <gtest/gtest.h>
+
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "Unit1.h"
+#include "application.h"
 #include "form_description.h"
 #include "plot.h"
-#include "window_fixture.h"
+#include "window_hook.h"
 
 namespace {
 
-constexpr TColor Background = clBtnFace;
 constexpr int DefaultPathPixels = 332;
 
-}  // namespace
+int CountPixels(const TCanvas& canvas, TColor color) {
+  int count = 0;
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x) count += canvas.GetPixel(x, y) == color;
+  return count;
+}
 
-class TWindowTest : public QObject {
-  Q_OBJECT
+bool SameAsCanvas(const TShownPicture& shown, const TCanvas& canvas) {
+  if (shown.Width != canvas.Width() || shown.Height != canvas.Height()) return false;
+  const std::uint32_t* bits = canvas.Bits();
+  return std::equal(shown.Pixels.begin(), shown.Pixels.end(), bits);
+}
 
- private:
-  std::unique_ptr<TForm1> form_;
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    UseDecimalSeparator(",");
+    ASSERT_EQ(",", Application->DecimalSeparator());
+    form_ = std::make_unique<TForm1>();
+    ShowAndWait(*form_);
+  }
 
   TCanvas& Area() { return form_->PaintBox1->Canvas(); }
-  void SetBoxes(const char* b, const char* u, const char* angle, const char* vo) {
+  /// The window's colour as the screen shows it, at a spot no control covers.
+  TColor Background() { return ShownPicture(*form_).At(8, 8); }
+  void SetBoxes(const std::string& b, const std::string& u, const std::string& angle, const std::string& vo) {
     form_->Edit1->SetText(b);
     form_->Edit2->SetText(u);
     form_->Edit6->SetText(angle);
     form_->Edit7->SetText(vo);
   }
-  void Start() { QVERIFY(!ClickAndReadBox(*form_->Button1)); }
-
- private slots:
-  void initTestCase() {
-    static int argc = 1;
-    static char name[] = "window_tests";
-    static char* argv[] = {name, nullptr};
-    Application->Initialize(argc, argv);
-  }
-
-  void init() {
-    UseLocale("ru_RU.UTF-8");
-    QCOMPARE(Application->DecimalSeparator(), std::string(","));
-    form_ = std::make_unique<TForm1>();
-    form_->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(WidgetOf(*form_)));
-  }
-
-  void cleanup() { form_.reset(); }
-
-  void window() {
-    QCOMPARE(form_->Caption(), std::string("Form1"));
-    // The outer bounds 170, 103, 757 x 571 less a frame of the design's era.
-    QCOMPARE(form_->Left(), 170);
-    QCOMPARE(form_->Top(), 103);
-    QCOMPARE(form_->Color(), clBtnFace);
-    QCOMPARE(form_->Font(), (TFont{"MS Sans Serif", -11, 0, clMenuText, DEFAULT_CHARSET}));
-    // The stand-in font keeps the design's text height, so nothing is scaled.
-    QCOMPARE(TextExtent(form_->Font(), "0").Height, 13);
-    QCOMPARE(form_->ClientWidth(), 749);
-    QCOMPARE(form_->ClientHeight(), 544);
-  }
-
-  void layout_data() {
-    QTest::addColumn<QString>("cls");
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
-    QTest::addColumn<int>("slack");  // labels size to the stand-in font's extent
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("font");  // empty: the window's font
-    QTest::addColumn<int>("fontHeight");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<uint>("color");
-    QTest::addColumn<int>("charset");
-    QTest::addColumn<int>("tabOrder");
-    const QString times = "Times New Roman", sans = "MS Sans Serif";
-    auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
-    row("Label1") << "TLabel" << 96 << 80 << 9 << 15 << 1 << "B" << times << -13 << true << clWindowText << 204 << -1;
-    row("PaintBox1") << "TPaintBox" << 248 << 64 << 449 << 425 << 0 << "" << sans << -20 << false << clMenuText << 1 << -1;
-    row("Label6") << "TLabel" << 80 << 176 << 34 << 17 << 2 << "Угол" << times << -15 << true << clMenuText << 204 << -1;
-    row("Label7") << "TLabel" << 88 << 144 << 18 << 17 << 1 << "Vo" << times << -15 << true << clWindowText << 204 << -1;
-    row("Label2") << "TLabel" << 96 << 112 << 11 << 17 << 1 << "U" << times << -15 << true << clWindowText << 204 << -1;
-    // Its stored height, 25, is more than its font gives (Label4's 19 with the same font).
-    row("Label3") << "TLabel" << 104 << 248 << 63 << 25 << 6 << "Ra=5 мм" << times << -16 << true << clWindowText << 204 << -1;
-    row("Label4") << "TLabel" << 104 << 216 << 64 << 19 << 1 << "Rk=1 мм" << times << -16 << true << clWindowText << 204 << -1;
-    row("Label5") << "TLabel" << 168 << 24 << 498 << 24 << 8 << "Движение электрона в цилиндрическом конденсаторе"
-                  << sans << -20 << false << clGradientActiveCaption << 1 << -1;
-    row("Label8") << "TLabel" << 184 << 88 << 13 << 13 << 1 << "Тл" << "" << -11 << false << clMenuText << 1 << -1;
-    row("Label9") << "TLabel" << 184 << 120 << 7 << 13 << 1 << "В" << "" << -11 << false << clMenuText << 1 << -1;
-    row("Label10") << "TLabel" << 184 << 152 << 21 << 13 << 1 << "М/С" << "" << -11 << false << clMenuText << 1 << -1;
-    row("Label11") << "TLabel" << 184 << 184 << 40 << 13 << 2 << "Degrees" << "" << -11 << false << clMenuText << 1 << -1;
-    row("Edit1") << "TEdit" << 120 << 80 << 57 << 21 << 0 << "0,05" << "" << -11 << false << clMenuText << 1 << 0;
-    row("Button1") << "TButton" << 56 << 304 << 161 << 41 << 0 << "Start" << times << -21 << false << cl3DLight << 0 << 1;
-    row("Button2") << "TButton" << 56 << 360 << 161 << 41 << 0 << "Clear" << sans << -19 << false << clWindowText << 1 << 2;
-    row("Button3") << "TButton" << 56 << 416 << 161 << 41 << 0 << "Close" << sans << -19 << false << clWindowText << 1 << 3;
-    row("Edit6") << "TEdit" << 120 << 176 << 57 << 21 << 0 << "0" << "" << -11 << false << clMenuText << 1 << 4;
-    row("Edit7") << "TEdit" << 120 << 144 << 57 << 21 << 0 << "10" << "" << -11 << false << clMenuText << 1 << 5;
-    row("Edit2") << "TEdit" << 120 << 112 << 57 << 21 << 0 << "50" << sans << -15 << false << clWindowText << 1 << 6;
-  }
-
-  void layout() {
-    QFETCH(QString, cls);
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-    QFETCH(int, height);
-    QFETCH(int, slack);
-    QFETCH(QString, text);
-    QFETCH(QString, font);
-    QFETCH(int, fontHeight);
-    QFETCH(bool, bold);
-    QFETCH(uint, color);
-    QFETCH(int, charset);
-    QFETCH(int, tabOrder);
-    TControl* control = form_->FindComponent(QTest::currentDataTag());
-    QVERIFY(control);
-    QCOMPARE(QString(control->ClassName()), cls);
-    QCOMPARE(control->Left(), left);
-    QCOMPARE(control->Top(), top);
-    QVERIFY2(std::abs(control->Width() - width) <= slack, qPrintable(QString::number(control->Width())));
-    QVERIFY2(std::abs(control->Height() - height) <= slack, qPrintable(QString::number(control->Height())));
-    if (auto* label = dynamic_cast<TLabel*>(control)) {
-      QCOMPARE(QString::fromStdString(label->Caption()), text);
-      QCOMPARE(control->Width(), TextExtent(control->Font(), label->Caption()).Width);
-    }
-    if (auto* edit = dynamic_cast<TEdit*>(control)) QCOMPARE(QString::fromStdString(edit->Text()), text);
-    if (auto* button = dynamic_cast<TButton*>(control)) QCOMPARE(QString::fromStdString(button->Caption()), text);
-    QCOMPARE(control->ParentFont(), font.isEmpty());
-    const TFont& f = control->Font();
-    QCOMPARE(QString::fromStdString(f.Name), font.isEmpty() ? QString("MS Sans Serif") : font);
-    QCOMPARE(f.Height, fontHeight);
-    QCOMPARE(bool(f.Style & fsBold), bold);
-    QCOMPARE(f.Color, TColor(color));
-    QCOMPARE(int(f.Charset), charset);
-    QCOMPARE(control->TabOrder(), tabOrder);
-    // The original names resolve to the metric-compatible stand-ins.
-    const QString family = QFontInfo(WidgetOf(*control)->font()).family();
-    QCOMPARE(family, f.Name == "Times New Roman" ? QString("Liberation Serif") : QString("Liberation Sans"));
-  }
-
-  void controlsInCreationOrder() {
-    QStringList names;
-    for (const auto& control : form_->Components()) names << QString::fromStdString(control->Name());
-    QCOMPARE(names.join(' '), QString("Label1 PaintBox1 Label6 Label7 Label2 Label3 Label4 Label5 Label8 Label9 "
-                                      "Label10 Label11 Edit1 Button1 Button2 Button3 Edit6 Edit7 Edit2"));
-  }
-
-  void focusStartsInEdit1AndFollowsTabOrder() {
-    QApplication::setActiveWindow(WidgetOf(*form_));
-    QVERIFY(QTest::qWaitForWindowActive(WidgetOf(*form_)));
-    QVERIFY(form_->Edit1->Focused());
-    QCOMPARE(form_->Edit1->SelText(), std::string("0,05"));
-    QStringList visited;
-    for (int i = 0; i < 7; ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      visited << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(visited.join(' '), QString("Button1 Button2 Button3 Edit6 Edit7 Edit2 Edit1"));
-    for (const auto& control : form_->Components())
-      if (dynamic_cast<TLabel*>(control.get()) || dynamic_cast<TPaintBox*>(control.get()))
-        QCOMPARE(WidgetOf(*control)->focusPolicy(), Qt::NoFocus);
-  }
-
-  void startWithDefaults() {
-    QTest::mouseClick(WidgetOf(*form_->Button1), Qt::LeftButton);
-    const TCanvas& area = Area();
-    QCOMPARE(area.GetPixel(271, 13), PathColor);  // the last pixel
-    QCOMPARE(area.GetPixel(240, 200), PathColor);  // the start on the cathode
-    QCOMPARE(CountPixels(area, PathColor), DefaultPathPixels);
-    // The electrodes: black outlines filled with the window's colour.
-    for (auto [x, y] : {std::pair{0, 200}, {200, 0}, {399, 200}, {200, 399}, {160, 200}, {200, 160}})
-      QCOMPARE(area.GetPixel(x, y), clBlack);
-    QCOMPARE(area.GetPixel(200, 200), Background);
-    QCOMPARE(area.GetPixel(100, 300), Background);
-    QCOMPARE(area.GetPixel(400, 200), Background);  // right edge of the box not painted
-    QVERIFY(SameAsCanvas(OnScreen(*form_->PaintBox1), area));
-  }
-
-  void errors_data() {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QStringList>("boxes");  // B, U, Angle, Vo
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("electrodes");  // drawn before the error
-    const QString notValid = "'%1' is not a valid floating point value.";
-    QTest::newRow("default under '.'") << "C" << QStringList{"0,05", "50", "0", "10"} << notValid.arg("0,05") << false;
-    QTest::newRow("all four bad") << "ru_RU.UTF-8" << QStringList{"b", "u", "a", "v"} << notValid.arg("b") << false;
-    QTest::newRow("U before Angle") << "ru_RU.UTF-8" << QStringList{"0", "u", "a", "v"} << notValid.arg("u") << false;
-    QTest::newRow("Angle before Vo") << "ru_RU.UTF-8" << QStringList{"0", "1", "a", "v"} << notValid.arg("a") << false;
-    QTest::newRow("Vo last") << "ru_RU.UTF-8" << QStringList{"0", "1", "0", "v"} << notValid.arg("v") << false;
-    QTest::newRow("empty box") << "ru_RU.UTF-8" << QStringList{"0,05", "", "0", "10"} << notValid.arg("") << false;
-    QTest::newRow("markup shown as typed") << "ru_RU.UTF-8" << QStringList{"<b>1</b>", "50", "0", "10"}
-                                           << notValid.arg("<b>1</b>") << false;
-    QTest::newRow("1e400") << "ru_RU.UTF-8" << QStringList{"0,05", "1e400", "0", "10"} << "Floating point overflow."
-                           << false;
-    QTest::newRow("1e400 after a bad box") << "ru_RU.UTF-8" << QStringList{"x", "1e400", "0", "10"}
-                                           << notValid.arg("x") << false;
-    QTest::newRow("overflow in the run") << "ru_RU.UTF-8" << QStringList{"1e306", "50", "0", "10"}
-                                         << "Floating point overflow." << true;
-  }
-
-  void errors() {
-    QFETCH(QString, locale);
-    QFETCH(QStringList, boxes);
-    QFETCH(QString, message);
-    QFETCH(bool, electrodes);
-    UseLocale(locale.toLatin1());
-    SetBoxes(qPrintable(boxes[0]), qPrintable(boxes[1]), qPrintable(boxes[2]), qPrintable(boxes[3]));
+  void Start() {
     const std::optional<TShownBox> box = ClickAndReadBox(*form_->Button1);
-    QVERIFY(box);
-    QCOMPARE(box->Text, message);
-    QCOMPARE(box->Caption, QString::fromStdString(Application->Title()));
-    QCOMPARE(box->Icon, QMessageBox::Critical);
-    QCOMPARE(box->Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(CountPixels(Area(), PathColor), 0);
-    QCOMPARE(Area().GetPixel(0, 200), electrodes ? clBlack : Background);
-    QCOMPARE(QString::fromStdString(form_->Edit2->Text()), boxes[1]);  // the boxes keep their texts
+    EXPECT_FALSE(box) << box->Text;
   }
 
-  void anyHandlerErrorReachesTheDisplay() {
-    // Whatever a handler throws is shown and stays out of the event loop.
-    const std::pair<std::function<void()>, QString> cases[] = {
-        {[] { throw EZeroDivide(); }, "Floating point division by zero."},
-        {[] { throw std::runtime_error("disk full"); }, "disk full."},
-        {[] { throw 42; }, "Unknown exception."},
-    };
-    for (const auto& entry : cases) {
-      form_->Button2->OnClick = [&entry](TObject*) { entry.first(); };
-      const std::optional<TShownBox> box = ClickAndReadBox(*form_->Button2);
-      QVERIFY(box);
-      QCOMPARE(box->Text, entry.second);
-    }
-  }
-
-  void usableAfterAnError() {
-    Start();
-    form_->Edit7->SetText("ten");
-    QVERIFY(ClickAndReadBox(*form_->Button1));
-    QCOMPARE(CountPixels(Area(), PathColor), DefaultPathPixels);  // the drawing stays
-    QVERIFY(SameAsCanvas(OnScreen(*form_->PaintBox1), Area()));
-    QCOMPARE(form_->Edit7->Text(), std::string("ten"));
-    form_->Edit7->SetText("10");
-    Start();
-    QCOMPARE(CountPixels(Area(), PathColor), DefaultPathPixels);
-  }
-
-  void separatorFollowsTheSettings() {
-    UseLocale("C");
-    QCOMPARE(Application->DecimalSeparator(), std::string("."));
-    SetBoxes("0.05", "50", "0", "10");
-    Start();
-    QCOMPARE(CountPixels(Area(), PathColor), DefaultPathPixels);
-  }
-
-  void clearWipesTheDrawing() {
-    Start();
-    form_->Button2->Click();
-    QCOMPARE(CountPixels(Area(), Background), Area().Width() * Area().Height());
-    QVERIFY(SameAsCanvas(OnScreen(*form_->PaintBox1), Area()));
-    QCOMPARE(form_->Edit1->Text(), std::string("0,05"));
-    form_->Button2->Click();  // on an empty area
-    QCOMPARE(CountPixels(Area(), Background), Area().Width() * Area().Height());
-    Start();
-    QCOMPARE(CountPixels(Area(), PathColor), DefaultPathPixels);
-  }
-
-  void secondStartLeavesOnlyTheSecondPath() {
-    form_->Edit1->SetText("0,1");  // curls back inside the anode, a path of its own
-    Start();
-    QVERIFY(Area().GetPixel(240, 150) != PathColor);
-    QVERIFY(CountPixels(Area(), PathColor) > 161);
-    form_->Edit1->SetText("0");  // B = 0: a straight line along row 200
-    Start();
-    QCOMPARE(CountPixels(Area(), PathColor), 161);
-    for (int x = 240; x <= 400; ++x) QCOMPARE(Area().GetPixel(x, 200), PathColor);
-  }
-
-  void drawingSurvivesHideAndShow() {
-    Start();
-    form_->Hide();
-    form_->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(WidgetOf(*form_)));
-    QVERIFY(SameAsCanvas(OnScreen(*form_->PaintBox1), Area()));
-    QCOMPARE(CountPixels(Area(), PathColor), DefaultPathPixels);
-  }
-
-  void pathShownDuringALongRun() {
-    // Nothing moves and the pass bound ends the run: long enough for several
-    // intermediate showings, which can only be the run's own repaints.
-    SetBoxes("0,05", "0", "0", "0");
-    int paints = 0;
-    struct TPaintCounter : QObject {
-      int& Count;
-      explicit TPaintCounter(int& count) : Count(count) {}
-      bool eventFilter(QObject*, QEvent* e) override {
-        Count += e->type() == QEvent::Paint;
-        return false;
-      }
-    } counter(paints);
-    WidgetOf(*form_->PaintBox1)->installEventFilter(&counter);
-    Start();
-    WidgetOf(*form_->PaintBox1)->removeEventFilter(&counter);
-    QVERIFY2(paints >= 2, qPrintable(QString::number(paints)));
-    QCOMPARE(CountPixels(Area(), PathColor), 1);
-  }
-
-  void scaledForAnotherTextHeight() {
-    // A window font of 16-pixel text height on a layout designed for 13.
-    struct TScaledForm : TForm {
-      TEdit* Edit1 = nullptr;
-      TScaledForm() : TForm("Scaled") {
-        static const TControlRow<TScaledForm> rows[] = {
-            {&TScaledForm::Edit1, "Edit1", {130, 26, 65, 13}, "x", std::nullopt, 0}};
-        LoadForm(*this, {"Scaled", {0, 0, 400, 300}, clBtnFace, {"MS Sans Serif", -14}, 13},
-                 std::span<const TControlRow<TScaledForm>>(rows));
-      }
-    } scaled;
-    const int textHeight = TextExtent({"MS Sans Serif", -14}, "0").Height;
-    QVERIFY(textHeight != 13);
-    auto expect = [&](int v) { return (v * textHeight + 6) / 13; };
-    QCOMPARE(scaled.Edit1->Left(), expect(130));
-    QCOMPARE(scaled.Edit1->Width(), expect(65));
-    QCOMPARE(scaled.Edit1->Font().Height, -expect(14));
-    QCOMPARE(scaled.Width(), expect(400));
-  }
-
-  void titleFromFileName_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("installed") << "/usr/bin/electron-capacitor" << "electron-capacitor";
-    QTest::newRow("Windows") << "C:\\Program Files\\Electron.Capacitor.EXE" << "Electron";
-    QTest::newRow("capitals") << "PROJECT1.EXE" << "Project1";
-    QTest::newRow("Cyrillic") << "/opt/ЭЛЕКТРОН.exe" << "Электрон";
-    QTest::newRow("one letter") << "/x" << "x";
-  }
-
-  void titleFromFileName() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(QString::fromStdString(TitleFromFileName(path.toStdString())), title);
-  }
-
-  void shortenedForDisplay_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("shown");
-    const QString head(150, QChar('1')), tail(150, QChar('2'));
-    QTest::newRow("short") << "'abc' is not a valid floating point value."
-                           << "'abc' is not a valid floating point value.";
-    QTest::newRow("at the limit") << head + tail << head + tail;
-    QTest::newRow("one more") << head + "x" + tail << head + QChar(0x2026) + tail;
-    QTest::newRow("a megabyte") << head + QString(1 << 20, QChar(' ')) + tail
-                                << head + QChar(0x2026) + tail;
-    const QString cyrillic(200, QChar(0x0416));
-    QTest::newRow("Cyrillic, by characters") << cyrillic + cyrillic
-                                             << cyrillic.left(150) + QChar(0x2026) + cyrillic.left(150);
-  }
-
-  void shortenedForDisplay() {
-    QFETCH(QString, text);
-    QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(ShortenedForDisplay(text.toStdString())), shown);
-  }
-
-  // Last: it runs the application's event loop and destroys its forms.
-  void closeEndsTheProgram() {
-    cleanup();
-    Application->CreateForm(Form1);
-    bool clicked = false;
-    QTimer::singleShot(100, [&] {
-      clicked = true;
-      Form1->Button3->Click();
-    });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });  // a hang fails, not blocks
-    Application->Run();
-    QVERIFY(clicked);
-    QCOMPARE(Form1, nullptr);
-  }
+  std::unique_ptr<TForm1> form_;
 };
 
-QTEST_MAIN(TWindowTest)
-#include "window_test.moc"
+TEST_F(Window, KeepsItsDesignedPlaceAndFont) {
+  EXPECT_EQ("Form1", form_->Caption());
+  EXPECT_EQ(170, form_->Left());
+  EXPECT_EQ(103, form_->Top());
+  EXPECT_EQ(clBtnFace, form_->Color());
+  EXPECT_EQ((TFont{"MS Sans Serif", -11, 0, clMenuText, DEFAULT_CHARSET}), form_->Font());
+  // The stand-in font keeps the design's text height, so nothing is scaled.
+  EXPECT_EQ(13, TextExtent(form_->Font(), "0").Height);
+  for (const auto& control : form_->Components()) {
+    SCOPED_TRACE(control->Name());
+    EXPECT_LE(control->Left() + control->Width(), form_->ClientWidth());
+    EXPECT_LE(control->Top() + control->Height(), form_->ClientHeight());
+  }
+}
+
+struct TLayoutRow {
+  const char* Name;
+  const char* Class;
+  int Left, Top, Width, Height;
+  int Slack;  ///< labels take the stand-in font's extent
+  const char* Text;
+  const char* Font;  ///< empty: the window's font
+  int FontHeight;
+  bool Bold;
+  TColor Color;
+  int Charset;
+  int TabOrder;
+};
+
+const TLayoutRow Layout[] = {
+    {"Label1", "TLabel", 96, 80, 9, 15, 1, "B", "Times New Roman", -13, true, clWindowText, 204, -1},
+    {"PaintBox1", "TPaintBox", 248, 64, 449, 425, 0, "", "MS Sans Serif", -20, false, clMenuText, 1, -1},
+    {"Label6", "TLabel", 80, 176, 34, 17, 2, "Угол", "Times New Roman", -15, true, clMenuText, 204, -1},
+    {"Label7", "TLabel", 88, 144, 18, 17, 1, "Vo", "Times New Roman", -15, true, clWindowText, 204, -1},
+    {"Label2", "TLabel", 96, 112, 11, 17, 1, "U", "Times New Roman", -15, true, clWindowText, 204, -1},
+    // Its stored height, 25, is more than its font gives (Label4's 19 with the same font).
+    {"Label3", "TLabel", 104, 248, 63, 25, 6, "Ra=5 мм", "Times New Roman", -16, true, clWindowText, 204, -1},
+    {"Label4", "TLabel", 104, 216, 64, 19, 1, "Rk=1 мм", "Times New Roman", -16, true, clWindowText, 204, -1},
+    {"Label5", "TLabel", 168, 24, 498, 24, 8, "Движение электрона в цилиндрическом конденсаторе", "MS Sans Serif",
+     -20, false, clGradientActiveCaption, 1, -1},
+    {"Label8", "TLabel", 184, 88, 13, 13, 1, "Тл", "", -11, false, clMenuText, 1, -1},
+    {"Label9", "TLabel", 184, 120, 7, 13, 1, "В", "", -11, false, clMenuText, 1, -1},
+    {"Label10", "TLabel", 184, 152, 21, 13, 1, "М/С", "", -11, false, clMenuText, 1, -1},
+    {"Label11", "TLabel", 184, 184, 40, 13, 2, "Degrees", "", -11, false, clMenuText, 1, -1},
+    {"Edit1", "TEdit", 120, 80, 57, 21, 0, "0,05", "", -11, false, clMenuText, 1, 0},
+    {"Button1", "TButton", 56, 304, 161, 41, 0, "Start", "Times New Roman", -21, false, cl3DLight, 0, 1},
+    {"Button2", "TButton", 56, 360, 161, 41, 0, "Clear", "MS Sans Serif", -19, false, clWindowText, 1, 2},
+    {"Button3", "TButton", 56, 416, 161, 41, 0, "Close", "MS Sans Serif", -19, false, clWindowText, 1, 3},
+    {"Edit6", "TEdit", 120, 176, 57, 21, 0, "0", "", -11, false, clMenuText, 1, 4},
+    {"Edit7", "TEdit", 120, 144, 57, 21, 0, "10", "", -11, false, clMenuText, 1, 5},
+    {"Edit2", "TEdit", 120, 112, 57, 21, 0, "50", "MS Sans Serif", -15, false, clWindowText, 1, 6},
+};
+
+std::string TextOf(TControl& control) {
+  if (auto* label = dynamic_cast<TLabel*>(&control)) return label->Caption();
+  if (auto* edit = dynamic_cast<TEdit*>(&control)) return edit->Text();
+  if (auto* button = dynamic_cast<TButton*>(&control)) return button->Caption();
+  return "";
+}
+
+TEST_F(Window, ControlsAsDesigned) {
+  for (const TLayoutRow& row : Layout) {
+    SCOPED_TRACE(row.Name);
+    TControl* control = form_->FindComponent(row.Name);
+    ASSERT_TRUE(control);
+    EXPECT_STREQ(row.Class, control->ClassName());
+    EXPECT_EQ(row.Left, control->Left());
+    EXPECT_EQ(row.Top, control->Top());
+    EXPECT_NEAR(row.Width, control->Width(), row.Slack);
+    EXPECT_NEAR(row.Height, control->Height(), row.Slack);
+    EXPECT_EQ(row.Text, TextOf(*control));
+    if (auto* label = dynamic_cast<TLabel*>(control)) {
+      EXPECT_EQ(TextExtent(control->Font(), label->Caption()).Width, control->Width());
+    }
+    const std::string font = row.Font;
+    EXPECT_EQ(font.empty(), control->ParentFont());
+    const TFont& f = control->Font();
+    EXPECT_EQ(font.empty() ? "MS Sans Serif" : font, f.Name);
+    EXPECT_EQ(row.FontHeight, f.Height);
+    EXPECT_EQ(row.Bold, (f.Style & fsBold) != 0);
+    EXPECT_EQ(row.Color, f.Color);
+    EXPECT_EQ(row.Charset, int(f.Charset));
+    EXPECT_EQ(row.TabOrder, control->TabOrder());
+  }
+}
+
+TEST_F(Window, ControlsInCreationOrder) {
+  std::string names;
+  for (const auto& control : form_->Components()) names += (names.empty() ? "" : " ") + control->Name();
+  EXPECT_EQ("Label1 PaintBox1 Label6 Label7 Label2 Label3 Label4 Label5 Label8 Label9 "
+            "Label10 Label11 Edit1 Button1 Button2 Button3 Edit6 Edit7 Edit2",
+            names);
+}
+
+TEST_F(Window, FocusStartsInEdit1AndTabFollowsTheTabOrder) {
+  EXPECT_TRUE(form_->Edit1->Focused());
+  EXPECT_EQ("0,05", form_->Edit1->SelText());
+  std::string visited;
+  for (int i = 0; i < 7; ++i) {
+    PressTab(*form_);
+    for (const auto& control : form_->Components())
+      if (control->Focused()) visited += (visited.empty() ? "" : " ") + control->Name();
+  }
+  // Labels and the drawing area are passed over.
+  EXPECT_EQ("Button1 Button2 Button3 Edit6 Edit7 Edit2 Edit1", visited);
+  EXPECT_EQ("0,05", form_->Edit1->SelText());
+}
+
+TEST_F(Window, StartDrawsTheElectrodesAndTheDefaultPath) {
+  const TColor background = Background();
+  Start();
+  const TCanvas& area = Area();
+  EXPECT_EQ(PathColor, area.GetPixel(271, 13));   // the last pixel
+  EXPECT_EQ(PathColor, area.GetPixel(240, 200));  // the start on the cathode
+  EXPECT_EQ(DefaultPathPixels, CountPixels(area, PathColor));
+  // The electrodes: black outlines filled with the window's colour.
+  for (auto [x, y] : {std::pair{0, 200}, {200, 0}, {399, 200}, {200, 399}, {160, 200}, {200, 160}})
+    EXPECT_EQ(clBlack, area.GetPixel(x, y)) << x << ", " << y;
+  EXPECT_EQ(background, area.GetPixel(200, 200));
+  EXPECT_EQ(background, area.GetPixel(100, 300));
+  EXPECT_EQ(background, area.GetPixel(400, 200));  // the box's right edge is not painted
+  EXPECT_TRUE(SameAsCanvas(ShownPicture(*form_->PaintBox1), area));
+}
+
+struct TErrorCase {
+  const char* Name;
+  const char* Separator;
+  const char* Boxes[4];  ///< B, U, Angle, Vo
+  std::string Message;
+  bool Electrodes;  ///< drawn before the error
+};
+
+std::string NotValid(const std::string& text) { return "'" + text + "' is not a valid floating point value."; }
+
+const TErrorCase ErrorCases[] = {
+    {"the default under '.'", ".", {"0,05", "50", "0", "10"}, NotValid("0,05"), false},
+    {"all four bad", ",", {"b", "u", "a", "v"}, NotValid("b"), false},
+    {"U before Angle", ",", {"0", "u", "a", "v"}, NotValid("u"), false},
+    {"Angle before Vo", ",", {"0", "1", "a", "v"}, NotValid("a"), false},
+    {"Vo last", ",", {"0", "1", "0", "v"}, NotValid("v"), false},
+    {"an empty box", ",", {"0,05", "", "0", "10"}, NotValid(""), false},
+    {"markup shown as typed", ",", {"<b>1</b>", "50", "0", "10"}, NotValid("<b>1</b>"), false},
+    {"an ampersand shown as typed", ",", {"&1", "50", "0", "10"}, NotValid("&1"), false},
+    {"1e400", ",", {"0,05", "1e400", "0", "10"}, "Floating point overflow.", false},
+    {"1e400 after a bad box", ",", {"x", "1e400", "0", "10"}, NotValid("x"), false},
+    {"an overflow in the run", ",", {"1e306", "50", "0", "10"}, "Floating point overflow.", true},
+};
+
+TEST_F(Window, AnErrorIsShownInTheBoxOrderAndNothingIsDrawn) {
+  for (const TErrorCase& c : ErrorCases) {
+    SCOPED_TRACE(c.Name);
+    form_->Button2->Click();
+    UseDecimalSeparator(c.Separator);
+    const TColor background = Background();
+    SetBoxes(c.Boxes[0], c.Boxes[1], c.Boxes[2], c.Boxes[3]);
+    const std::optional<TShownBox> box = ClickAndReadBox(*form_->Button1);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(c.Message, box->Text);
+    EXPECT_EQ(Application->Title(), box->Caption);
+    EXPECT_TRUE(box->ErrorIcon);
+    EXPECT_TRUE(box->OkOnly);
+    EXPECT_EQ(0, CountPixels(Area(), PathColor));
+    EXPECT_EQ(c.Electrodes ? clBlack : background, Area().GetPixel(0, 200));
+    EXPECT_EQ(c.Boxes[1], form_->Edit2->Text());  // the boxes keep their texts
+  }
+}
+
+TEST_F(Window, AnyHandlerErrorReachesTheDisplay) {
+  // Whatever a handler throws is shown and stays out of the event loop.
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[] { throw EZeroDivide(); }, "Floating point division by zero."},
+      {[] { throw std::runtime_error("disk full"); }, "disk full."},
+      {[] { throw 42; }, "Unknown exception."},
+  };
+  for (const auto& [raise, shown] : cases) {
+    form_->Button2->OnClick = [&raise](TObject*) { raise(); };
+    const std::optional<TShownBox> box = ClickAndReadBox(*form_->Button2);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(shown, box->Text);
+  }
+}
+
+TEST_F(Window, UsableAfterAnError) {
+  Start();
+  form_->Edit7->SetText("ten");
+  EXPECT_TRUE(ClickAndReadBox(*form_->Button1).has_value());
+  EXPECT_EQ(DefaultPathPixels, CountPixels(Area(), PathColor));  // the drawing stays
+  EXPECT_TRUE(SameAsCanvas(ShownPicture(*form_->PaintBox1), Area()));
+  EXPECT_EQ("ten", form_->Edit7->Text());
+  form_->Edit7->SetText("10");
+  Start();
+  EXPECT_EQ(DefaultPathPixels, CountPixels(Area(), PathColor));
+}
+
+TEST_F(Window, TheSeparatorFollowsTheSettings) {
+  UseDecimalSeparator(".");
+  EXPECT_EQ(".", Application->DecimalSeparator());
+  SetBoxes("0.05", "50", "0", "10");
+  Start();
+  EXPECT_EQ(DefaultPathPixels, CountPixels(Area(), PathColor));
+  UseDecimalSeparator(",");
+  EXPECT_EQ(",", Application->DecimalSeparator());
+}
+
+TEST_F(Window, ClearWipesTheDrawing) {
+  const TColor background = Background();
+  const int all = Area().Width() * Area().Height();
+  Start();
+  form_->Button2->Click();
+  EXPECT_EQ(all, CountPixels(Area(), background));
+  EXPECT_TRUE(SameAsCanvas(ShownPicture(*form_->PaintBox1), Area()));
+  EXPECT_EQ("0,05", form_->Edit1->Text());
+  form_->Button2->Click();  // on an empty area
+  EXPECT_EQ(all, CountPixels(Area(), background));
+  Start();
+  EXPECT_EQ(DefaultPathPixels, CountPixels(Area(), PathColor));
+}
+
+TEST_F(Window, ASecondStartLeavesOnlyTheSecondPath) {
+  form_->Edit1->SetText("0,1");  // curls back inside the anode, a path of its own
+  Start();
+  EXPECT_NE(PathColor, Area().GetPixel(240, 150));
+  EXPECT_GT(CountPixels(Area(), PathColor), 161);
+  form_->Edit1->SetText("0");  // B = 0: a straight line along row 200
+  Start();
+  EXPECT_EQ(161, CountPixels(Area(), PathColor));
+  for (int x = 240; x <= 400; ++x) EXPECT_EQ(PathColor, Area().GetPixel(x, 200)) << x;
+}
+
+TEST_F(Window, TheDrawingSurvivesHideAndShow) {
+  Start();
+  form_->Hide();
+  ShowAndWait(*form_);
+  EXPECT_TRUE(SameAsCanvas(ShownPicture(*form_->PaintBox1), Area()));
+  EXPECT_EQ(DefaultPathPixels, CountPixels(Area(), PathColor));
+}
+
+TEST_F(Window, ThePathIsShownDuringALongRun) {
+  // Nothing moves and the pass bound ends the run: long enough for several
+  // intermediate showings, which can only be the run's own repaints.
+  SetBoxes("0,05", "0", "0", "0");
+  const int paints = PaintsDuring(*form_->PaintBox1, [this] { Start(); });
+  EXPECT_GE(paints, 2);
+  EXPECT_EQ(1, CountPixels(Area(), PathColor));
+}
+
+TEST(TabOrderWindow, TabFollowsTheTabOrderNotTheCreationOrder) {
+  struct TTabForm : TForm {
+    TEdit *A = nullptr, *B = nullptr, *C = nullptr;
+    TButton* D = nullptr;
+    TTabForm() : TForm("Tabs") {
+      static const TControlRow<TTabForm> rows[] = {
+          {&TTabForm::A, "A", {8, 8, 60, 21}, "a", std::nullopt, 0},
+          {&TTabForm::D, "D", {8, 40, 60, 25}, "d", std::nullopt, NoTabStop},
+          {&TTabForm::B, "B", {8, 72, 60, 21}, "b", std::nullopt, 2},
+          {&TTabForm::C, "C", {8, 104, 60, 21}, "c", std::nullopt, 1}};
+      LoadForm(*this, {"Tabs", {100, 100, 200, 200}, clBtnFace, {}, 13},
+               std::span<const TControlRow<TTabForm>>(rows));
+    }
+  } form;
+  ShowAndWait(form);
+  EXPECT_TRUE(form.A->Focused());
+  std::string visited;
+  for (int i = 0; i < 4; ++i) {
+    PressTab(form);
+    for (const auto& control : form.Components())
+      if (control->Focused()) visited += control->Name();
+  }
+  // Not the creation order's round (A B C), and the button outside the
+  // tab order is passed over.
+  EXPECT_EQ("CBAC", visited);
+}
+
+TEST(ScaledWindow, FollowsTheTextHeightOfItsFont) {
+  // A window font of 16-pixel text height on a layout designed for 13.
+  struct TScaledForm : TForm {
+    TEdit* Edit1 = nullptr;
+    TScaledForm() : TForm("Scaled") {
+      static const TControlRow<TScaledForm> rows[] = {
+          {&TScaledForm::Edit1, "Edit1", {130, 26, 65, 13}, "x", std::nullopt, 0}};
+      LoadForm(*this, {"Scaled", {0, 0, 400, 300}, clBtnFace, {"MS Sans Serif", -14}, 13},
+               std::span<const TControlRow<TScaledForm>>(rows));
+    }
+  } scaled;
+  const int textHeight = TextExtent({"MS Sans Serif", -14}, "0").Height;
+  ASSERT_NE(13, textHeight);
+  auto expect = [&](int v) { return (v * textHeight + 6) / 13; };
+  EXPECT_EQ(expect(130), scaled.Edit1->Left());
+  EXPECT_EQ(expect(65), scaled.Edit1->Width());
+  EXPECT_EQ(-expect(14), scaled.Edit1->Font().Height);
+  EXPECT_EQ(expect(400), scaled.Width());
+}
+
+TEST(Title, FromTheExecutablesFileName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/bin/electron-capacitor", "electron-capacitor"},
+      {"C:\\Program Files\\Electron.Capacitor.EXE", "Electron"},
+      {"C:\\dist\\electron-capacitor.exe", "electron-capacitor"},
+      {"PROJECT1.EXE", "Project1"},
+      {"/opt/ЭЛЕКТРОН.exe", "Электрон"},
+      {"/opt/ΑΘΗΝΑ", "Αθηνα"},
+      {"C:\\ÉCOLE-İZMİR.exe", "École-izmir"},
+      {"/x", "x"},
+      {"/opt/.hidden", ""},
+  };
+  for (const auto& [path, title] : cases) EXPECT_EQ(title, TitleFromFileName(path)) << path;
+  EXPECT_EQ("window_tests", Application->Title());  // this program's
+}
+
+// Last: it runs the application's event loop and destroys its forms.
+TEST(ApplicationLoop, CloseOnTheMainFormEndsIt) {
+  Application->CreateForm(Form1);
+  bool clicked = false;
+  WhenLoopRuns(
+      [&] {
+        clicked = true;
+        Form1->Button3->Click();
+      },
+      10000);
+  Application->Run();
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(nullptr, Form1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  StartToolkit(argc, argv);
+  return RUN_ALL_TESTS();
+}

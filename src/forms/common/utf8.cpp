@@ -1,34 +1,11 @@
 // UTF-8 decoding and encoding, and the lower case of the common alphabets.
 #include "utf8.h"
 
+#include "errors.h"
+
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-/// The length of the valid sequence at the start of `text` and its value;
-/// length 0 when none starts there. The second byte's range rules out
-/// overlong forms, surrogates and values beyond U+10FFFF.
-std::size_t Sequence(std::string_view text, char32_t& value) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return value = lead, 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-  if (length == 0 || text.size() < length) return 0;
-  const auto second = static_cast<unsigned char>(text[1]);
-  if (second < low || second > high) return 0;
-  value = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (!IsContinuation(c)) return 0;
-    value = value << 6 | (c & 0x3F);
-  }
-  return length;
-}
 
 /// A run of capitals, each `Delta` before its small letter; with `Alternate`
 /// only every other code point from `First` is a capital.
@@ -57,7 +34,7 @@ std::u32string DecodeUtf8(std::string_view text) {
   characters.reserve(text.size());
   while (!text.empty()) {
     char32_t value = 0;
-    const std::size_t length = Sequence(text, value);
+    const std::size_t length = Utf8Sequence(text, value);
     characters.push_back(length ? value : Replacement);
     text.remove_prefix(length ? length : 1);
   }

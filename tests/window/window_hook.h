@@ -1,0 +1,65 @@
+// The little a window test needs of the toolkit behind the widget layer,
+// beyond the layer's own API: one implementation per backend (qt/, win32/).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "button.h"
+#include "colors.h"
+#include "form.h"
+
+/// Starts the toolkit and the application for a test program; on Qt the
+/// offscreen platform unless QT_QPA_PLATFORM says otherwise.
+void StartToolkit(int& argc, char** argv);
+
+/// Sets the regional settings' decimal separator ("," "." or "\u066b") and
+/// announces the change as the system does.
+void UseDecimalSeparator(const std::string& separator);
+
+/// Shows the form and waits until the screen shows it.
+void ShowAndWait(TForm& form);
+
+/// What a message box showed.
+struct TShownBox {
+  std::string Caption, Text;
+  bool ErrorIcon = false;
+  bool OkOnly = false;  ///< OK is its one button
+};
+
+/// Clicks `button`; a message box it opens is read and closed with OK.
+std::optional<TShownBox> ClickAndReadBox(TButton& button);
+
+/// A control as the screen shows it, painted afresh: 0x00RRGGBB pixels,
+/// rows top to bottom.
+struct TShownPicture {
+  int Width = 0, Height = 0;
+  std::vector<std::uint32_t> Pixels;
+  TColor At(int x, int y) const {
+    const std::uint32_t p = Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(x)];
+    return RGB(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p));
+  }
+};
+TShownPicture ShownPicture(TControl& control);
+
+/// Presses Tab where the focus is, as the keyboard does.
+void PressTab(TForm& form);
+
+/// How many times the control was painted while `action` ran.
+int PaintsDuring(TControl& control, const std::function<void()>& action);
+
+/// Runs `action` once the application's event loop runs; the loop is ended
+/// after `limitMs` should `action` not end it, so a hang fails.
+void WhenLoopRuns(std::function<void()> action, int limitMs);
+
+/// The length of the longest texts the tests paste into a box: beyond the
+/// toolkits' default limit of 32767 characters, and a megabyte where the box
+/// takes it in reasonable time.
+std::size_t LongTextLength();
+
+/// Whether a box keeps a NUL character of its text (Windows' edit controls
+/// end the text there).
+bool BoxesKeepNul();
