@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The Windows program under Wine in a real X server, as a user sees it: Start
+# under a "," separator (a Russian locale) draws the electrodes and the
+# default path on the screen, Close ends the program with status 0, and under
+# a "." separator (LC_ALL=C) Start brings up the error box, whose caption and
+# text are read through the window API (the picture may clip its last letter).
+#   window_e2e_windows.sh RUNNER... PROGRAM.exe PROBE.exe
+# RUNNER runs a Windows program in the Wine prefix (CTest's emulator). With
+# ELECTRON_E2E_SCREENSHOTS=FOLDER the screenshots are kept there.
+# Exits 77 (skipped) when there is no Xvfb.
+set -euo pipefail
+
+[ $# -ge 3 ] || { echo "usage: $0 RUNNER... PROGRAM.exe PROBE.exe" >&2; exit 2; }
+probe_exe=${*: -1}
+app=${*: -2:1}
+runner=("${@:1:$#-2}")
+keep=${ELECTRON_E2E_SCREENSHOTS:-}
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+work=$(mktemp -d)
+pids=()
+cleanup() {  # the programs first, then their server
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -z "$keep" ] || cp "$work/screen.png" "$keep/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+
+# Wine takes the user's locale from LC_ALL; it keeps one for the whole
+# prefix and takes it anew from each program it starts, so the probe runs
+# under the program's.
+probe() { LC_ALL=$locale "${runner[@]}" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+
+eventually() {  # COMMAND ARGS...: true within about ten seconds
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+launch() {  # LOCALE
+  locale=$1
+  LC_ALL=$locale "${runner[@]}" "$app" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  pids+=("$app_pid")
+  eventually probe client Form1 >/dev/null || fail "no window Form1"
+  # The client area's place on the screen.
+  read -r wx wy _ < <(probe client Form1)
+  eventually painted || fail "the window was never painted"
+}
+
+painted() {  # the drawing area shows the window's colour, which a bare spot has
+  shot
+  background=$(screen_pixel $((wx + 8)) $((wy + 8)))
+  [ "$(pixel 0 200)" = "$background" ] && [ "$background" != "srgb(0,0,0)" ]
+}
+
+shot() { import -window root "$work/screen.png"; }
+screen_pixel() { convert "$work/screen.png" -format "%[pixel:p{$1,$2}]" info:; }
+pixel() { screen_pixel $((wx + 248 + $1)) $((wy + 64 + $2)); }  # in the drawing area at 248, 64
+click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }  # in the client area
+ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# Pixels of COLOUR in a part of the drawing area: count, and their bounding box.
+area() { convert "$work/screen.png" -crop "$1+$((wx + 248 + ${2%,*}))+$((wy + 64 + ${2#*,}))" +repage "$work/part.png"; }
+count_of() { convert "$work/part.png" -fill black +opaque "$1" -fill white -opaque "$1" -format "%[fx:round(mean*w*h)]" info:; }
+box_of() { convert "$work/part.png" -fill white +opaque "$1" -fill black -opaque "$1" -trim -format "%wx%h%O" info:; }
+
+# Start with the defaults under ",".
+launch ru_RU.UTF-8
+click 136 324
+red_at_end() { shot; [ "$(pixel 271 13)" = "srgb(255,0,0)" ]; }
+eventually red_at_end || fail "last path pixel (271, 13) is $(pixel 271 13)"
+[ "$(pixel 240 200)" = "srgb(255,0,0)" ] || fail "first path pixel (240, 200) is $(pixel 240 200)"
+area 449x425 0,0
+[ "$(count_of red)" = 332 ] || fail "$(count_of red) red pixels on the screen, not 332"
+# The anode's outline spans the box (0,0)-(400,400), the cathode's (160,160)-(240,240).
+[ "$(box_of black)" = "400x400+0+0" ] || fail "the black outlines span $(box_of black), not the anode's box"
+area 120x120 140,140
+[ "$(box_of black)" = "80x80+20+20" ] || fail "the cathode's outline spans $(box_of black) from (140, 140)"
+for p in 0,200 200,0 399,200 200,399 160,200 200,160 200,239; do
+  [ "$(pixel "${p%,*}" "${p#*,}")" = "srgb(0,0,0)" ] || fail "electrode outline at ($p) is $(pixel "${p%,*}" "${p#*,}")"
+done
+for p in 200,200 100,300 300,100 400,200; do
+  [ "$(pixel "${p%,*}" "${p#*,}")" = "$background" ] || fail "($p) is $(pixel "${p%,*}" "${p#*,}"), not the window's $background"
+done
+[ -z "$keep" ] || cp "$work/screen.png" "$keep/start.png"
+
+# Close ends the program with status 0.
+click 136 436
+eventually ended || fail "the program is still running after Close"
+status=0
+wait "$app_pid" || status=$?
+[ "$status" = 0 ] || fail "the program ended with status $status after Close: $(cat "$work/app.log")"
+
+# Under "." the default "0,05" is rejected in a message box titled after the program.
+launch C
+click 136 324
+eventually probe box electron-capacitor >"$work/box" || fail "no message box"
+shot
+[ -z "$keep" ] || cp "$work/screen.png" "$keep/error.png"
+grep -qx "caption=electron-capacitor" "$work/box" || fail "the box's caption: $(cat "$work/box")"
+grep -qx "text='0,05' is not a valid floating point value." "$work/box" || fail "the box's text: $(cat "$work/box")"
+grep -qx "icon=yes" "$work/box" || fail "the box shows no icon: $(cat "$work/box")"
+read -r okx oky < <(sed -n 's/^ok=//p' "$work/box")
+xdotool mousemove "$okx" "$oky" click 1
+closed() { ! probe box electron-capacitor >/dev/null; }
+eventually closed || fail "the message box is still open after OK"
+ended && fail "the program ended after the message box"
+# The window works on: the boxes keep their texts, and Close still ends it.
+shot
+[ "$(pixel 200 200)" = "$background" ] || fail "the drawing area changed after the error"
+click 136 436
+eventually ended || fail "the program is still running after Close"
+echo "window end-to-end under Wine: passed"
