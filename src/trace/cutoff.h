@@ -9,6 +9,7 @@
 #include <string>
 
 #include "options.h"
+#include "progress.h"
 #include "trajectory.h"
 
 /// The bisection stops once its bracket is this narrow, relative to its top.
@@ -26,6 +27,7 @@ struct TCutoff {
   double Reaches = 0;  ///< the largest B tried whose run passes the anode
   double Stops = 0;    ///< the smallest B tried whose run does not: the cutoff
   int Runs = 0;        ///< full runs of the model it took
+  int Rounds = 0;      ///< rounds of runs at once; with one thread, the runs
   TRunEnd ZeroField = TRunEnd::Anode;  ///< how the run at B = 0 ended, unless it failed
   std::int64_t ZeroFieldPasses = 0;    ///< and after how many passes
   bool HasStops = false;  ///< RunFails: whether a B that does not pass the anode was found
@@ -38,7 +40,15 @@ struct TCutoff {
 /// `input.B` is not used. A run that ends in an arithmetic error neither
 /// passes the anode nor returns, so the search stops there (RunFails) with
 /// what it has found so far.
-TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses);
+///
+/// With `jobs` threads each round runs the search's next B together with the
+/// Bs that would follow it, breadth first, for either answer of each run
+/// (15 threads: four levels of the bisection a round); the answers then take
+/// the search down as far as the round reached. The bracket is the same to
+/// the bit as one run after another gives; only Runs and Rounds differ.
+/// `progress`, when given, shows the rounds.
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
+                   TProgress* progress = nullptr);
 
 /// B_c = K_c / FieldFactor with K_c = 2 (sqrt(v^2 + 2U) - L) / (1 - 1/Ratio^2),
 /// from the energy (potential U ln r / ln Ratio) and the canonical angular
@@ -58,5 +68,5 @@ bool FailedAtZeroField(const TCutoff& cutoff);
 std::optional<double> RelativeDifference(const TCutoff& cutoff, std::optional<double> formula);
 
 /// The cutoff by bisection beside the conservation laws' value, printed;
-/// returns 0.
-int CutoffCommand(const TOptions& options, std::ostream& out);
+/// returns 0. On a terminal, `err` shows the progress.
+int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err);

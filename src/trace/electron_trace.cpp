@@ -12,20 +12,20 @@
 
 namespace {
 
-int Run(const TOptions& options, std::ostream& out) {
+int Run(const TOptions& options, std::ostream& out, std::ostream& err) {
   if (options.Help) {
     out << UsageText();
     return 0;
   }
   switch (options.Command) {
     case TCommand::Cutoff:
-      return CutoffCommand(options, out);
+      return CutoffCommand(options, out, err);
     case TCommand::Sweep:
-      return SweepCommand(options, out);
+      return SweepCommand(options, out, err);
     case TCommand::Trace:
       break;
   }
-  return TraceCommand(options, out);
+  return TraceCommand(options, out, err);
 }
 
 /// Runs `command` and shows what it throws; a command is done only once its
@@ -57,11 +57,11 @@ void AppendHex(std::string& out, const char* prefix, unsigned value, int digits)
 }  // namespace
 
 int ElectronTrace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return Shown([&] { return Run(ParseOptions(args), out); }, out, err);
+  return Shown([&] { return Run(ParseOptions(args), out, err); }, out, err);
 }
 
 int ElectronTrace(const TOptions& options, std::ostream& out, std::ostream& err) {
-  return Shown([&] { return Run(options, out); }, out, err);
+  return Shown([&] { return Run(options, out, err); }, out, err);
 }
 
 std::string ShownOnTerminal(std::string_view message) {

@@ -9,26 +9,30 @@
 #include <charconv>
 #include <filesystem>
 
+#include "parallel.h"
 #include "regional.h"
 #include "str_to_float.h"
 
 namespace {
+
+/// More threads than this only cost memory: a run cannot be split.
+constexpr std::int64_t MaxJobs = 1024;
 
 /// The options each command takes. One-letter names also go with one dash,
 /// several of them in one argument ("-hB 1").
 std::vector<std::string> OptionsOf(TCommand command) {
   switch (command) {
     case TCommand::Cutoff:
-      return {"U", "Vo", "Angle", "separator", "max-passes", "json", "help"};
+      return {"U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "quiet", "help"};
     case TCommand::Sweep:
-      return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "png", "help"};
+      return {"B", "U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "png", "quiet", "help"};
     case TCommand::Trace:
       break;
   }
-  return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "csv", "png", "help"};
+  return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "csv", "png", "quiet", "help"};
 }
 
-bool IsFlag(const std::string& name) { return name == "json" || name == "help"; }
+bool IsFlag(const std::string& name) { return name == "json" || name == "help" || name == "quiet"; }
 
 /// Every name an option is known by, as a long option: "help" is also "h".
 void AddOptions(CLI::App& app, TCommand command) {
@@ -207,6 +211,16 @@ std::int64_t ReadMaxPasses(const CLI::App& app) {
   return count;
 }
 
+int ReadJobs(const CLI::App& app) {
+  const std::optional<std::string> text = Value(app, "jobs");
+  if (!text) return DefaultJobs();
+  std::int64_t count = 0;
+  if (!ReadCount(*text, count) || count < 1 || count > MaxJobs) {
+    throw EUsageError("--jobs takes a whole number of threads from 1 to " + std::to_string(MaxJobs));
+  }
+  return static_cast<int>(count);
+}
+
 /// FROM:TO:STEPS, STEPS a positive integer.
 TRangeTexts ReadRange(const std::string& text, const std::string& separator) {
   if (separator == ":") throw EUsageError("a sweep cannot use ':' as the decimal separator");
@@ -273,6 +287,8 @@ TOptions ReadOptions(const CLI::App& app, const TSplit& split, TCommand command)
   options.Separator = ReadSeparator(app);
   options.MaxPasses = ReadMaxPasses(app);
   options.Json = IsSet(app, "json");
+  options.Quiet = IsSet(app, "quiet");
+  if (command != TCommand::Trace) options.Jobs = ReadJobs(app);
   ReadFiles(app, options);
   if (command == TCommand::Sweep && !options.Help) ReadSweep(options);
   return options;
@@ -311,11 +327,11 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return R"(Usage: electron-trace [--B TEXT] [--U TEXT] [--Vo TEXT] [--Angle TEXT]
-                      [--separator C] [--max-passes N] [--json] [--csv FILE] [--png FILE]
+                      [--separator C] [--max-passes N] [--json] [--csv FILE] [--png FILE] [--quiet]
        electron-trace cutoff [--U TEXT] [--Vo TEXT] [--Angle TEXT]
-                      [--separator C] [--max-passes N] [--json]
+                      [--separator C] [--max-passes N] [--jobs N] [--json] [--quiet]
        electron-trace sweep --B|--U|--Vo|--Angle FROM:TO:STEPS [the other boxes]
-                      [--separator C] [--max-passes N] [--json] [--png FILE]
+                      [--separator C] [--max-passes N] [--jobs N] [--json] [--png FILE] [--quiet]
 
 One run of the electron as the window's Start draws it; `cutoff` finds the
 smallest B at which the electron no longer reaches the anode; `sweep` runs
@@ -328,9 +344,11 @@ FROM and TO must be equal).
   --Angle TEXT      launch angle in radians (default 0)
   --separator C     decimal separator, one character (default: the regional settings')
   --max-passes N    pass bound, a non-negative integer (default 20000000)
+  --jobs N          runs at once on N threads (default: one per hardware thread)
   --json            print JSON instead of text (sweep: instead of CSV)
   --csv FILE        write each plotted position to FILE
   --png FILE        write the drawing area after the run (sweep: all paths)
+  --quiet           no progress line on a terminal
   --help            print this text
 )";
 }

@@ -143,7 +143,12 @@ std::string Pixels(const TTraceResult& result) {
          "), " + std::to_string(result.DistinctPixels) + " distinct pixels\n";
 }
 
-std::string Runs(const TCutoff& cutoff) { return std::to_string(cutoff.Runs) + (cutoff.Runs == 1 ? " run" : " runs"); }
+/// "33 runs", or with runs at once "135 runs in 9 rounds".
+std::string Runs(const TCutoff& cutoff) {
+  std::string text = std::to_string(cutoff.Runs) + (cutoff.Runs == 1 ? " run" : " runs");
+  if (cutoff.Rounds != cutoff.Runs) text += " in " + std::to_string(cutoff.Rounds) + (cutoff.Rounds == 1 ? " round" : " rounds");
+  return text;
+}
 
 /// Why the search stopped at a run's arithmetic error, with what it had found.
 std::string RunFailure(const TCutoff& cutoff) {
@@ -291,6 +296,7 @@ std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optio
               {"cutoff", Number(found ? std::optional(cutoff.Stops) : std::nullopt)},
               {"reaches_anode_at", Number(reached ? std::optional(cutoff.Reaches) : std::nullopt)},
               {"runs", cutoff.Runs},
+              {"rounds", cutoff.Rounds},
               {"outcome_at_zero_field", FailedAtZeroField(cutoff) ? "error" : OutcomeName(cutoff.ZeroField)},
               {"relative_width", CutoffRelativeWidth},
               {"formula", Number(formula)},

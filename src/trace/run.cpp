@@ -4,10 +4,12 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "colors.h"
 #include "errors.h"
+#include "fp_errors.h"
 #include "reports.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -37,6 +39,17 @@ std::int64_t PathPixels(const TCanvas& canvas) {
   std::int64_t count = 0;
   for (std::size_t i = 0; i < size; ++i) count += bits[i] == BitsOf(PathColor);
   return count;
+}
+
+/// Passes between looks at the clock for the progress line: about a tenth of a second.
+constexpr std::int64_t PassesPerProgressCheck = 1 << 22;
+
+/// "trace: pass 123456789, X 0.2, Y 0, R 0.2" for the position a pass starts from.
+void ShowPasses(TProgress& progress, std::int64_t passes, double X, double Y) {
+  // Inside the plot's callback: the run's errors are read from the flags afterwards.
+  const TFloatingPointGuard guard;
+  progress.Text("trace: pass " + std::to_string(passes) + ", X " + NumberText(X) + ", Y " + NumberText(Y) +
+                ", R " + NumberText(std::sqrt(X * X + Y * Y)));
 }
 
 void AppendBytes(void* context, void* data, int size) {
@@ -77,7 +90,8 @@ void TCsvWriter::Commit() {
   file_.Commit();
 }
 
-TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv) {
+TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv,
+                      TProgress* progress) {
   TTraceResult result;
   std::int64_t plotted = 0;
   auto plot = [&](double X, double Y) {
@@ -85,6 +99,7 @@ TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& c
     result.LastPixel = pixel;
     ++plotted;
     if (csv) csv->Line(plotted, X, Y, pixel);
+    if (progress && plotted % PassesPerProgressCheck == 0) ShowPasses(*progress, plotted, X, Y);
   };
   try {
     result.Run = RunTrajectory(input, TPlotPoint::From(plot), maxPasses);
@@ -114,7 +129,7 @@ void SavePng(const TCanvas& canvas, TOutputFile& file) {
   file.Commit();
 }
 
-int TraceCommand(const TOptions& options, std::ostream& out) {
+int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
   const TSimInput input = ConvertInputs(options.Texts, options.Separator);
   // Both files are found writable before the run, the PNG first.
   std::optional<TOutputFile> png, csvFile;
@@ -125,7 +140,10 @@ int TraceCommand(const TOptions& options, std::ostream& out) {
 
   TCanvas area = NewDrawingArea();
   DrawElectrodes(area, Ratio());
-  TTraceResult result = TraceRun(input, options.MaxPasses, area, csv ? &*csv : nullptr);
+  TProgress progress(err, !options.Quiet && StderrIsTerminal());
+  TTraceResult result = TraceRun(input, options.MaxPasses, area, csv ? &*csv : nullptr,
+                                 progress.Enabled() ? &progress : nullptr);
+  progress.Clear();
   result.DistinctPixels = PathPixels(area);
   // What was plotted is kept even when an arithmetic error stopped the run.
   if (csv) csv->Commit();

@@ -12,6 +12,7 @@
 #include "options.h"
 #include "output_file.h"
 #include "plot.h"
+#include "progress.h"
 #include "trajectory.h"
 
 struct TTraceResult {
@@ -39,12 +40,15 @@ class TCsvWriter {
 
 /// Runs `input` with PlotPoint on `canvas` and each position also to `csv`
 /// when given. An arithmetic error ends the run and is kept in the result;
-/// what was plotted stays.
-TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv = nullptr);
+/// what was plotted stays. `progress`, when given, shows the passes done and
+/// where the electron is, for a run that may take long.
+TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv = nullptr,
+                      TProgress* progress = nullptr);
 
 /// Writes the canvas as a PNG of 8-bit RGB into `file` and commits it; throws EFileError.
 void SavePng(const TCanvas& canvas, TOutputFile& file);
 
 /// One run, as the window's Start does it: convert, draw the electrodes,
-/// run, write the files, report. Throws the errors it meets; returns 0.
-int TraceCommand(const TOptions& options, std::ostream& out);
+/// run, write the files, report. Throws the errors it meets; returns 0. On a
+/// terminal, `err` shows the progress of a long run.
+int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err);

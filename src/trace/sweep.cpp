@@ -1,10 +1,15 @@
 // The values of a sweep and its runs.
 #include "sweep.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "extended.h"
+#include "fp_control.h"
+#include "parallel.h"
+#include "progress.h"
 #include "reports.h"
 #include "run.h"
 #include "str_to_float.h"
@@ -53,17 +58,58 @@ class TRows {
   bool first_ = true;
 };
 
-/// The runs, a row each; whether any of them failed.
-bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& canvas, std::ostream& out) {
-  TRows rows(out, options.Json, options.Swept->Name);
-  bool failed = false;
-  for (std::int64_t i = 0; i < sweep.Range.Steps; ++i) {
+/// A canvas for each thread, drawn as the sweep's own drawing area starts.
+std::vector<TCanvas> WorkerCanvases(int jobs) {
+  std::vector<TCanvas> canvases;
+  for (int i = 0; i < jobs; ++i) {
+    canvases.push_back(NewDrawingArea());
+    DrawElectrodes(canvases.back(), Ratio());
+  }
+  return canvases;
+}
+
+/// The paths the threads drew, on the drawing area. Path pixels are the only
+/// red ones, and each thread's canvas started as the area did, so this is
+/// the picture one canvas gets when the runs draw on it one after another.
+void MergePaths(const std::vector<TCanvas>& canvases, TCanvas& area) {
+  for (const TCanvas& canvas : canvases) {
+    for (int y = 0; y < area.Height(); ++y) {
+      for (int x = 0; x < area.Width(); ++x) {
+        if (canvas.GetPixel(x, y) == PathColor) area.SetPixel(x, y, PathColor);
+      }
+    }
+  }
+}
+
+/// The runs on `options.Jobs` threads, a row each written in the order of
+/// the values as soon as it and all before it are done; whether any of the
+/// runs failed.
+bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, std::ostream& out,
+          TProgress& progress) {
+  const int jobs = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
+  std::vector<TCanvas> canvases = jobs > 1 ? WorkerCanvases(jobs) : std::vector<TCanvas>{};
+  auto run = [&](int worker, std::int64_t i) {
     TSimInput input = sweep.Input;
     input.*options.Swept->Value = SweepValue(sweep.Range, i);
-    const TTraceResult result = TraceRun(input, options.MaxPasses, canvas);
-    rows.Row(input.*options.Swept->Value, result);
+    return TraceRun(input, options.MaxPasses, jobs > 1 ? canvases[std::size_t(worker)] : area);
+  };
+  TRows rows(out, options.Json, options.Swept->Name);
+  bool failed = false;
+  auto take = [&](std::int64_t i, const TTraceResult& result) {
+    progress.Clear();  // the row goes where the line was
+    rows.Row(SweepValue(sweep.Range, i), result);
     failed = failed || !result.Error.empty();
+    return true;
+  };
+  auto tick = [&](std::int64_t done) { progress.Count("sweep: values", done, sweep.Range.Steps); };
+  try {
+    RunInOrder(sweep.Range.Steps, jobs, run, take, tick);
+  } catch (...) {
+    MergePaths(canvases, area);
+    throw;
   }
+  MergePaths(canvases, area);
+  progress.Clear();
   rows.End();
   return failed;
 }
@@ -71,6 +117,7 @@ bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& canvas, s
 }  // namespace
 
 double SweepValue(const TSweepRange& range, std::int64_t i) {
+  const TModelPrecision precision;  // the values, too, are the same whatever the caller's unit
   if (i == 0) return range.From;
   if (i == range.Steps - 1) return range.To;
   const Extended step = (Extended(range.To) - range.From) / Extended(range.Steps - 1);
@@ -92,7 +139,7 @@ TSweepInputs ConvertSweepInputs(const TOptions& options) {
   return sweep;
 }
 
-int SweepCommand(const TOptions& options, std::ostream& out) {
+int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
   const TSweepInputs sweep = ConvertSweepInputs(options);
   std::optional<TOutputFile> png;
   if (options.Png) png.emplace(*options.Png, "PNG");
@@ -100,7 +147,8 @@ int SweepCommand(const TOptions& options, std::ostream& out) {
   DrawElectrodes(area, Ratio());
   bool failed = false;
   try {
-    failed = Runs(options, sweep, area, out);
+    TProgress progress(err, !options.Quiet && StderrIsTerminal());
+    failed = Runs(options, sweep, area, out, progress);
   } catch (const Exception&) {
     // The paths drawn before the output failed are kept.
     if (png) SavePng(area, *png);

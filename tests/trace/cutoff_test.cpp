@@ -17,8 +17,9 @@ constexpr double FormulaTolerance = 1e-3;  // the integrator's error at this tim
 const TSimInput Defaults{0.05, 50, 10, 0};
 
 /// The cutoff command's output, which must succeed.
+/// The cutoff command's output, its runs one after another as they count them.
 std::string Cutoff(std::vector<std::string> args) {
-  args.insert(args.begin(), {"cutoff", "--separator", ","});
+  args.insert(args.begin(), {"cutoff", "--separator", ",", "--jobs", "1"});
   std::ostringstream out, err;
   EXPECT_EQ(0, ElectronTrace(args, out, err)) << err.str();
   EXPECT_EQ("", err.str());

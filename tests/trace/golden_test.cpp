@@ -50,6 +50,8 @@ std::vector<std::string> Plus(std::vector<std::string> args, const std::vector<s
 /// A text of 131,000 digits with a letter in the middle.
 std::string HugeText() { return std::string(65000, '1') + "x" + std::string(65999, '2'); }
 
+// The cutoff's runs are counted as they ran, which depends on the threads
+// (--jobs); the cases fix them at one, as the tool always ran.
 const TGoldenCase Cases[] = {
     // One run, as text and as JSON.
     {"trace-default", {"--separator", ","}},
@@ -203,7 +205,7 @@ const TGoldenCase Cases[] = {
     {"output-full-json", {"--separator", ",", "--json"}, {}, {}, {}, "/dev/full", 0, true},
     {"output-full-text", {"--separator", ","}, {}, {}, {}, "/dev/full", 0, true},
     {"output-full-help", {"--help"}, {}, {}, {}, "/dev/full", 0, true},
-    {"output-full-cutoff", {"cutoff", "--separator", ",", "--json"}, {}, {}, {}, "/dev/full", 0, true},
+    {"output-full-cutoff", {"cutoff", "--jobs", "1", "--separator", ",", "--json"}, {}, {}, {}, "/dev/full", 0, true},
     {"output-full-sweep", {"sweep", "--separator", ",", "--B", "0:0,05:3"}, {}, {}, {}, "/dev/full", 0, true},
     {"output-full-sweep-json", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--json"}, {}, {}, {}, "/dev/full", 0,
      true},
@@ -211,24 +213,24 @@ const TGoldenCase Cases[] = {
      "/dev/full", 0, true},
 
     // The cutoff field.
-    {"cutoff-default", {"cutoff", "--separator", ","}},
-    {"cutoff-default-json", {"cutoff", "--separator", ",", "--json"}},
-    {"cutoff-at-rest", {"cutoff", "--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000"}},
-    {"cutoff-at-rest-json", {"cutoff", "--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000", "--json"}},
-    {"cutoff-not-energy-enough", {"cutoff", "--separator", ",", "--U", "-50"}},
-    {"cutoff-not-energy-enough-json", {"cutoff", "--separator", ",", "--U", "-50", "--json"}},
-    {"cutoff-falls-back", {"cutoff", "--separator", ",", "--Vo", "-10"}, {}, {}, {}, {}, 0, false,
+    {"cutoff-default", {"cutoff", "--jobs", "1", "--separator", ","}},
+    {"cutoff-default-json", {"cutoff", "--jobs", "1", "--separator", ",", "--json"}},
+    {"cutoff-at-rest", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000"}},
+    {"cutoff-at-rest-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000", "--json"}},
+    {"cutoff-not-energy-enough", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "-50"}},
+    {"cutoff-not-energy-enough-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "-50", "--json"}},
+    {"cutoff-falls-back", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "-10"}, {}, {}, {}, {}, 0, false,
      "gave the conservation laws' B for an electron that never leaves the cathode"},
-    {"cutoff-falls-back-json", {"cutoff", "--separator", ",", "--Vo", "-10", "--json"}},
-    {"cutoff-runs-fail", {"cutoff", "--separator", ",", "--Vo", "1e150", "--U", "0"}},
-    {"cutoff-runs-fail-json", {"cutoff", "--separator", ",", "--Vo", "1e150", "--U", "0", "--json"}},
-    {"cutoff-fails-at-zero", {"cutoff", "--separator", ",", "--U", "1e308"}},
-    {"cutoff-fails-at-zero-json", {"cutoff", "--separator", ",", "--U", "1e308", "--json"}},
-    {"cutoff-reaches-always", {"cutoff", "--separator", ",", "--U", "1e10"}, {}, {}, {}, {}, 0, false,
+    {"cutoff-falls-back-json", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "-10", "--json"}},
+    {"cutoff-runs-fail", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "1e150", "--U", "0"}},
+    {"cutoff-runs-fail-json", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "1e150", "--U", "0", "--json"}},
+    {"cutoff-fails-at-zero", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e308"}},
+    {"cutoff-fails-at-zero-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e308", "--json"}},
+    {"cutoff-reaches-always", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e10"}, {}, {}, {}, {}, 0, false,
      "said U 1e+10 for 10000000000"},
-    {"cutoff-reaches-always-json", {"cutoff", "--separator", ",", "--U", "1e10", "--json"}},
-    {"cutoff-without-b", {"cutoff", "--separator", ".", "--Angle", "-1.5", "--json"}},
-    {"cutoff-small-bound", {"cutoff", "--separator", ",", "--max-passes", "5000"}},
+    {"cutoff-reaches-always-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e10", "--json"}},
+    {"cutoff-without-b", {"cutoff", "--jobs", "1", "--separator", ".", "--Angle", "-1.5", "--json"}},
+    {"cutoff-small-bound", {"cutoff", "--jobs", "1", "--separator", ",", "--max-passes", "5000"}},
 
     // Sweeps.
     {"sweep-b", {"sweep", "--separator", ",", "--B", "0:0,1:11"}},

@@ -1,0 +1,63 @@
+// The progress line: only where asked for, redrawn in place, cleared at the end.
+#include "progress.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "run_tool.h"
+
+namespace {
+
+TEST(Progress, ShowsNothingWhenNotAskedFor) {
+  std::ostringstream err;
+  {
+    TProgress progress(err, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    progress.Count("sweep: values", 3, 10);
+    progress.Text("trace: pass 1");
+  }
+  EXPECT_EQ("", err.str());
+}
+
+TEST(Progress, RedrawsOneLineInPlaceAndClearsIt) {
+  std::ostringstream err;
+  {
+    TProgress progress(err, true);
+    progress.Count("sweep: values", 1, 4);  // too soon after the start: not shown
+    EXPECT_EQ("", err.str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    progress.Count("sweep: values", 2, 4);
+    const std::string line = err.str();
+    EXPECT_EQ(0u, line.find("\rsweep: values 2/4, ")) << line;
+    EXPECT_NE(std::string::npos, line.find(" elapsed, about ")) << line;
+    EXPECT_EQ(std::string::npos, line.find('\n')) << "one line, redrawn in place";
+    progress.Count("sweep: values", 3, 4);  // at once again: not redrawn
+    EXPECT_EQ(line, err.str());
+  }
+  // "\r<line>" then "\r<as many spaces>\r".
+  const std::string all = err.str();
+  const std::size_t width = (all.size() - 3) / 2;
+  EXPECT_EQ("\r" + std::string(width, ' ') + "\r", all.substr(width + 1)) << "cleared at the end";
+}
+
+TEST(Progress, DurationsReadAsPeopleSayThem) {
+  EXPECT_EQ("0.0 s", Duration(0));
+  EXPECT_EQ("4.2 s", Duration(4.2));
+  EXPECT_EQ("3 min 05 s", Duration(185));
+  EXPECT_EQ("2 h 07 min", Duration(2 * 3600 + 7 * 60 + 10));
+  EXPECT_EQ("?", Duration(-1));
+}
+
+TEST(Progress, NoLineOnAnErrorStreamThatIsNotATerminal) {
+  // The program's stderr is a pipe here: long work says nothing there.
+  const TToolRun sweep = RunTool({"sweep", "--separator", ",", "--Angle", "1,5707:1,5709:3", "--max-passes", "3000000"});
+  EXPECT_EQ(0, sweep.Status);
+  EXPECT_EQ("", sweep.Err);
+  const TToolRun trace = RunTool({"--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "30000000"});
+  EXPECT_EQ(0, trace.Status);
+  EXPECT_EQ("", trace.Err);
+}
+
+}  // namespace
