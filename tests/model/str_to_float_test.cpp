@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "expect_conversion.h"
@@ -112,7 +113,7 @@ TEST(StrToFloat, TheRangeOfADoubleAndBeyond) {
 TEST(StrToFloat, LongMantissasRoundOnceIntoExtendedThenIntoADouble) {
   for (const TConversion& c : {
            Value("0,1000000000000000055511151231257827021181583404541015625", 0.1),
-           Value("3,14159265358979323846264338327950288419716939937510582097494459", M_PI),
+           Value("3,14159265358979323846264338327950288419716939937510582097494459", std::numbers::pi),
            Value(std::string(1000, '0') + "1", 1),
            Value("1" + std::string(1000, '0') + "e-1000", 1),
            // 2^53 + 1 + a little is 2^53 + 1 in extended, a tie that the store
