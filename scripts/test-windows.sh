@@ -20,6 +20,9 @@ timed cmake --build --preset windows
 # of a second) and is stopped however the run ends. The preset runs the tests
 # one at a time: all of them share the prefix, whose registry holds settings
 # such as the user's locale, which a test's program rewrites when it starts.
+# A failed test is run once more: Wine's own loader now and then aborts a
+# program at exit after its test has passed ("Inconsistency detected by
+# ld.so: dl-fini.c"), which says nothing of the program.
 trap 'scripts/wine-prefix.sh stop "$prefix"' EXIT
 timed scripts/wine-prefix.sh start "$prefix"
 timed ctest --preset windows
