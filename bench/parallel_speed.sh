@@ -13,7 +13,8 @@ compare() {  # name, arguments...
   local name="$1"; shift
   echo "== $name"
   hyperfine -N --warmup 1 --runs "${RUNS:-3}" --export-json "/tmp/parallel-$name.json" \
-    -n "--jobs 1" "$tool $* --jobs 1" -n "--jobs $cores" "$tool $* --jobs $cores" | grep -E "Time|±|faster|--jobs"
+    --command-name "one thread" "$tool $* --jobs 1" --command-name "$cores threads" "$tool $* --jobs $cores" |
+    grep -E "Benchmark|Time|faster|±"
 }
 
 compare sweep-tangential sweep --separator , --Angle 1,5707:1,5709:60 --quiet
