@@ -299,8 +299,9 @@ TEST_F(Window, TheDrawingSurvivesHideAndShow) {
 TEST_F(Window, ThePathIsShownDuringALongRun) {
   // Nothing moves and the pass bound ends the run: long enough for several
   // intermediate showings, which can only be the run's own repaints.
+  // What the window says of a run the bound ended is not this test's concern.
   SetBoxes("0,05", "0", "0", "0");
-  const int paints = PaintsDuring(*form_->PaintBox1, [this] { Start(); });
+  const int paints = PaintsDuring(*form_->PaintBox1, [this] { ClickAndReadBox(*form_->Button1); });
   EXPECT_GE(paints, 2);
   EXPECT_EQ(1, CountPixels(Area(), PathColor));
 }

@@ -1,33 +1,27 @@
 // Fonts over GDI: the layer's fonts as logical fonts, and text extents.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "control_impl.h"
 #include "wide.h"
 
 namespace {
 
-/// A memory device context of the screen with a font selected, for measuring.
-class TMeasuringDC {
- public:
-  explicit TMeasuringDC(const TFont& font) : dc_(CreateCompatibleDC(nullptr)), font_(NewGdiFont(font)) {
-    old_ = SelectObject(dc_, font_);
-  }
-  ~TMeasuringDC() {
-    SelectObject(dc_, old_);
-    DeleteObject(font_);
-    DeleteDC(dc_);
-  }
-  TMeasuringDC(const TMeasuringDC&) = delete;
-  TMeasuringDC& operator=(const TMeasuringDC&) = delete;
-  HDC Handle() const { return dc_; }
+long long CeilDiv(long long a, long long b) { return (a + b - 1) / b; }
 
- private:
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ old_;
+/// A font measured once: its GDI font selected into a memory device context
+/// of the screen, and its cell height. The window measures the same few
+/// fonts again and again (a label at each change of text, font or place).
+struct TMeasuredFont {
+  HFONT Font = nullptr;
+  int CellHeight = 0;
 };
 
-long long CeilDiv(long long a, long long b) { return (a + b - 1) / b; }
+HDC MeasuringDC() {
+  static const HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
+}
 
 /// The cell height with the ascent and the descent each rounded up, as the
 /// layer measures text everywhere; GDI rounds them to the nearest pixel. An
@@ -42,11 +36,27 @@ int CellHeight(const TFont& font, HDC dc) {
     return metrics.tmHeight;
   TFont grid = font;
   grid.Height = -int(outline.otmEMSquare);
-  TMeasuringDC atGrid(grid);
+  HFONT atGrid = NewGdiFont(grid);
+  HGDIOBJ old = SelectObject(dc, atGrid);
   TEXTMETRICW units{};
-  GetTextMetricsW(atGrid.Handle(), &units);
+  GetTextMetricsW(dc, &units);
+  SelectObject(dc, old);
+  DeleteObject(atGrid);
   const long long em = outline.otmEMSquare, size = -font.Height;
   return int(CeilDiv(units.tmAscent * size, em) + CeilDiv(units.tmDescent * size, em));
+}
+
+const TMeasuredFont& Measured(const TFont& font) {
+  static std::vector<std::pair<TFont, TMeasuredFont>> measured;
+  for (const auto& [key, value] : measured)
+    if (key.Name == font.Name && key.Height == font.Height && key.Style == font.Style && key.Charset == font.Charset)
+      return value;
+  TMeasuredFont value{NewGdiFont(font), 0};
+  HGDIOBJ old = SelectObject(MeasuringDC(), value.Font);
+  value.CellHeight = CellHeight(font, MeasuringDC());
+  SelectObject(MeasuringDC(), old);
+  measured.emplace_back(font, value);
+  return measured.back().second;
 }
 
 }  // namespace
@@ -65,14 +75,17 @@ HFONT NewGdiFont(const TFont& font) {
   logical.lfQuality = DEFAULT_QUALITY;
   logical.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   const std::wstring name = Wide(font.Name);
-  name.copy(logical.lfFaceName, std::min<std::size_t>(name.size(), LF_FACESIZE - 1));
+  const std::size_t length = std::min<std::size_t>(name.size(), LF_FACESIZE - 1);
+  for (std::size_t i = 0; i < length; ++i) logical.lfFaceName[i] = name[i];
   return CreateFontIndirectW(&logical);
 }
 
 TSize TextExtent(const TFont& font, std::string_view text) {
-  TMeasuringDC dc(font);
+  const TMeasuredFont& measured = Measured(font);
+  HGDIOBJ old = SelectObject(MeasuringDC(), measured.Font);
   const std::wstring line = Wide(text);
   SIZE size{};
-  GetTextExtentPoint32W(dc.Handle(), line.c_str(), int(line.size()), &size);
-  return {int(size.cx), CellHeight(font, dc.Handle())};
+  GetTextExtentPoint32W(MeasuringDC(), line.c_str(), int(line.size()), &size);
+  SelectObject(MeasuringDC(), old);
+  return {int(size.cx), measured.CellHeight};
 }

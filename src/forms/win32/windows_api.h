@@ -1,6 +1,6 @@
-// The Windows API as the layer uses it. Its colour macros (RGB, GetRValue...)
-// are undone: the program's colours.h defines functions of the same names
-// and values.
+// The Windows API as the layer uses it. Its colour and character-set macros
+// (RGB, GetRValue..., ANSI_CHARSET...) are undone: the program's colors.h
+// and font.h define functions and constants of the same names and values.
 #pragma once
 
 #ifndef UNICODE
@@ -18,3 +18,6 @@
 #undef GetRValue
 #undef GetGValue
 #undef GetBValue
+#undef ANSI_CHARSET
+#undef DEFAULT_CHARSET
+#undef RUSSIAN_CHARSET
