@@ -4,16 +4,19 @@
 # default path on the screen, Close ends the program with status 0, and under
 # a "." separator (LC_ALL=C) Start brings up the error box, whose caption and
 # text are read through the window API (the picture may clip its last letter).
-#   window_e2e_windows.sh RUNNER... PROGRAM.exe PROBE.exe
+# The drawing on the screen has the red and black pixels of electron-trace's
+# picture of the same run.
+#   window_e2e_windows.sh RUNNER... PROGRAM.exe PROBE.exe TRACE.exe
 # RUNNER runs a Windows program in the Wine prefix (CTest's emulator). With
 # ELECTRON_E2E_SCREENSHOTS=FOLDER the screenshots are kept there.
 # Exits 77 (skipped) when there is no Xvfb.
 set -euo pipefail
 
-[ $# -ge 3 ] || { echo "usage: $0 RUNNER... PROGRAM.exe PROBE.exe" >&2; exit 2; }
-probe_exe=${*: -1}
-app=${*: -2:1}
-runner=("${@:1:$#-2}")
+[ $# -ge 4 ] || { echo "usage: $0 RUNNER... PROGRAM.exe PROBE.exe TRACE.exe" >&2; exit 2; }
+trace_exe=${*: -1}
+probe_exe=${*: -2:1}
+app=${*: -3:1}
+runner=("${@:1:$#-3}")
 keep=${ELECTRON_E2E_SCREENSHOTS:-}
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 work=$(mktemp -d)
@@ -93,6 +96,17 @@ for p in 200,200 100,300 300,100 400,200; do
   [ "$(pixel "${p%,*}" "${p#*,}")" = "$background" ] || fail "($p) is $(pixel "${p%,*}" "${p#*,}"), not the window's $background"
 done
 [ -z "$keep" ] || cp "$work/screen.png" "$keep/start.png"
+# The same pixels as the command-line tool's picture of the run (whose
+# background is the design's colour, not the screen's).
+area 449x425 0,0
+(cd "$work" && "${runner[@]}" "$trace_exe" --separator , --png trace.png >/dev/null 2>&1) ||
+  fail "electron-trace could not draw the run"
+for colour in red black; do
+  convert "$work/trace.png" -fill white +opaque $colour -fill black -opaque $colour "$work/traced.png"
+  convert "$work/part.png" -fill white +opaque $colour -fill black -opaque $colour "$work/shown.png"
+  differing=$(compare -metric AE "$work/traced.png" "$work/shown.png" null: 2>&1) || true
+  [ "$differing" = 0 ] || fail "$differing $colour pixels differ from electron-trace's picture"
+done
 
 # Close ends the program with status 0.
 click 136 436
