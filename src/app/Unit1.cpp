@@ -23,7 +23,19 @@ void TForm1::Button1Click(TObject*) {
   TCanvas& canvas = PaintBox1->Canvas();
   DrawElectrodes(canvas, Ratio());
   auto plot = [&canvas](double X, double Y) { PlotPoint(canvas, X, Y); };
-  RunTrajectory(input, TPlotPoint::From(plot));
+  // A picture the pass bound cut short must not pass for a finished one.
+  if (RunTrajectory(input, TPlotPoint::From(plot)).End == TRunEnd::Limit) Application->ShowInformation(PassBoundMessage());
+}
+
+/// "The run was stopped after 20,000,000 passes: ..."
+std::string PassBoundMessage() {
+  const std::string digits = std::to_string(MaxPasses);
+  std::string passes;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) passes += ',';
+    passes += digits[i];
+  }
+  return "The run was stopped after " + passes + " passes: the electron had reached neither electrode.";
 }
 
 /// Clear: the whole window repainted with its background, the drawing wiped.

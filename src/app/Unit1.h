@@ -2,6 +2,8 @@
 // commands Start, Clear and Close.
 #pragma once
 
+#include <string>
+
 #include "button.h"
 #include "edit.h"
 #include "form.h"
@@ -40,3 +42,6 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
+
+/// What Start says when the pass bound, not an electrode, ended the run.
+std::string PassBoundMessage();

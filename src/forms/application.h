@@ -41,6 +41,9 @@ class TApplication {
   /// A modal message box with the error icon and an OK button, the title
   /// as caption, the message with the full-stop rule as text.
   void ShowException(const Exception& error);
+  /// A modal message box with the information icon and an OK button, the
+  /// title as caption.
+  void ShowInformation(const std::string& text);
 
   /// The decimal separator of the regional settings, as last read.
   const std::string& DecimalSeparator() const { return decimalSeparator_; }

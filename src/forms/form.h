@@ -25,6 +25,10 @@ struct TFormProperties {
   int PixelsPerInch = 96;
 };
 
+/// `outer` moved up and left as far as it needs to lie within `area`; one
+/// larger than the area gets the area's top-left corner.
+TBounds KeptWithin(const TBounds& outer, const TBounds& area);
+
 class TForm : public TControl {
  public:
   explicit TForm(std::string name);

@@ -27,6 +27,7 @@ void ShowAndWait(TForm& form);
 struct TShownBox {
   std::string Caption, Text;
   bool ErrorIcon = false;
+  bool InformationIcon = false;
   bool OkOnly = false;  ///< OK is its one button
 };
 

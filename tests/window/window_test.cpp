@@ -306,6 +306,39 @@ TEST_F(Window, ThePathIsShownDuringALongRun) {
   EXPECT_EQ(1, CountPixels(Area(), PathColor));
 }
 
+TEST_F(Window, ARunThePassBoundEndsSaysSoAndKeepsItsPath) {
+  // B 0, U 0,00001, Vo 0: half-way to the anode after 20,000,000 passes.
+  SetBoxes("0", "0,00001", "0", "0");
+  const std::optional<TShownBox> box = ClickAndReadBox(*form_->Button1);
+  ASSERT_TRUE(box) << "a picture cut short must say so";
+  EXPECT_EQ(Application->Title(), box->Caption);
+  EXPECT_EQ("The run was stopped after 20,000,000 passes: the electron had reached neither electrode.", box->Text);
+  EXPECT_TRUE(box->InformationIcon);
+  EXPECT_FALSE(box->ErrorIcon);
+  EXPECT_TRUE(box->OkOnly);
+  EXPECT_GT(CountPixels(Area(), PathColor), 90) << "the path stays";
+  // A run that ends by itself says nothing at the end.
+  SetBoxes("0,05", "50", "0", "10");
+  Start();
+}
+
+TEST(KeptWithin, MovesAWindowUpAndLeftOntoTheArea) {
+  const TBounds area{0, 0, 1280, 1024};
+  const struct {
+    const char* Name;
+    TBounds Outer, Kept;
+  } cases[] = {
+      {"fits: stays", {170, 103, 757, 571}, {170, 103, 757, 571}},
+      {"scaled by 1.5: moved left and up", {255, 154, 1136, 857}, {144, 154, 1136, 857}},
+      {"beyond the bottom only", {170, 600, 757, 571}, {170, 453, 757, 571}},
+      {"larger than the area: its top-left corner", {340, 206, 1514, 1142}, {0, 0, 1514, 1142}},
+      {"left of and above the area", {-50, -20, 757, 571}, {0, 0, 757, 571}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Kept, KeptWithin(c.Outer, area)) << c.Name;
+  // An area that does not start at the origin, as beside a panel.
+  EXPECT_EQ((TBounds{40, 30, 757, 571}), KeptWithin({10, 10, 757, 571}, {40, 30, 1240, 994}));
+}
+
 TEST(TabOrderWindow, TabFollowsTheTabOrderNotTheCreationOrder) {
   struct TTabForm : TForm {
     TEdit *A = nullptr, *B = nullptr, *C = nullptr;

@@ -36,7 +36,11 @@ void TApplication::HandleException(TObject*) {
 }
 
 void TApplication::ShowException(const Exception& error) {
-  ShowErrorBox(Title(), ShortenedForDisplay(DisplayText(error.Message())));
+  ShowMessageBox(Title(), ShortenedForDisplay(DisplayText(error.Message())), TBoxIcon::Error);
+}
+
+void TApplication::ShowInformation(const std::string& text) {
+  ShowMessageBox(Title(), ShortenedForDisplay(text), TBoxIcon::Information);
 }
 
 std::string TitleFromFileName(std::string_view path) {

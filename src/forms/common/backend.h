@@ -20,9 +20,12 @@ int ScreenPixelsPerInch();
 /// user's settings have them where the toolkit follows them.
 TColor ScreenColor(TColor color);
 
-/// A modal message box with the error icon and an OK button over the active
-/// window, returning when the user has closed it.
-void ShowErrorBox(const std::string& caption, const std::string& text);
+enum class TBoxIcon { Error, Information };
+
+/// A modal message box with the icon and an OK button over the active
+/// window, at least as wide as its caption and its text wrapped inside it;
+/// returns when the user has closed it.
+void ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon);
 
 /// Links the controls' keyboard focus in the order given.
 void ChainTabOrder(std::span<TControl* const> order);

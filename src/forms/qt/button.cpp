@@ -1,6 +1,7 @@
 // The button over a QPushButton.
 #include "button.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "application.h"
@@ -8,13 +9,32 @@
 #include "form.h"
 
 namespace {
+
+/// A push button that Enter (and the keypad's Enter) presses when it has the
+/// focus, as Space does.
+class TPushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier)) {
+      if (!event->isAutoRepeat()) click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 QPushButton& PushButton(const TControl& control) {
   return *static_cast<QPushButton*>(const_cast<QWidget*>(WidgetOf(control)));
 }
 }  // namespace
 
 TButton::TButton(TForm& owner, std::string name)
-    : TControl(std::move(name), std::make_unique<TImpl>(TImpl{new QPushButton(WidgetOf(owner))})) {
+    : TControl(std::move(name), std::make_unique<TImpl>(TImpl{new TPushButton(WidgetOf(owner))})) {
   QObject::connect(&PushButton(*this), &QPushButton::clicked, [this] { Dispatch(); });
 }
 

@@ -2,6 +2,7 @@
 #include "form.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <algorithm>
 
 #include "application.h"
@@ -15,18 +16,51 @@ namespace {
 /// 19-pixel caption): outer bounds less this frame give the client area.
 constexpr int FrameBorder = 4, CaptionHeight = 19;
 
+QMargins Frame(const QWidget& w);
+
+/// Moves the window, frame included, within its screen's available area.
+void KeepOnScreen(QWidget& w) {
+  const QScreen* screen = w.screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QMargins frame = Frame(w);
+  const TBounds outer{w.x(), w.y(), w.width() + frame.left() + frame.right(), w.height() + frame.top() + frame.bottom()};
+  const TBounds kept = KeptWithin(outer, {area.x(), area.y(), area.width(), area.height()});
+  if (kept.Left != outer.Left || kept.Top != outer.Top) w.move(kept.Left, kept.Top);
+}
+
 class TFormWidget : public QWidget {
  public:
   explicit TFormWidget(TForm& form) : form_(form) { setAutoFillBackground(true); }
+
+  /// Keep the window on the screen once the window manager has framed it.
+  void KeepOnScreenWhenFramed() { framePending_ = true; }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
     QWidget::closeEvent(event);
     if (event->isAccepted() && Application->MainForm() == &form_) Application->Terminate();
   }
+  // The frame's size is known only once the window manager has put its frame
+  // around the window, which it does after the window shows.
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    FramedNow();
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    FramedNow();
+  }
 
  private:
+  void FramedNow() {
+    if (!framePending_ || frameGeometry() == geometry()) return;
+    framePending_ = false;
+    KeepOnScreen(*this);
+  }
+
   TForm& form_;
+  bool framePending_ = false;
 };
 
 std::unique_ptr<TControl::TImpl> NewWindow(TForm& form) {
@@ -81,6 +115,10 @@ void TForm::SetColor(TColor color) {
 
 void TForm::Show() {
   QWidget& w = *WidgetOf(*this);
+  // Window lists show the application's title, not the window's caption.
+  w.setWindowIconText(QString::fromStdString(Application->Title()));
+  KeepOnScreen(w);  // with the design's frame until the window manager's is known
+  static_cast<TFormWidget&>(w).KeepOnScreenWhenFramed();
   w.show();
   w.activateWindow();  // the keyboard goes to the new window, also without a window manager
   if (TControl* first = ActiveControl()) first->SetFocus();

@@ -137,8 +137,9 @@ int ScreenPixelsPerInch() {
   return pixelsPerInch;
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text) {
+void ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon) {
   HWND owner = GetActiveWindow();
   if (!owner && Application->MainForm()) owner = HandleOf(*Application->MainForm());
-  MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
+  const UINT kind = icon == TBoxIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION;
+  MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | kind | (owner ? 0 : MB_TASKMODAL));
 }

@@ -3,6 +3,8 @@
 #include "window_hook.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -11,8 +13,26 @@
 #include "application.h"
 #include "control_impl.h"
 
+namespace {
+
+/// The offscreen platform with one screen of 1280 x 1024, where the design's
+/// place fits, as on the screens the window was made for (the platform's own
+/// is 800 x 800, where the window is moved to stay on it).
+void UseOffscreenScreen() {
+  static const QString config = QDir::temp().filePath(QStringLiteral("electron-offscreen-screen.json"));
+  QFile file(config);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    file.write(R"({"screens": [{"name": "design", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+               R"( "logicalDpiX": 96, "logicalDpiY": 96}]})");
+  }
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+}
+
+}  // namespace
+
 void StartToolkit(int& argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen") UseOffscreenScreen();
   Application->Initialize(argc, argv);
 }
 
@@ -35,8 +55,10 @@ std::optional<TShownBox> ClickAndReadBox(TButton& button) {
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    shown = TShownBox{box->windowTitle().toStdString(), box->text().toStdString(),
-                      box->icon() == QMessageBox::Critical, box->standardButtons() == QMessageBox::Ok};
+    // The text without the line breaks the box put into long runs to fit them.
+    const QString text = box->text().remove(QChar(QChar::LineSeparator));
+    shown = TShownBox{box->windowTitle().toStdString(), text.toStdString(), box->icon() == QMessageBox::Critical,
+                      box->icon() == QMessageBox::Information, box->standardButtons() == QMessageBox::Ok};
     box->button(QMessageBox::Ok)->click();
   });
   poll.start(10);

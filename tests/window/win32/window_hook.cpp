@@ -29,7 +29,7 @@ std::optional<TShownBox> shownBox;
 /// The message box's parts: its text is the static control of id 0xFFFF,
 /// its icon a static control showing the system's error icon.
 TShownBox ReadBox(HWND box) {
-  TShownBox shown{Utf8(WindowText(box)), "", false, true};
+  TShownBox shown{Utf8(WindowText(box)), "", false, false, true};
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     wchar_t name[32] = {};
     GetClassNameW(child, name, 32);
@@ -37,8 +37,9 @@ TShownBox ReadBox(HWND box) {
     if (lstrcmpiW(name, L"Static") != 0) continue;
     if (GetDlgCtrlID(child) == 0xFFFF) shown.Text = Utf8(WindowText(child));
     const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && icon == LoadIconW(nullptr, IDI_ERROR))
-      shown.ErrorIcon = true;
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
+    if (icon == LoadIconW(nullptr, IDI_ERROR)) shown.ErrorIcon = true;
+    if (icon == LoadIconW(nullptr, IDI_INFORMATION)) shown.InformationIcon = true;
   }
   return shown;
 }
