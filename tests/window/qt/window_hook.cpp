@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -20,10 +20,13 @@ namespace {
 /// is 800 x 800, where the window is moved to stay on it).
 void UseOffscreenScreen() {
   static const QString config = QDir::temp().filePath(QStringLiteral("electron-offscreen-screen.json"));
-  QFile file(config);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  // Written whole and renamed into place: test programs running side by
+  // side read it while another writes it.
+  QSaveFile file(config);
+  if (file.open(QIODevice::WriteOnly)) {
     file.write(R"({"screens": [{"name": "design", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
                R"( "logicalDpiX": 96, "logicalDpiY": 96}]})");
+    file.commit();
   }
   qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
 }
