@@ -94,6 +94,28 @@ TEST_F(Win32Window, EnterOnAFocusedButtonClicksIt) {
   EXPECT_EQ(1, clicks) << "Enter in a box clicks nothing";
 }
 
+// Last: it runs the application's event loop and destroys its forms.
+TEST(Win32ApplicationLoop, MinimisingTheMainFormMinimisesTheApplication) {
+  Application->CreateForm(Form1);
+  bool hidden = false, iconic = false, restored = false;
+  WhenLoopRuns(
+      [&] {
+        HWND form = HandleOf(*Form1), application = GetWindow(form, GW_OWNER);
+        SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        hidden = !IsWindowVisible(form);
+        iconic = IsIconic(application) != 0;
+        SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+        restored = IsWindowVisible(form) != 0;
+        Form1->Close();
+      },
+      10000);
+  Application->Run();
+  EXPECT_TRUE(hidden) << "the form goes with the application";
+  EXPECT_TRUE(iconic) << "the application's window, the taskbar's, is minimised";
+  EXPECT_TRUE(restored) << "restoring the application shows the form again";
+  EXPECT_EQ(nullptr, Form1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
