@@ -23,4 +23,8 @@ class TLabel : public TControl {
  private:
   void AdjustSize();
   std::string caption_;
+  bool measured_ = false;
+  TFont measuredFont_;
+  std::string measuredCaption_;
+  TSize extent_;
 };

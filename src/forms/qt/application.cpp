@@ -103,6 +103,7 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize(int& argc, char** argv) {
   impl_->Argc = argc;
+  StartReadingFonts();
   if (!QApplication::instance()) impl_->Qt = std::make_unique<QApplication>(impl_->Argc, argv);
   InstallFontSubstitutes();
   // Flat button faces in the button-face colour, as the design's captions
@@ -111,7 +112,6 @@ void TApplication::Initialize(int& argc, char** argv) {
   QApplication::setPalette(SystemColours());
   // Window lists match the window to the installed desktop entry of this name.
   QGuiApplication::setDesktopFileName(QString::fromStdString(Title()));
-  if (QFile::exists(":/MAINICON")) QApplication::setWindowIcon(QIcon(":/MAINICON"));
   QCoreApplication::instance()->installEventFilter(&impl_->Watcher);
   ReadRegionalSettings();
 }
@@ -119,6 +119,9 @@ void TApplication::Initialize(int& argc, char** argv) {
 void TApplication::Run() {
   if (!mainForm_) return;
   mainForm_->Show();
+  // The icon is decoded once the window is on its way to the screen; the
+  // window system takes it for the window as soon as it is set.
+  if (QFile::exists(":/MAINICON")) QApplication::setWindowIcon(QIcon(":/MAINICON"));
   QApplication::exec();
   DestroyForms();
   impl_->Qt.reset();

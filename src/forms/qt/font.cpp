@@ -3,6 +3,8 @@
 
 #include <QFontMetricsF>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace {
 
@@ -30,7 +32,22 @@ int PixelSizeForCell(const QFont& font, int cellHeight) {
   return std::max(1, int(std::lround(cellHeight * 1000.0 / cell)));
 }
 
+/// The thread reading the font configuration, joined before the first
+/// measurement (Qt's font database reads the configuration too, and then
+/// finds it loaded) or at the latest when the program ends.
+struct TFontReader {
+  std::thread Thread;
+  ~TFontReader() { Wait(); }
+  void Wait() {
+    if (Thread.joinable()) Thread.join();
+  }
+} fontReader;
+
 }  // namespace
+
+void StartReadingFonts() {
+  if (!fontReader.Thread.joinable()) fontReader.Thread = std::thread([] { FcInit(); });
+}
 
 void InstallFontSubstitutes() {
   for (const TFontSubstitute& s : Substitutes)
@@ -49,6 +66,7 @@ QFont ToQFont(const TFont& font) {
 }
 
 TSize TextExtent(const TFont& font, std::string_view text) {
+  fontReader.Wait();
   const QFontMetricsF metrics(ToQFont(font));
   const QString line = QString::fromUtf8(text.data(), qsizetype(text.size()));
   return {int(std::ceil(metrics.horizontalAdvance(line))),
