@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libfontconfig-dev libx11-dev
   libgtest-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libstb-dev
   fonts-liberation fonts-dejavu-core locales

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: CI's full run. With --quick, only
+# the default build and its tests, for a developer's edit-and-check loop.
+#   scripts/test.sh [--quick]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+quick=false
+case "${1:-}" in
+  --quick) quick=true ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 
 scripts/install-deps.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+$quick && exit 0
 
 # Both programs built for Windows, their tests under Wine.
 scripts/test-windows.sh

@@ -28,8 +28,9 @@ class TPaintBox : public TControl {
   /// Wipes the picture to the area's colour.
   void Erase() override;
 
-  /// Copies the picture to the screen; also writes the area's colour into
-  /// the canvas's brush, as every paint does.
+  /// What every paint does before the toolkit copies the picture to the
+  /// screen: writes the area's colour into the canvas's brush, and lets the
+  /// next change ask for a paint again.
   void Paint();
 
  private:

@@ -18,8 +18,6 @@ struct TFontSubstitute {
 constexpr TFontSubstitute Substitutes[] = {
     {"MS Sans Serif", "Liberation Sans"},
     {"Times New Roman", "Liberation Serif"},
-    {"Arial", "Liberation Sans"},
-    {"Courier New", "Liberation Mono"},
 };
 
 /// The em size for a cell height: the cell's share of the em, measured once
