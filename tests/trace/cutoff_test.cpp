@@ -37,11 +37,17 @@ bool ReachesAnode(TSimInput input, double B) {
 }
 
 TEST(ConservationCutoff, IsTheCriticalCoefficientOverFieldFactor) {
-  // K_c = 2 (sqrt(Vo^2 + 2U) - Vo sin(Angle) / 5) / (1 - 1/25)
-  EXPECT_NEAR(2 * std::sqrt(200.0) / 0.96 / 586, *ConservationCutoff(Defaults), 1e-15);
-  EXPECT_NEAR(2 * (std::sqrt(200.0) - 10 * std::sin(1.0) / 5) / 0.96 / 586,
-              *ConservationCutoff({0, 50, 10, 1.0}), 1e-15);
-  EXPECT_NEAR(2 * std::sqrt(100.0) / 0.96 / 586, *ConservationCutoff({0, 50, 0, 0}), 1e-15);
+  // K_c = 2 (sqrt(Vo^2 + 2U) - Vo sin(Angle) / 5) / (1 - 1/25), B_c = K_c / 586,
+  // worked out to 17 digits beforehand in 30-digit decimal arithmetic.
+  const struct {
+    TSimInput Input;
+    double Cutoff;
+  } cases[] = {
+      {{0, 50, 10, 0}, 0.050277785920545188},
+      {{0, 50, 10, 1}, 0.044294630454049906},
+      {{0, 50, 0, 0}, 0.035551763367463026},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(c.Cutoff, *ConservationCutoff(c.Input), 1e-17) << c.Input.Angle;
 }
 
 TEST(ConservationCutoff, NoneWhereTheElectronCannotReachTheAnode) {
