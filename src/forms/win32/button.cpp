@@ -9,19 +9,12 @@
 
 namespace {
 
-/// The face as the current theme draws a push button, or the classic
-/// raised frame; returns the rectangle left for the caption.
-RECT DrawFace(const DRAWITEMSTRUCT& item, bool pressed, bool focused, bool disabled) {
+/// The classic raised frame around a flat face of the button-face colour,
+/// whatever the theme: the design's captions (the pale Start) were drawn for
+/// that face, and a theme's (white under Wine's, a gradient elsewhere) would
+/// hide them. Returns the rectangle left for the caption.
+RECT DrawFace(const DRAWITEMSTRUCT& item, bool pressed) {
   RECT bounds = item.rcItem, content = item.rcItem;
-  if (HTHEME theme = OpenThemeData(item.hwndItem, L"BUTTON")) {
-    const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : focused ? PBS_DEFAULTED : PBS_NORMAL;
-    if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
-      DrawThemeParentBackground(item.hwndItem, item.hDC, &bounds);
-    DrawThemeBackground(theme, item.hDC, BP_PUSHBUTTON, state, &bounds, nullptr);
-    GetThemeBackgroundContentRect(theme, item.hDC, BP_PUSHBUTTON, state, &bounds, &content);
-    CloseThemeData(theme);
-    return content;
-  }
   DrawFrameControl(item.hDC, &bounds, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
   InflateRect(&content, -3, -3);
   if (pressed) OffsetRect(&content, 1, 1);
@@ -31,7 +24,7 @@ RECT DrawFace(const DRAWITEMSTRUCT& item, bool pressed, bool focused, bool disab
 void DrawButton(const TButton& button, const DRAWITEMSTRUCT& item) {
   const bool pressed = item.itemState & ODS_SELECTED, focused = item.itemState & ODS_FOCUS,
              disabled = item.itemState & ODS_DISABLED;
-  RECT content = DrawFace(item, pressed, focused, disabled);
+  RECT content = DrawFace(item, pressed);
   const std::wstring caption = WindowText(item.hwndItem);
   HGDIOBJ oldFont = SelectObject(item.hDC, button.Impl().Font);
   SetBkMode(item.hDC, TRANSPARENT);

@@ -120,6 +120,22 @@ std::unique_ptr<TControl::TImpl> NewWindow() {
   return impl;
 }
 
+/// Moves the window, frame included, within the work area of its monitor
+/// (the screen less the taskbar), as a scaled place may lie partly off it.
+void KeepOnScreen(HWND handle) {
+  RECT outer{};
+  GetWindowRect(handle, &outer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const auto bounds = [](const RECT& r) {
+    return TBounds{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)};
+  };
+  const TBounds kept = KeptWithin(bounds(outer), bounds(monitor.rcWork));
+  if (kept.Left != outer.left || kept.Top != outer.top)
+    SetWindowPos(handle, nullptr, kept.Left, kept.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 const wchar_t* FormWindowClass() { return MAKEINTATOM(FormClass()); }
@@ -158,6 +174,7 @@ void TForm::SetColor(TColor color) { TControl::SetColor(color); }
 
 void TForm::Show() {
   HWND handle = HandleOf(*this);
+  KeepOnScreen(handle);
   ShowWindow(handle, SW_SHOW);
   SetForegroundWindow(handle);
   if (TControl* first = ActiveControl()) first->SetFocus();

@@ -1,9 +1,12 @@
 // What only the Win32 backend can be asked about: the window's outer bounds
 // as the system keeps them, the taskbar's window with the application's
-// title, the icon, and the system colours on the screen.
+// title, the icon, the system colours on the screen, the buttons' faces, a
+// window kept on the work area and the message box's size.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Unit1.h"
 #include "application.h"
@@ -92,6 +95,141 @@ TEST_F(Win32Window, EnterOnAFocusedButtonClicksIt) {
   enter.hwnd = GetFocus();
   ProcessMessage(enter);
   EXPECT_EQ(1, clicks) << "Enter in a box clicks nothing";
+}
+
+TEST_F(Win32Window, ButtonsHaveAFlatFaceOfTheButtonFaceColour) {
+  // Below the caption and above it, clear of the edges: the face alone.
+  for (TButton* button : {form_->Button1, form_->Button2, form_->Button3}) {
+    const TShownPicture face = ShownPicture(*button);
+    int others = 0;
+    TColor other = GetSysColor(COLOR_BTNFACE);
+    for (int x = 12; x < face.Width - 12; x += 7) {
+      for (const int y : {6, face.Height - 7}) {
+        if (face.At(x, y) == TColor(GetSysColor(COLOR_BTNFACE))) continue;
+        ++others;
+        other = face.At(x, y);
+      }
+    }
+    EXPECT_EQ(0, others) << button->Name() << "'s face shows " << std::hex << other;
+  }
+  // The pale caption on that face, inside the frame (whose edge has the colour too).
+  const TShownPicture start = ShownPicture(*form_->Button1);
+  int pale = 0;
+  for (int y = 6; y < start.Height - 6; ++y)
+    for (int x = 12; x < start.Width - 12; ++x) pale += start.At(x, y) == TColor(GetSysColor(COLOR_3DLIGHT));
+  EXPECT_GT(pale, 20) << "the Start caption in the light 3-D edge colour";
+}
+
+/// The work area of the primary monitor, as the system reports it.
+RECT WorkArea() {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+TEST(Win32PlacedWindow, ShowsWithinTheWorkArea) {
+  const RECT work = WorkArea();
+  const int workWidth = int(work.right - work.left), workHeight = int(work.bottom - work.top);
+  const struct {
+    const char* Name;
+    int Left, Top, Width, Height;
+    int KeptLeft, KeptTop;  ///< where it shows
+  } cases[] = {
+      {"fits: stays", 170, 103, 757, 571, 170, 103},
+      {"past the right and bottom: moved left and up", int(work.right) - 300, int(work.bottom) - 200, 757, 571,
+       int(work.right) - 757, int(work.bottom) - 571},
+      {"larger than the area: at its corner", int(work.left) + 60, int(work.top) + 40, workWidth + 100,
+       workHeight + 100, int(work.left), int(work.top)},
+  };
+  for (const auto& c : cases) {
+    TForm form("Placed");
+    form.SetBounds(c.Left, c.Top, c.Width, c.Height);
+    ShowAndWait(form);
+    RECT outer{};
+    GetWindowRect(HandleOf(form), &outer);
+    EXPECT_EQ(c.KeptLeft, outer.left) << c.Name;
+    EXPECT_EQ(c.KeptTop, outer.top) << c.Name;
+  }
+}
+
+/// What a message box looked like while it was open.
+struct TBoxShape {
+  RECT Outer{}, Client{}, Text{}, Ok{};  ///< on the screen
+  int CaptionWidth = 0;            ///< of its caption in the caption font
+  SIZE TextNeeds{};                ///< its text wrapped at the text control's width
+};
+
+std::optional<TBoxShape> boxShape;
+
+TBoxShape ShapeOf(HWND box) {
+  TBoxShape shape;
+  GetWindowRect(box, &shape.Outer);
+  GetClientRect(box, &shape.Client);
+  MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&shape.Client), 2);
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  HDC dc = GetDC(box);
+  HFONT captionFont = CreateFontIndirectW(&metrics.lfCaptionFont);
+  HGDIOBJ old = SelectObject(dc, captionFont);
+  const std::wstring caption = WindowText(box);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
+  shape.CaptionWidth = int(size.cx);
+  GetWindowRect(GetDlgItem(box, IDOK), &shape.Ok);
+  HWND text = GetDlgItem(box, 0xFFFF);
+  GetWindowRect(text, &shape.Text);
+  SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+  const std::wstring shown = WindowText(text);
+  RECT wrapped{0, 0, shape.Text.right - shape.Text.left, 0};
+  // As a static control wraps its text: at spaces, and inside words too
+  // with SS_EDITCONTROL, as an edit control does.
+  const bool asEdit = GetWindowLongW(text, GWL_STYLE) & SS_EDITCONTROL;
+  DrawTextW(dc, shown.c_str(), int(shown.size()), &wrapped,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | (asEdit ? DT_EDITCONTROL : 0));
+  shape.TextNeeds = {wrapped.right, wrapped.bottom};
+  SelectObject(dc, old);
+  DeleteObject(captionFont);
+  ReleaseDC(box, dc);
+  return shape;
+}
+
+void CALLBACK MeasureBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = FindWindowW(L"#32770", nullptr);
+  if (!box || !IsWindowVisible(box)) return;
+  KillTimer(nullptr, timer);
+  boxShape = ShapeOf(box);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(Win32Window, MessageBoxHoldsItsCaptionAndItsText) {
+  const struct {
+    const char* Name;
+    std::string Text;
+  } cases[] = {
+      {"short", "Overflow."},
+      {"a giant number", std::string(300, '7')},
+      {"giant words", std::string(60, 'x') + " " + std::string(240, 'y')},
+  };
+  for (const auto& c : cases) {
+    boxShape.reset();
+    SetTimer(nullptr, 0, 10, MeasureBox);
+    Application->ShowInformation(c.Text);
+    ASSERT_TRUE(boxShape) << c.Name;
+    const TBoxShape& box = *boxShape;
+    // The caption beside the close button, inside the frame.
+    const int frame = int((box.Outer.right - box.Outer.left) - (box.Client.right - box.Client.left));
+    EXPECT_GE(box.Outer.right - box.Outer.left, box.CaptionWidth + GetSystemMetrics(SM_CXSIZE) + frame) << c.Name;
+    // The text, wrapped, lies inside its control, and the control in the box.
+    EXPECT_LE(box.TextNeeds.cx, box.Text.right - box.Text.left) << c.Name;
+    EXPECT_LE(box.TextNeeds.cy, box.Text.bottom - box.Text.top) << c.Name;
+    EXPECT_LE(box.Text.right, box.Client.right) << c.Name;
+    EXPECT_LE(box.Outer.right, GetSystemMetrics(SM_CXSCREEN)) << c.Name;
+    // OK in the middle of the box (Wine sets its own a few pixels off), below the text.
+    EXPECT_NEAR((box.Client.left + box.Client.right) / 2, (box.Ok.left + box.Ok.right) / 2, 5) << c.Name;
+    EXPECT_GE(box.Ok.top, box.Text.bottom) << c.Name;
+    EXPECT_LE(box.Ok.bottom, box.Client.bottom) << c.Name;
+  }
 }
 
 // Last: it runs the application's event loop and destroys its forms.
