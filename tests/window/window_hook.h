@@ -49,6 +49,9 @@ TShownPicture ShownPicture(TControl& control);
 /// Presses Tab where the focus is, as the keyboard does.
 void PressTab(TForm& form);
 
+/// Presses Enter, or the keypad's Enter, where the focus is, as the keyboard does.
+void PressEnter(TForm& form, bool keypad);
+
 /// How many times the control was painted while `action` ran.
 int PaintsDuring(TControl& control, const std::function<void()>& action);
 

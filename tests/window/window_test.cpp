@@ -167,6 +167,20 @@ TEST_F(Window, FocusStartsInEdit1AndTabFollowsTheTabOrder) {
   EXPECT_EQ("0,05", form_->Edit1->SelText());
 }
 
+TEST_F(Window, EnterOnTheFocusedStartDrawsTheDefaultPath) {
+  for (const bool keypad : {false, true}) {
+    form_->Button2->Click();  // Clear
+    form_->Button1->SetFocus();
+    PressEnter(*form_, keypad);
+    EXPECT_EQ(DefaultPathPixels, CountPixels(Area(), PathColor)) << (keypad ? "the keypad's Enter" : "Enter");
+  }
+  // In a box Enter starts nothing.
+  form_->Button2->Click();
+  form_->Edit1->SetFocus();
+  PressEnter(*form_, false);
+  EXPECT_EQ(0, CountPixels(Area(), PathColor));
+}
+
 TEST_F(Window, StartDrawsTheElectrodesAndTheDefaultPath) {
   const TColor background = Background();
   Start();

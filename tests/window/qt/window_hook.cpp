@@ -81,6 +81,11 @@ TShownPicture ShownPicture(TControl& control) {
 
 void PressTab(TForm&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
 
+void PressEnter(TForm&, bool keypad) {
+  QTest::keyClick(QApplication::focusWidget(), keypad ? Qt::Key_Enter : Qt::Key_Return,
+                  keypad ? Qt::KeypadModifier : Qt::NoModifier);
+}
+
 int PaintsDuring(TControl& control, const std::function<void()>& action) {
   struct TPaintCounter : QObject {
     int Count = 0;

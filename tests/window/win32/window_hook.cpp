@@ -143,6 +143,15 @@ void PressTab(TForm&) {
   PumpMessages();
 }
 
+// The keypad's Enter is the same key with the extended-key bit (24) set.
+void PressEnter(TForm&, bool keypad) {
+  HWND focus = GetFocus();
+  const LPARAM extended = keypad ? 0x01000000 : 0;
+  PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 0x001C0001 | extended);
+  PostMessageW(focus, WM_KEYUP, VK_RETURN, LPARAM(0xC01C0001) | extended);
+  PumpMessages();
+}
+
 int PaintsDuring(TControl& control, const std::function<void()>& action) {
   int count = 0;
   SetWindowSubclass(HandleOf(control), CountPaints, 1, reinterpret_cast<DWORD_PTR>(&count));
