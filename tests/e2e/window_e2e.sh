@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program in a real X server: Start under a "," separator draws the
 # electrodes and the default path on the screen, Close ends the program, and
-# under a "." separator Start brings up the error box.
+# under a "." separator Start brings up the error box; Enter on the focused
+# Start draws too, a run the pass bound ends says so in an information box,
+# and at twice the scale the window is moved onto a 1280 x 1024 screen.
 #   window_e2e.sh EXECUTABLE [SCREENSHOT]   (SCREENSHOT: where to keep the window after Start)
 # Exits 77 (skipped) when there is no Xvfb.
 set -euo pipefail
@@ -63,8 +65,15 @@ red_pixels() {
     -fill white -opaque red -format "%[fx:round(mean*w*h)]" info:
 }
 
-# Start with the defaults under ",".
+# Enter on the focused Start (Tab from Edit1) draws the default path; Clear wipes it.
 launch ru_RU.UTF-8
+xdotool key Tab Return
+eventually shows 271 13 "srgb(255,0,0)" || fail "Enter on Start drew no path: (271, 13) is $(pixel 271 13)"
+[ "$(red_pixels)" = 332 ] || fail "$(red_pixels) red pixels after Enter, not 332"
+click 136 380
+eventually shows 271 13 "srgb(240,240,240)" || fail "Clear left (271, 13) $(pixel 271 13)"
+
+# Start with the defaults under ",".
 click 136 324
 eventually shows 271 13 "srgb(255,0,0)" || true
 [ "$(pixel 271 13)" = "srgb(255,0,0)" ] || fail "last path pixel (271, 13) is $(pixel 271 13)"
@@ -75,6 +84,28 @@ done
 [ "$(pixel 200 200)" = "srgb(240,240,240)" ] || fail "cathode's inside is $(pixel 200 200)"
 [ "$(red_pixels)" = 332 ] || fail "$(red_pixels) red pixels on the screen, not 332"
 [ -z "$keep" ] || convert "$work/screen.png" -crop "749x544+$wx+$wy" +repage "$keep"
+
+# A run the pass bound ends says so in an information box, and its path stays.
+type_into() {  # X Y TEXT: the box at X, Y of the client area gets TEXT
+  click "$1" "$2"
+  xdotool key ctrl+a
+  xdotool type -- "$3"
+}
+type_into 148 90 0
+type_into 148 122 0,00001
+type_into 148 154 0
+type_into 148 186 0
+click 136 324
+info=$(timeout 20 xdotool search --sync --onlyvisible --name '^electron-capacitor$' | head -n1) || fail "no information box"
+[ "$(xdotool getwindowname "$info")" = electron-capacitor ] || fail "the box's title is $(xdotool getwindowname "$info")"
+import -window root "$work/screen.png"
+[ -z "$keep" ] || cp "$work/screen.png" "${keep%.png}-capped.png"
+sleep 0.3
+xdotool key Return  # the box has the keyboard
+gone() { ! xwininfo -id "$info" 2>/dev/null | grep -q IsViewable; }
+eventually gone || fail "the information box is still open after Return"
+path_stays() { import -window root "$work/screen.png"; [ "$(red_pixels)" -gt 90 ]; }
+eventually path_stays || fail "only $(red_pixels) red pixels after the capped run: the path did not stay"
 
 # Close ends the program.
 click 136 436
@@ -90,4 +121,26 @@ box=$(timeout 10 xdotool search --sync --name '^electron-capacitor$' | head -n1)
 xdotool key --window "$box" Return
 sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the message box"
+
+# Twice the size on a 1280 x 1024 screen: the stored place scaled runs past
+# the bottom right, so the window is moved up and left onto the screen, to
+# its top-left corner where larger (without a window manager the frame is
+# the window itself).
+kill "${pids[0]}"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display2" 2>"$work/xvfb2.log" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display2" ] && break; sleep 0.1; done
+[ -s "$work/display2" ] || fail "the second Xvfb did not start: $(cat "$work/xvfb2.log")"
+DISPLAY=":$(head -n1 "$work/display2")"
+QT_SCALE_FACTOR=2 LC_ALL=ru_RU.UTF-8 "$app" >"$work/app.log" 2>&1 &
+pids+=($!)
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Form1$' | head -n1) || fail "no scaled window Form1"
+sleep 0.5
+read -r fx fy fw fh < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+  /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+[ "$fw" -gt 1000 ] || fail "the window is $fw wide under twice the scale"
+# Each way it lies on the screen or, larger than the screen, starts at its corner.
+((fx >= 0 && (fx + fw <= 1280 || fx == 0))) || fail "the scaled window ${fw}x$fh+$fx+$fy is off the screen across"
+((fy >= 0 && (fy + fh <= 1024 || fy == 0))) || fail "the scaled window ${fw}x$fh+$fx+$fy is off the screen down"
+[ -z "$keep" ] || import -window root "${keep%.png}-scaled.png"
 echo "window end-to-end: passed"
