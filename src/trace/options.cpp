@@ -193,7 +193,7 @@ std::string ReadSeparator(const CLI::App& app) {
   const std::optional<std::string> text = Value(app, "separator");
   if (!text) return RegionalDecimalSeparator();
   // The regional reading falls back to "."; a separator typed here is refused instead.
-  if (text->empty() || SingleCharacterOrDot(*text) != *text) {
+  if (!IsOneCharacter(*text)) {
     throw EUsageError("--separator takes exactly one character");
   }
   // Each of these already has a meaning in a number: "1e5" would read as 1.5.

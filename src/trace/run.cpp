@@ -26,18 +26,12 @@ constexpr std::size_t MaxCsvLine = 3 * 20 + 2 * MaxNumberLength + 5;
 
 char* WriteInteger(char* out, std::int64_t value) { return std::to_chars(out, out + 20, value).ptr; }
 
-/// A canvas pixel as Bits() holds it, 0x00RRGGBB.
-constexpr std::uint32_t BitsOf(TColor color) {
-  return std::uint32_t(GetRValue(color)) << 16 | std::uint32_t(GetGValue(color)) << 8 | GetBValue(color);
-}
-
 /// The path's pixels on a drawing area it alone drew on: the electrodes are
 /// black and clBtnFace, so the red ones are all the path's.
 std::int64_t PathPixels(const TCanvas& canvas) {
-  const std::uint32_t* bits = canvas.Bits();
-  const std::size_t size = std::size_t(canvas.Width()) * std::size_t(canvas.Height());
   std::int64_t count = 0;
-  for (std::size_t i = 0; i < size; ++i) count += bits[i] == BitsOf(PathColor);
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x) count += canvas.GetPixel(x, y) == PathColor;
   return count;
 }
 
