@@ -27,6 +27,10 @@ int CountPixels(const TCanvas& canvas, TColor color) {
   return count;
 }
 
+std::vector<std::uint32_t> PictureOf(const TCanvas& canvas) {
+  return {canvas.Bits(), canvas.Bits() + std::size_t(canvas.Width()) * std::size_t(canvas.Height())};
+}
+
 bool SameAsCanvas(const TShownPicture& shown, const TCanvas& canvas) {
   if (shown.Width != canvas.Width() || shown.Height != canvas.Height()) return false;
   const std::uint32_t* bits = canvas.Bits();
@@ -300,6 +304,40 @@ TEST_F(Window, ASecondStartLeavesOnlyTheSecondPath) {
   Start();
   EXPECT_EQ(161, CountPixels(Area(), PathColor));
   for (int x = 240; x <= 400; ++x) EXPECT_EQ(PathColor, Area().GetPixel(x, 200)) << x;
+}
+
+struct TSecondStartCase {
+  const char* Name;
+  const char* First[4];   ///< B, U, Angle, Vo of the earlier Start
+  const char* Second[4];  ///< and of the Start compared
+  std::pair<int, int> Stray;  ///< a pixel of the earlier path beyond the anode's filled disc
+};
+
+const TSecondStartCase SecondStartCases[] = {
+    {"a tangential launch, then the defaults",
+     {"0,05", "50", "1,5707963", "10"}, {"0,05", "50", "0", "10"}, {309, 32}},
+    {"the defaults, then B = 0", {"0,05", "50", "0", "10"}, {"0", "50", "0", "10"}, {272, 13}},
+};
+
+TEST_F(Window, ASecondStartShowsWhatClearThenStartShows) {
+  for (const TSecondStartCase& c : SecondStartCases) {
+    SCOPED_TRACE(c.Name);
+    form_->Button2->Click();
+    SetBoxes(c.Second[0], c.Second[1], c.Second[2], c.Second[3]);
+    Start();
+    const std::vector<std::uint32_t> alone = PictureOf(Area());
+
+    form_->Button2->Click();
+    SetBoxes(c.First[0], c.First[1], c.First[2], c.First[3]);
+    Start();
+    ASSERT_EQ(PathColor, Area().GetPixel(c.Stray.first, c.Stray.second)) << "the earlier path is not where expected";
+    SetBoxes(c.Second[0], c.Second[1], c.Second[2], c.Second[3]);
+    Start();
+    const std::vector<std::uint32_t> after(Area().Bits(), Area().Bits() + Area().Width() * Area().Height());
+    EXPECT_NE(PathColor, Area().GetPixel(c.Stray.first, c.Stray.second));
+    EXPECT_TRUE(alone == after) << CountPixels(Area(), PathColor) << " path pixels";
+    EXPECT_TRUE(SameAsCanvas(ShownPicture(*form_->PaintBox1), Area()));
+  }
 }
 
 TEST_F(Window, TheDrawingSurvivesHideAndShow) {
