@@ -9,7 +9,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-scripts/install-deps.sh
+scripts/install-deps.sh run
+source scripts/build-jobs.sh
 cmake --preset default
 cmake --build --preset default
 exec build/default/src/app/electron-capacitor

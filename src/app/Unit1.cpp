@@ -28,7 +28,8 @@ void TForm1::Button1Click(TObject*) {
   DrawElectrodes(canvas, Ratio());
   auto plot = [&canvas](double X, double Y) { PlotPoint(canvas, X, Y); };
   // A picture the pass bound cut short must not pass for a finished one.
-  if (RunTrajectory(input, TPlotPoint::From(plot)).End == TRunEnd::Limit) Application->ShowInformation(PassBoundMessage());
+  if (RunTrajectory(input, TPlotPoint::From(plot)).End == TRunEnd::Limit)
+    Application->ShowInformation(PassBoundMessage());
 }
 
 /// "The run was stopped after 20,000,000 passes: ..."

@@ -308,14 +308,13 @@ TEST_F(Window, ASecondStartLeavesOnlyTheSecondPath) {
 
 struct TSecondStartCase {
   const char* Name;
-  const char* First[4];   ///< B, U, Angle, Vo of the earlier Start
-  const char* Second[4];  ///< and of the Start compared
+  const char* First[4];       ///< B, U, Angle, Vo of the earlier Start
+  const char* Second[4];      ///< and of the Start compared
   std::pair<int, int> Stray;  ///< a pixel of the earlier path beyond the anode's filled disc
 };
 
 const TSecondStartCase SecondStartCases[] = {
-    {"a tangential launch, then the defaults",
-     {"0,05", "50", "1,5707963", "10"}, {"0,05", "50", "0", "10"}, {309, 32}},
+    {"a tangential launch, then the defaults", {"0,05", "50", "1,5707963", "10"}, {"0,05", "50", "0", "10"}, {309, 32}},
     {"the defaults, then B = 0", {"0,05", "50", "0", "10"}, {"0", "50", "0", "10"}, {272, 13}},
 };
 
