@@ -9,6 +9,7 @@
 #include "reports.h"
 #include "run.h"
 #include "sweep.h"
+#include "utf8.h"
 
 namespace {
 

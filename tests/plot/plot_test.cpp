@@ -24,13 +24,14 @@ TEST(MapToPixel, RoundsHalvesToEven) {
   for (const auto& c : cases) EXPECT_EQ(c.Pixel, MapToPixel(c.X, c.Y)) << c.X << ", " << c.Y;
 }
 
-/// The drawing area as a Start leaves it: the window's colour, the electrodes,
-/// the path.
+/// The drawing area as the plot leaves it: the window's colour, the
+/// electrodes, the path. (A Start wipes the area first; that is the window's.)
 class DrawingArea : public testing::Test {
  protected:
   DrawingArea() : canvas(NewDrawingArea()) {}
 
-  /// Draws a Start's picture and returns the pixel of each plotted position.
+  /// Draws the electrodes and a run's path over what is there, and returns
+  /// the pixel of each plotted position.
   std::vector<TPixelPos> Start(const TSimInput& input) {
     std::vector<TPixelPos> plotted;
     DrawElectrodes(canvas, Ratio());
@@ -102,7 +103,7 @@ TEST_F(DrawingArea, EveryPathPixelLiesBetweenTheCircles) {
   }
 }
 
-TEST_F(DrawingArea, ASecondStartCoversTheFirstPath) {
+TEST_F(DrawingArea, TheElectrodesCoverAnEarlierPathInsideTheAnode) {
   Start({0.1, 50, 10, 0});  // curls back well inside the anode
   Start({0, 50, 10, 0});
   EXPECT_EQ(161u, RedPixels().size());
@@ -111,8 +112,9 @@ TEST_F(DrawingArea, ASecondStartCoversTheFirstPath) {
 // A position just inside the anode radius can round to a pixel on the rim
 // that the anode's disc does not paint (its right and bottom edges are left
 // out, and its pixels are centred half a pixel off the path's centre). Such a
-// pixel is all that may survive a second Start.
-TEST_F(DrawingArea, OnlyRimPixelsOfAnEarlierPathSurviveASecondStart) {
+// pixel is all the electrodes leave of an earlier path, and why a Start
+// wipes the area before it draws them.
+TEST_F(DrawingArea, TheElectrodesLeaveOnlyRimPixelsOfAnEarlierPath) {
   Start({0, 50, 10, 0});  // ends at (400, 200), outside the disc's rectangle
   Start({0.05, 50, 10, 0});
   const std::vector<TPixelPos> second = Start({0.05, 50, 10, 0});

@@ -12,6 +12,8 @@
 #include <windows.h>
 
 #include <filesystem>
+
+#include "wide.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -100,12 +102,6 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
 #else
 
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), int(wide.size()));
-  return wide;
-}
 
 /// One argument as CommandLineToArgvW reads it back: quoted when needed, a
 /// quote and the backslashes before it escaped.

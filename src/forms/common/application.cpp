@@ -3,6 +3,7 @@
 #include "application.h"
 
 #include "backend.h"
+#include "letter_case.h"
 #include "utf8.h"
 
 TApplication* const Application = [] {

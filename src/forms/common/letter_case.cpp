@@ -1,11 +1,7 @@
-// UTF-8 decoding and encoding, and the lower case of the common alphabets.
-#include "utf8.h"
-
-#include "errors.h"
+// The lower case of the common alphabets.
+#include "letter_case.h"
 
 namespace {
-
-constexpr char32_t Replacement = 0xFFFD;
 
 /// A run of capitals, each `Delta` before its small letter; with `Alternate`
 /// only every other code point from `First` is a capital.
@@ -28,42 +24,6 @@ constexpr TCapitals Capitals[] = {
 };
 
 }  // namespace
-
-std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string characters;
-  characters.reserve(text.size());
-  while (!text.empty()) {
-    char32_t value = 0;
-    const std::size_t length = Utf8Sequence(text, value);
-    characters.push_back(length ? value : Replacement);
-    text.remove_prefix(length ? length : 1);
-  }
-  return characters;
-}
-
-std::string EncodeUtf8(std::u32string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (char32_t c : text) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = Replacement;
-    if (c < 0x80) {
-      bytes += char(c);
-    } else if (c < 0x800) {
-      bytes += char(0xC0 | c >> 6);
-      bytes += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      bytes += char(0xE0 | c >> 12);
-      bytes += char(0x80 | (c >> 6 & 0x3F));
-      bytes += char(0x80 | (c & 0x3F));
-    } else {
-      bytes += char(0xF0 | c >> 18);
-      bytes += char(0x80 | (c >> 12 & 0x3F));
-      bytes += char(0x80 | (c >> 6 & 0x3F));
-      bytes += char(0x80 | (c & 0x3F));
-    }
-  }
-  return bytes;
-}
 
 char32_t ToLower(char32_t c) {
   for (const TCapitals& run : Capitals) {
