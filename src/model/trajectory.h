@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "constants.h"
+
 /// The four numbers the user types.
 struct TSimInput {
   double B = 0;      ///< magnetic induction along the axis
@@ -20,12 +22,6 @@ struct TElectronState {
   double Ax = 0, Ay = 0;  ///< acceleration of the latest step
   double R = 0;           ///< distance from the axis, or 2.0 after a return to the cathode
 };
-
-inline constexpr double Rk = 0.001;           ///< cathode radius
-inline constexpr double Ra = 0.005;           ///< anode radius
-inline constexpr double Dt = 0.00001;         ///< time step
-inline constexpr double FieldFactor = 586.0;  ///< turns B into the magnetic coefficient K
-inline constexpr std::int64_t MaxPasses = 20'000'000;  ///< ends runs that would never end
 
 /// Anode radius over cathode radius, 5.0.
 double Ratio();

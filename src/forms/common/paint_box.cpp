@@ -4,15 +4,7 @@
 
 #include "backend.h"
 #include "fp_errors.h"
-
-namespace {
-
-/// Changes between looks at the clock: a few microseconds of plotting, so
-/// the count costs a pixel next to nothing.
-constexpr std::uint32_t ChangesPerClockCheck = 4096;
-constexpr auto ShowInterval = std::chrono::milliseconds(30);
-
-}  // namespace
+#include "layer_constants.h"
 
 TPaintBox::~TPaintBox() = default;
 
@@ -53,7 +45,7 @@ void TPaintBox::Changed() {
     RequestRepaint(*this);
   }
   if (++changes_ % ChangesPerClockCheck != 0) return;
-  if (std::chrono::steady_clock::now() - lastShown_ >= ShowInterval) ShowNow();
+  if (std::chrono::steady_clock::now() - lastShown_ >= PaintShowInterval) ShowNow();
 }
 
 void TPaintBox::ShowNow() {

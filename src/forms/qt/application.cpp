@@ -13,6 +13,7 @@
 #include "backend.h"
 #include "control_impl.h"
 #include "font_qt.h"
+#include "layer_constants.h"
 #include "locale_refresh.h"
 #include "regional.h"
 
@@ -41,10 +42,6 @@ QPalette SystemColours() {
   return palette;
 }
 
-/// The widest line a message box's text may have before it is broken; words
-/// wrap anyway, this breaks runs without a space (a giant number).
-constexpr int MaxLineWidth = 480;
-
 /// `text` with a line break wherever a run without spaces would be wider
 /// than a line: the line separator U+2028, which takes no room of its own
 /// and tells these breaks from the text's.
@@ -61,7 +58,7 @@ QString WrappedForBox(const QString& text) {
       wrapped += c;
       continue;
     }
-    if (!run.isEmpty() && metrics.horizontalAdvance(run + c) > MaxLineWidth) {
+    if (!run.isEmpty() && metrics.horizontalAdvance(run + c) > MessageBoxLineWidth) {
       flush();
       wrapped += QChar(QChar::LineSeparator);
     }
@@ -141,7 +138,7 @@ TColor ScreenColor(TColor color) { return color; }
 std::string ExecutableFileName() { return QCoreApplication::applicationFilePath().toStdString(); }
 
 // Qt's coordinates are device-independent pixels: it scales for the screen itself.
-int ScreenPixelsPerInch() { return 96; }
+int ScreenPixelsPerInch() { return DesignPixelsPerInch; }
 
 void ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon) {
   const QString title = QString::fromStdString(caption);

@@ -9,6 +9,7 @@
 
 #include "backend.h"
 #include "control_impl.h"
+#include "layer_constants.h"
 #include "regional.h"
 #include "wide.h"
 
@@ -73,10 +74,6 @@ HWND NewApplicationWindow(const std::string& title) {
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-/// The widest a message box's text may be, at 96 dpi, before its lines are
-/// broken; words wrap anyway, this breaks runs without a space.
-constexpr int MaxTextWidth = 480;
-
 /// Moves a window by (dx, dy) and grows it by (dw, dh) in its parent's
 /// coordinates (the screen's for a top-level window).
 void Reshape(HWND window, int dx, int dy, int dw, int dh) {
@@ -105,7 +102,7 @@ void BreakLongLines(HWND box) {
   if (!text) return;
   RECT shown{};
   GetClientRect(text, &shown);
-  const int maxWidth = MulDiv(MaxTextWidth, ScreenPixelsPerInch(), 96);
+  const int maxWidth = MulDiv(MessageBoxLineWidth, ScreenPixelsPerInch(), DesignPixelsPerInch);
   if (shown.right <= maxWidth) return;
   const std::wstring content = WindowText(text);
   HDC dc = GetDC(text);
