@@ -1,5 +1,5 @@
 // The lower case of the common alphabets, for the title the window lists
-// take from the program's file name, whatever the toolkit.
+// take from the program's file name (TitleFromFileName), whatever the toolkit.
 #pragma once
 
 /// The lower-case letter for a capital of the Latin, Greek, Cyrillic and

@@ -1,5 +1,9 @@
-// The lower case of the common alphabets.
-#include "letter_case.h"
+// The application's title from its file name, and the lower case of the
+// common alphabets it needs.
+#include "title.h"
+
+#include "application.h"
+#include "utf8.h"
 
 namespace {
 
@@ -32,4 +36,12 @@ char32_t ToLower(char32_t c) {
     return char32_t(int(c) + run.Delta);
   }
   return c;
+}
+
+std::string TitleFromFileName(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::u32string title = DecodeUtf8(name.substr(0, name.find('.')));
+  for (std::size_t i = 1; i < title.size(); ++i) title[i] = ToLower(title[i]);
+  return EncodeUtf8(title);
 }
