@@ -7,7 +7,7 @@
 # the newest commit (or merge) brought. Without such a commit (a shallow
 # clone of one commit, a tree outside git) there is nothing to compare with
 # and the check says so and passes. To fix what it finds:
-#   git clang-format-14 --binary clang-format-14 BASE
+#   git clang-format-14 --binary clang-format-14 BASE -- '*.cpp' '*.h'
 # which lays out, in the work tree, the lines changed since BASE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,5 +25,5 @@ case "$out" in
 esac
 echo "$out"
 echo "check-format.sh: the lines above differ from .clang-format's layout; to fix:" >&2
-echo "  git clang-format-14 --binary clang-format-14 $base" >&2
+echo "  git clang-format-14 --binary clang-format-14 $base -- '*.cpp' '*.h'" >&2
 exit 1

@@ -44,13 +44,14 @@ TEST(ToLower, TheCapitalsOfTheCommonAlphabetsAndNothingElse) {
   const struct {
     char32_t Capital, Lower;
   } cases[] = {
-      {U'A', U'a'}, {U'Z', U'z'}, {U'a', U'a'}, {U'@', U'@'}, {U'[', U'['},
-      {U'\u00C0', U'\u00E0'}, {U'\u00D7', U'\u00D7'},  // the multiplication sign between two runs
+      {U'A', U'a'},           {U'Z', U'z'},           {U'a', U'a'},
+      {U'@', U'@'},           {U'[', U'['},           {U'\u00C0', U'\u00E0'},
+      {U'\u00D7', U'\u00D7'},  // the multiplication sign between two runs
       {U'\u00DE', U'\u00FE'}, {U'\u0100', U'\u0101'}, {U'\u0101', U'\u0101'},
-      {U'\u0130', U'i'},  // the dotted capital I
+      {U'\u0130', U'i'},                                                       // the dotted capital I
       {U'\u0178', U'\u00FF'}, {U'\u0391', U'\u03B1'}, {U'\u03A2', U'\u03A2'},  // no capital final sigma
-      {U'\u0401', U'\u0451'}, {U'\u042F', U'\u044F'}, {U'\u0416', U'\u0436'}, {U'\u0531', U'\u0561'},
-      {U'\uFF21', U'\uFF41'}, {U'\u4E00', U'\u4E00'},
+      {U'\u0401', U'\u0451'}, {U'\u042F', U'\u044F'}, {U'\u0416', U'\u0436'},
+      {U'\u0531', U'\u0561'}, {U'\uFF21', U'\uFF41'}, {U'\u4E00', U'\u4E00'},
   };
   for (const auto& c : cases) EXPECT_EQ(unsigned(c.Lower), unsigned(ToLower(c.Capital))) << unsigned(c.Capital);
 }

@@ -413,10 +413,10 @@ TEST(ScaledWindow, FollowsTheTextHeightOfItsFont) {
   } scaled;
   ASSERT_EQ(16, TextExtent({"MS Sans Serif", -14}, "0").Height);
   // Each size times 16 / 13, rounded half away from zero.
-  EXPECT_EQ(160, scaled.Edit1->Left());        // 130 x 16 / 13 = 160
-  EXPECT_EQ(80, scaled.Edit1->Width());        // 65 x 16 / 13 = 80
+  EXPECT_EQ(160, scaled.Edit1->Left());         // 130 x 16 / 13 = 160
+  EXPECT_EQ(80, scaled.Edit1->Width());         // 65 x 16 / 13 = 80
   EXPECT_EQ(-17, scaled.Edit1->Font().Height);  // 14 x 16 / 13 = 17.23
-  EXPECT_EQ(492, scaled.Width());              // 400 x 16 / 13 = 492.31
+  EXPECT_EQ(492, scaled.Width());               // 400 x 16 / 13 = 492.31
 }
 
 TEST(Title, OfThisProgram) { EXPECT_EQ("window_tests", Application->Title()); }

@@ -76,7 +76,6 @@ HWND NewApplicationWindow(const std::string& title) {
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-
 }  // namespace
 
 HWND ApplicationWindow() { return Application->Impl().Window; }
