@@ -63,7 +63,12 @@ Extended SquaredDistance(const TElectronState& s) {
 /// would spill and reload all 80 bits, slowly); the next use loads the slot.
 void StoreTo(double& slot, Extended value) { asm("fstpl %0" : "=m"(slot) : "t"(value) : "st"); }
 
-/// Acceleration, velocity and position of one pass, in the order they are stored.
+/// One pass of the semi-implicit (symplectic) Euler method, kick then drift:
+/// the acceleration at the present position and velocity, the velocity moved
+/// by it (kick), then the position moved with the new velocity (drift), each
+/// stored in that order. First-order accurate; for a force of position alone
+/// it keeps the energy bounded, oscillating about its true value, where the
+/// explicit method (drift with the old velocity) lets it grow pass by pass.
 void Step(TElectronState& s, const TFieldConstants& c) {
   // Radial field of a coaxial capacitor, U / (r ln Ratio) along (X/r, Y/r).
   // Both components share the divisor r^2 ln Ratio, so it is formed once.
