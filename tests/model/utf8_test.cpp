@@ -39,7 +39,9 @@ TEST(Utf8Sequence, TakesOnlyValidSequences) {
   for (const auto& c : cases) {
     char32_t value = 0xBAD;
     EXPECT_EQ(c.Length, Utf8Sequence(c.Text, value)) << c.Name;
-    if (c.Length > 0) EXPECT_EQ(c.Value, value) << c.Name;
+    if (c.Length > 0) {
+      EXPECT_EQ(c.Value, value) << c.Name;
+    }
   }
 }
 
