@@ -20,13 +20,6 @@ namespace {
 
 constexpr int DefaultPathPixels = 332;
 
-int CountPixels(const TCanvas& canvas, TColor color) {
-  int count = 0;
-  for (int y = 0; y < canvas.Height(); ++y)
-    for (int x = 0; x < canvas.Width(); ++x) count += canvas.GetPixel(x, y) == color;
-  return count;
-}
-
 std::vector<std::uint32_t> PictureOf(const TCanvas& canvas) {
   return {canvas.Bits(), canvas.Bits() + std::size_t(canvas.Width()) * std::size_t(canvas.Height())};
 }
@@ -332,9 +325,8 @@ TEST_F(Window, ASecondStartShowsWhatClearThenStartShows) {
     ASSERT_EQ(PathColor, Area().GetPixel(c.Stray.first, c.Stray.second)) << "the earlier path is not where expected";
     SetBoxes(c.Second[0], c.Second[1], c.Second[2], c.Second[3]);
     Start();
-    const std::vector<std::uint32_t> after(Area().Bits(), Area().Bits() + Area().Width() * Area().Height());
     EXPECT_NE(PathColor, Area().GetPixel(c.Stray.first, c.Stray.second));
-    EXPECT_TRUE(alone == after) << CountPixels(Area(), PathColor) << " path pixels";
+    EXPECT_TRUE(alone == PictureOf(Area())) << CountPixels(Area(), PathColor) << " path pixels";
     EXPECT_TRUE(SameAsCanvas(ShownPicture(*form_->PaintBox1), Area()));
   }
 }
