@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <set>
 #include <sstream>
 
 #include "call_tool.h"
 #include "png_image.h"
 #include "run.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -54,17 +54,13 @@ double Number(const std::string& text) {
 
 class RunFiles : public testing::Test {
  protected:
-  RunFiles() : folder_(fs::temp_directory_path() / ("run-files-" + std::to_string(std::random_device()()))) {
-    fs::create_directories(folder_);
-  }
-  ~RunFiles() override { fs::remove_all(folder_); }
-  std::string File(const char* name) const { return (folder_ / name).string(); }
+  std::string File(const char* name) const { return folder_.File(name); }
 
-  fs::path folder_;
+  TScratchFolder folder_{"run-files"};
 };
 
 TEST(TraceCommand, GivesTheWindowsFigures) {
-  // As the Qt-based tool and the window gave them.
+  // The window's figures for the same boxes: the tool must report what the window draws.
   const struct {
     std::vector<std::string> Args;
     std::int64_t Passes;
