@@ -142,9 +142,3 @@ TEST_F(WindowOddTexts, AValueDrawsAsItsPlainForm) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  StartToolkit(argc, argv);
-  return RUN_ALL_TESTS();
-}

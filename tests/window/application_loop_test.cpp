@@ -25,9 +25,3 @@ TEST(ApplicationLoop, CloseOnTheMainFormEndsIt) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  StartToolkit(argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -18,6 +18,7 @@ endif()
 
 function(electron_add_window_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  list(APPEND ARG_SOURCES ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/window_main.cpp)
   if(ELECTRON_WINDOW STREQUAL "qt")
     electron_add_test(${name} SOURCES ${ARG_SOURCES} LIBS window_hook ${ARG_LIBS})
     return()

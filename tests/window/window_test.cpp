@@ -414,9 +414,3 @@ TEST(ScaledWindow, FollowsTheTextHeightOfItsFont) {
 TEST(Title, OfThisProgram) { EXPECT_EQ("window_tests", Application->Title()); }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  StartToolkit(argc, argv);
-  return RUN_ALL_TESTS();
-}
