@@ -6,6 +6,7 @@
 
 #include "cutoff.h"
 #include "errors.h"
+#include "output_file.h"
 #include "reports.h"
 #include "run.h"
 #include "sweep.h"

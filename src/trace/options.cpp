@@ -12,7 +12,6 @@
 #include "option_table.h"
 #include "parallel.h"
 #include "regional.h"
-#include "str_to_float.h"
 
 namespace {
 
@@ -257,21 +256,6 @@ TOptions ReadOptions(const TSplit& split, TCommand command) {
 }
 
 }  // namespace
-
-const TBox* FindBox(std::string_view name) {
-  for (const TBox& box : Boxes) {
-    if (name == box.Name) return &box;
-  }
-  return nullptr;
-}
-
-TSimInput ConvertInputs(const TInputTexts& texts, std::string_view separator, const TBox* without) {
-  TSimInput input;
-  for (const TBox& box : Boxes) {
-    if (&box != without) input.*box.Value = StrToFloat(texts.*box.Text, separator);
-  }
-  return input;
-}
 
 TOptions ParseOptions(const std::vector<std::string>& args) {
   TCommand command = TCommand::Trace;

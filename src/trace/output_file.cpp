@@ -137,3 +137,15 @@ void TOutputFile::Fail(int error) {
   Discard();
   throw EFileError(CannotWrite(kind_, path_, error != 0 ? error : EIO));
 }
+
+void FlushOutput(std::ostream& out) {
+  if (out) {
+    errno = 0;
+    out.flush();
+    if (out) return;
+  }
+  // A stream that failed earlier says no more; errno is then the reason of
+  // this flush or nothing known.
+  const int reason = errno != 0 ? errno : EIO;
+  throw Exception(std::string("Cannot write the output: ") + std::strerror(reason));
+}

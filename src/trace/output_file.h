@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "errors.h"
@@ -48,3 +49,7 @@ class TOutputFile {
   int descriptor_ = -1;
   int error_ = 0;
 };
+
+/// Flushes `out`; a full disk or a closed pipe is an error, not a silent
+/// success: throws Exception "Cannot write the output: <reason>".
+void FlushOutput(std::ostream& out);

@@ -1,90 +1,17 @@
-// The tool's reports. Text and CSV lay numbers out for reading; JSON keeps
-// the number texts it has always had, since programs read them: objects are
-// built with nlohmann's json (whose keys come out sorted) and written out
-// here with those texts.
+// The tool's reports. Text and CSV lay numbers out for reading; JSON objects
+// are built with nlohmann's json (whose keys come out sorted) and written
+// with the number texts programs reading the output rely on (json_text.h).
 #include "reports.h"
 
-#include <cerrno>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "json_text.h"
+#include "number_text.h"
 
 namespace {
 
 using nlohmann::json;
-
-/// Digits and decimal exponent of the shortest text that reads back to a
-/// finite, non-zero `value`: value = 0.d1d2... x 10^Point.
-struct TDigits {
-  char Digits[20];
-  int Count = 0;
-  int Point = 0;
-};
-
-TDigits ShortestDigits(double value) {
-  char text[MaxNumberLength];
-  const char* end = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific).ptr;
-  TDigits digits;
-  const char* at = text;
-  for (; *at != 'e'; ++at) {
-    if (*at != '.') digits.Digits[digits.Count++] = *at;
-  }
-  ++at;
-  if (*at == '+') ++at;  // from_chars takes a minus only
-  std::from_chars(at, end, digits.Point);
-  ++digits.Point;
-  return digits;
-}
-
-char* Copy(char* out, const char* from, int count) {
-  for (int i = 0; i < count; ++i) *out++ = from[i];
-  return out;
-}
-
-char* Fill(char* out, char c, int count) {
-  for (int i = 0; i < count; ++i) *out++ = c;
-  return out;
-}
-
-// --- JSON ---
-
-/// Writes `value` compactly, objects in their keys' order, numbers as JsonNumberText.
-void Write(const json& value, std::string& out) {
-  switch (value.type()) {
-    case json::value_t::object: {
-      out += '{';
-      for (auto item = value.begin(); item != value.end(); ++item) {
-        if (item != value.begin()) out += ',';
-        out += json(item.key()).dump();
-        out += ':';
-        Write(item.value(), out);
-      }
-      out += '}';
-      break;
-    }
-    case json::value_t::array: {
-      out += '[';
-      for (auto element = value.begin(); element != value.end(); ++element) {
-        if (element != value.begin()) out += ',';
-        Write(*element, out);
-      }
-      out += ']';
-      break;
-    }
-    case json::value_t::number_float:
-      out += JsonNumberText(value.get<double>());
-      break;
-    default:
-      out += value.dump();
-  }
-}
-
-std::string Text(const json& value) {
-  std::string text;
-  Write(value, text);
-  return text;
-}
 
 json Number(std::optional<double> value) { return value ? json(*value) : json(nullptr); }
 
@@ -192,53 +119,6 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
-char* WriteNumber(char* out, double value) {
-  if (value == 0 || !std::isfinite(value)) return std::to_chars(out, out + MaxNumberLength, value).ptr;
-  if (value < 0) *out++ = '-';
-  const TDigits d = ShortestDigits(value);
-  const int k = d.Count, n = d.Point;
-  if (k <= n && n <= 21) return Fill(Copy(out, d.Digits, k), '0', n - k);  // 123000
-  if (0 < n && n <= 21) {                                                  // 1.23
-    out = Copy(out, d.Digits, n);
-    *out++ = '.';
-    return Copy(out, d.Digits + n, k - n);
-  }
-  if (-6 < n && n <= 0) {  // 0.000123
-    *out++ = '0';
-    *out++ = '.';
-    return Copy(Fill(out, '0', -n), d.Digits, k);
-  }
-  *out++ = d.Digits[0];  // 1.23e-7, 1e+21
-  if (k > 1) {
-    *out++ = '.';
-    out = Copy(out, d.Digits + 1, k - 1);
-  }
-  *out++ = 'e';
-  *out++ = n - 1 < 0 ? '-' : '+';
-  return std::to_chars(out, out + 4, std::abs(n - 1)).ptr;
-}
-
-std::string NumberText(double value) {
-  char text[MaxNumberLength];
-  return std::string(text, WriteNumber(text, value));
-}
-
-std::string JsonNumberText(double value) {
-  if (value == 0 && std::signbit(value)) return "-0.0";
-  if (!std::isfinite(value)) return "null";
-  char text[MaxNumberLength];
-  // An integer beyond 2^53 could look more precise than the double it is.
-  if (std::trunc(value) == value && std::fabs(value) <= 0x1p53) {
-    return std::string(text, std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr);
-  }
-  const std::string shortest(text, std::to_chars(text, text + sizeof text, value).ptr);
-  if (shortest.find_first_of(".e") != std::string::npos) return shortest;
-  // An integer beyond 2^53 in plain form: its shortest digits, then zeros.
-  const TDigits d = ShortestDigits(value);
-  return std::string(value < 0 ? "-" : "") + std::string(d.Digits, std::size_t(d.Count)) +
-         std::string(std::size_t(d.Point - d.Count), '0');
-}
-
 const char* OutcomeName(TRunEnd end) {
   switch (end) {
     case TRunEnd::Anode:
@@ -265,7 +145,7 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
 }
 
 std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
-  return Text({{"input", Inputs(input, true)},
+  return JsonText({{"input", Inputs(input, true)},
                {"passes", result.Run.Passes},
                {"outcome", OutcomeName(result.Run.End)},
                {"final", Final(result.Run.State)},
@@ -307,7 +187,7 @@ std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optio
     object["error"] = cutoff.Error;
     object["does_not_reach_anode_at"] = Number(cutoff.HasStops ? std::optional(cutoff.Stops) : std::nullopt);
   }
-  return Text(object);
+  return JsonText(object);
 }
 
 std::string SweepCsvHeader(const char* name) { return std::string(name) + ",outcome,passes,R,flight_time,error\n"; }
@@ -327,17 +207,5 @@ std::string SweepJsonRow(const char* name, double value, const TTraceResult& res
            {"outcome", failed ? "error" : OutcomeName(result.Run.End)},
            {"R", failed ? json(nullptr) : json(result.Run.State.R)}};
   if (failed) row["error"] = result.Error;
-  return Text(row);
-}
-
-void FlushOutput(std::ostream& out) {
-  if (out) {
-    errno = 0;
-    out.flush();
-    if (out) return;
-  }
-  // A stream that failed earlier says no more; errno is then the reason of
-  // this flush or nothing known.
-  const int reason = errno != 0 ? errno : EIO;
-  throw Exception(std::string("Cannot write the output: ") + std::strerror(reason));
+  return JsonText(row);
 }

@@ -7,22 +7,8 @@
 #include <string>
 
 #include "cutoff.h"
+#include "number_text.h"
 #include "run.h"
-
-/// Room WriteNumber needs.
-inline constexpr int MaxNumberLength = 32;
-
-/// The shortest digits that read back to `value`, laid out as ECMAScript's
-/// Number::toString does: plain decimals from 1e-6 to 1e21 ("0.0001",
-/// "123456789012345680"), an unpadded exponent beyond ("1e-7", "1e+21").
-/// Writes at `out` and returns the end.
-char* WriteNumber(char* out, double value);
-std::string NumberText(double value);
-
-/// A number as the tool's JSON has always written it: integers up to 2^53
-/// without a fraction ("2"), -0.0 for a negative zero, otherwise the shorter
-/// of the plain and the exponent form of the shortest digits ("1e-05").
-std::string JsonNumberText(double value);
 
 /// "anode", "cathode" or "limit".
 const char* OutcomeName(TRunEnd end);
@@ -53,7 +39,3 @@ std::string SweepCsvRow(double value, const TTraceResult& result);
 /// One row as JSON {name: value, "outcome", "passes", "R", "flight_time"},
 /// with "outcome" "error" and "error" its text after an arithmetic error.
 std::string SweepJsonRow(const char* name, double value, const TTraceResult& result);
-
-/// Flushes `out`; a full disk or a closed pipe is an error, not a silent
-/// success: throws Exception "Cannot write the output: <reason>".
-void FlushOutput(std::ostream& out);

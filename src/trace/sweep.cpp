@@ -8,6 +8,7 @@
 
 #include "extended.h"
 #include "fp_control.h"
+#include "output_file.h"
 #include "parallel.h"
 #include "progress.h"
 #include "reports.h"
