@@ -11,9 +11,9 @@ enum class TCommand;
 
 /// One form of the command line, as the usage's synopsis shows it.
 enum TForm : unsigned {
-  TraceForm = 1,       ///< electron-trace [options]
-  CutoffForm = 2,      ///< electron-trace cutoff [options]
-  SweepForm = 4,       ///< electron-trace sweep RANGE [options]
+  TraceForm = 1,   ///< electron-trace [options]
+  CutoffForm = 2,  ///< electron-trace cutoff [options]
+  SweepForm = 4,   ///< electron-trace sweep RANGE [options]
   EveryForm = 1 | 2 | 4,
 };
 
@@ -31,10 +31,10 @@ inline constexpr TOptionSpec OptionTable[] = {
     {"U", nullptr, "TEXT", EveryForm, true, "voltage (default 50)"},
     {"Vo", nullptr, "TEXT", EveryForm, true, "initial speed (default 10)"},
     {"Angle", nullptr, "TEXT", EveryForm, true, "launch angle in radians (default 0)"},
-    {"separator", nullptr, "C", EveryForm, true,
-     "decimal separator, one character (default: the regional settings')"},
+    {"separator", nullptr, "C", EveryForm, true, "decimal separator, one character (default: the regional settings')"},
     {"max-passes", nullptr, "N", EveryForm, true, "pass bound, a non-negative integer (default 20000000)"},
-    {"jobs", nullptr, "N", CutoffForm | SweepForm, true, "runs at once on N threads (default: one per hardware thread)"},
+    {"jobs", nullptr, "N", CutoffForm | SweepForm, true,
+     "runs at once on N threads (default: one per hardware thread)"},
     {"json", nullptr, nullptr, EveryForm, true, "print JSON instead of text (sweep: instead of CSV)"},
     {"csv", nullptr, "FILE", TraceForm, true, "write each plotted position to FILE"},
     {"png", nullptr, "FILE", TraceForm | SweepForm, true, "write the drawing area after the run (sweep: all paths)"},

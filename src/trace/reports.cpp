@@ -146,11 +146,11 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
 
 std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
   return JsonText({{"input", Inputs(input, true)},
-               {"passes", result.Run.Passes},
-               {"outcome", OutcomeName(result.Run.End)},
-               {"final", Final(result.Run.State)},
-               {"last_pixel", Pixel(result.LastPixel)},
-               {"distinct_pixels", result.DistinctPixels}});
+                   {"passes", result.Run.Passes},
+                   {"outcome", OutcomeName(result.Run.End)},
+                   {"final", Final(result.Run.State)},
+                   {"last_pixel", Pixel(result.LastPixel)},
+                   {"distinct_pixels", result.DistinctPixels}});
 }
 
 std::string CutoffSummary(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula) {

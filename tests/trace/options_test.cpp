@@ -144,7 +144,8 @@ TEST(ParseOptions, TakesAPassBoundOfDigitsOnly) {
 TEST(UsageText, ListsEveryOptionOfTheTableOnceAndKeepsItsLinesNarrow) {
   const std::string usage = UsageText();
   for (const TOptionSpec& option : OptionTable) {
-    const std::string line = "\n  --" + std::string(option.Name) + (option.Value ? std::string(" ") + option.Value : "");
+    const std::string line =
+        "\n  --" + std::string(option.Name) + (option.Value ? std::string(" ") + option.Value : "");
     const std::size_t at = usage.find(line);
     ASSERT_NE(std::string::npos, at) << option.Name;
     EXPECT_EQ(std::string::npos, usage.find(line, at + 1)) << option.Name;
