@@ -8,8 +8,8 @@
 #include "errors.h"
 #include "output_file.h"
 #include "reports.h"
-#include "run.h"
 #include "sweep.h"
+#include "trace_command.h"
 #include "utf8.h"
 
 namespace {

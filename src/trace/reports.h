@@ -8,7 +8,7 @@
 
 #include "cutoff.h"
 #include "number_text.h"
-#include "run.h"
+#include "trace_command.h"
 
 /// "anode", "cathode" or "limit".
 const char* OutcomeName(TRunEnd end);

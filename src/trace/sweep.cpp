@@ -12,8 +12,8 @@
 #include "parallel.h"
 #include "progress.h"
 #include "reports.h"
-#include "run.h"
 #include "str_to_float.h"
+#include "trace_command.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "call_tool.h"
 #include "png_image.h"
-#include "run.h"
 #include "scratch_folder.h"
+#include "trace_command.h"
 
 namespace {
 

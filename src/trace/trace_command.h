@@ -1,6 +1,6 @@
 // One run as the tool sees it: drawn on the drawing area as Start draws it,
-// each plotted position optionally written to a CSV file as the run goes,
-// the picture saved as PNG; and the trace command, which is one such run.
+// each plotted position optionally written to a CSV file as the run goes
+// (file_formats.h); and the trace command, which is one such run.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "canvas.h"
+#include "file_formats.h"
 #include "options.h"
-#include "output_file.h"
 #include "plot.h"
 #include "progress.h"
 #include "trajectory.h"
@@ -22,31 +22,12 @@ struct TTraceResult {
   std::string Error;                   ///< the arithmetic error's display text, empty when none
 };
 
-/// The plotted positions as CSV, "pass,X,Y,column,row", a line per position
-/// gathered in a large buffer, so a run of millions of passes costs little.
-class TCsvWriter {
- public:
-  explicit TCsvWriter(TOutputFile& file);
-  void Line(std::int64_t pass, double X, double Y, TPixelPos pixel);
-  /// Writes what is buffered and commits the file; throws EFileError.
-  void Commit();
-
- private:
-  void Flush();
-
-  TOutputFile& file_;
-  std::string buffer_;
-};
-
 /// Runs `input` with PlotPoint on `canvas` and each position also to `csv`
 /// when given. An arithmetic error ends the run and is kept in the result;
 /// what was plotted stays. `progress`, when given, shows the passes done and
 /// where the electron is, for a run that may take long.
 TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv = nullptr,
                       TProgress* progress = nullptr);
-
-/// Writes the canvas as a PNG of 8-bit RGB into `file` and commits it; throws EFileError.
-void SavePng(const TCanvas& canvas, TOutputFile& file);
 
 /// One run, as the window's Start does it: convert, draw the electrodes,
 /// run, write the files, report. Throws the errors it meets; returns 0. On a
