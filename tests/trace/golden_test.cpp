@@ -4,8 +4,8 @@
 // encoder may change; everything else byte for byte.
 //
 // To record a case anew (after a deliberate change, which its entry then
-// explains): GOLDEN_RECORD=<path of the program> trace_golden_tests
-// --gtest_filter='Golden/GoldenCase.Matches/<name>'
+// explains): GOLDEN_RECORD=<path of the program> trace_tests
+// --gtest_filter='Golden/GoldenCase.Matches/<name, its dashes as underscores>'
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +36,8 @@ struct TGoldenCase {
   /// Needs /dev/full, a file size limit, bytes no Windows command line holds
   /// or a message of the system's that Windows words otherwise.
   bool PosixOnly = false;
-  /// Why the recorded output is not the Qt-based tool's but the present one's.
+  /// The deliberate change of the tool the recorded output shows, for whoever
+  /// reads a diff of golden/ (scripts reading the output may need it too).
   const char* Changed = nullptr;
 };
 
@@ -51,7 +52,7 @@ std::vector<std::string> Plus(std::vector<std::string> args, const std::vector<s
 std::string HugeText() { return std::string(65000, '1') + "x" + std::string(65999, '2'); }
 
 // The cutoff's runs are counted as they ran, which depends on the threads
-// (--jobs); the cases fix them at one, as the tool always ran.
+// (--jobs); the cases fix them at one, so the counts are the same on any machine.
 const TGoldenCase Cases[] = {
     // One run, as text and as JSON.
     {"trace-default", {"--separator", ","}},

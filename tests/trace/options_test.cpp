@@ -1,5 +1,5 @@
-// The command line: the spellings an option and its value have always had,
-// and the usage errors, with their texts.
+// The command line: the spellings an option and its value take, which
+// scripts calling the tool rely on, and the usage errors, with their texts.
 #include <gtest/gtest.h>
 
 #include "option_table.h"
