@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "png_image.h"
 #include "run_tool.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -350,25 +350,6 @@ fs::path GoldenFile(const TGoldenCase& c, std::string file) {
   return GoldenDir() / (c.Name + "." + file);
 }
 
-/// A fresh folder for one case, removed afterwards.
-class TCaseFolder {
- public:
-  explicit TCaseFolder(const std::string& name)
-      : path_(fs::temp_directory_path() /
-              ("electron-trace-golden-" + name + "-" + std::to_string(std::random_device()()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TCaseFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 void Prepare(const TGoldenCase& c, const fs::path& folder) {
   for (const std::string& before : c.Before) {
     if (before.back() == '/') {
@@ -393,7 +374,7 @@ TToolRun RunCase(const TGoldenCase& c, const fs::path& folder, const std::string
 }
 
 void Record(const TGoldenCase& c, const char* program) {
-  const TCaseFolder folder(c.Name);
+  const TScratchFolder folder("electron-trace-golden-" + c.Name);
   Prepare(c, folder.Path());
   const TToolRun run = RunCase(c, folder.Path(), program);
   WriteFile(GoldenDir() / (c.Name + ".expected"), Expected(run));
@@ -428,7 +409,7 @@ TEST_P(GoldenCase, Matches) {
 #endif
   if (const char* program = std::getenv("GOLDEN_RECORD")) return Record(c, program);
 
-  const TCaseFolder folder(c.Name);
+  const TScratchFolder folder("electron-trace-golden-" + c.Name);
   Prepare(c, folder.Path());
   const TToolRun run = RunCase(c, folder.Path(), ELECTRON_TRACE_PATH);
   const std::string expected = ReadFile(GoldenDir() / (c.Name + ".expected"));

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <thread>
 
 #include "call_tool.h"
 #include "cutoff.h"
 #include "fp_control.h"
 #include "parallel.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -25,21 +25,17 @@ std::string ReadBytes(const fs::path& path) {
 /// A folder of its own for the PNGs a test's runs write.
 class ParallelSweep : public testing::Test {
  protected:
-  ParallelSweep() : dir_(fs::temp_directory_path() / ("electron-parallel-" + std::to_string(std::random_device()()))) {
-    fs::create_directories(dir_);
-  }
-  ~ParallelSweep() override { fs::remove_all(dir_); }
 
   /// The sweep's stdout, stderr, status and PNG bytes with `jobs` threads.
   std::string Sweep(std::vector<std::string> args, int jobs) {
-    const fs::path png = dir_ / ("paths-" + std::to_string(jobs) + ".png");
+    const fs::path png = folder_.Path() / ("paths-" + std::to_string(jobs) + ".png");
     args.insert(args.begin(), "sweep");
     args.insert(args.end(), {"--separator", ",", "--jobs", std::to_string(jobs), "--png", png.string()});
     const TToolRun run = CallTool(args);
     return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "png\n" + ReadBytes(png);
   }
 
-  fs::path dir_;
+  TScratchFolder folder_{"electron-parallel"};
 };
 
 const std::vector<std::string> Sweeps[] = {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 
 #include "call_tool.h"
 #include "png_image.h"
 #include "reports.h"
+#include "scratch_folder.h"
 #include "sweep.h"
 
 namespace {
@@ -76,10 +76,10 @@ TEST(SweepCommand, AFailedRowSaysSoAndTheSweepGoesOn) {
 }
 
 TEST(SweepCommand, PngHoldsAllThePaths) {
-  const fs::path png = fs::temp_directory_path() / ("sweep-" + std::to_string(std::random_device()()) + ".png");
-  ASSERT_EQ(0, CallTool({"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", png.string()}).Status);
-  const TPngImage image = ReadPng(png.string());
-  fs::remove(png);
+  const TScratchFolder folder("sweep");
+  const std::string png = folder.File("paths.png");
+  ASSERT_EQ(0, CallTool({"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", png}).Status);
+  const TPngImage image = ReadPng(png);
   ASSERT_EQ(449, image.Width);
   EXPECT_EQ(0xFF0000u, image.Pixel(400, 200));  // the end of B = 0's path
   EXPECT_EQ(0xFF0000u, image.Pixel(271, 13));   // the end of B = 0.05's
