@@ -70,8 +70,7 @@ void SavePng(const TCanvas& canvas, TOutputFile& file) {
   }
   std::vector<char> png;
   // The encoder fails only when it cannot get memory.
-  if (!stbi_write_png_to_func(AppendBytes, &png, canvas.Width(), canvas.Height(), 3, rgb.data(),
-                              canvas.Width() * 3)) {
+  if (!stbi_write_png_to_func(AppendBytes, &png, canvas.Width(), canvas.Height(), 3, rgb.data(), canvas.Width() * 3)) {
     throw EFileError(CannotWrite("PNG", file.Path(), ENOMEM));
   }
   file.Write(png.data(), png.size());

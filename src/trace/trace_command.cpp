@@ -17,8 +17,8 @@ constexpr std::int64_t PassesPerProgressCheck = 1 << 22;
 void ShowPasses(TProgress& progress, std::int64_t passes, double X, double Y) {
   // Inside the plot's callback: the run's errors are read from the flags afterwards.
   const TFloatingPointGuard guard;
-  progress.Text("trace: pass " + std::to_string(passes) + ", X " + NumberText(X) + ", Y " + NumberText(Y) +
-                ", R " + NumberText(std::sqrt(X * X + Y * Y)));
+  progress.Text("trace: pass " + std::to_string(passes) + ", X " + NumberText(X) + ", Y " + NumberText(Y) + ", R " +
+                NumberText(std::sqrt(X * X + Y * Y)));
 }
 
 }  // namespace
@@ -55,8 +55,8 @@ int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   TCanvas area = NewDrawingArea();
   DrawElectrodes(area, Ratio());
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  TTraceResult result = TraceRun(input, options.MaxPasses, area, csv ? &*csv : nullptr,
-                                 progress.Enabled() ? &progress : nullptr);
+  TTraceResult result =
+      TraceRun(input, options.MaxPasses, area, csv ? &*csv : nullptr, progress.Enabled() ? &progress : nullptr);
   progress.Clear();
   // The electrodes are black and clBtnFace, so the red pixels are all the path's.
   result.DistinctPixels = CountPixels(area, PathColor);

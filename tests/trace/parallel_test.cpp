@@ -25,7 +25,6 @@ std::string ReadBytes(const fs::path& path) {
 /// A folder of its own for the PNGs a test's runs write.
 class ParallelSweep : public testing::Test {
  protected:
-
   /// The sweep's stdout, stderr, status and PNG bytes with `jobs` threads.
   std::string Sweep(std::vector<std::string> args, int jobs) {
     const fs::path png = folder_.Path() / ("paths-" + std::to_string(jobs) + ".png");

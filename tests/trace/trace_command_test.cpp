@@ -96,7 +96,8 @@ TEST(TraceCommand, CountsEachPixelOfThePathOnce) {
       pixels.insert({pixel.Column, pixel.Row});
     }
   }
-  const TToolRun run = CallTool({"--separator", ".", "--B", "0.05", "--Angle", "1.5707963", "--max-passes", "300000", "--json"});
+  const TToolRun run =
+      CallTool({"--separator", ".", "--B", "0.05", "--Angle", "1.5707963", "--max-passes", "300000", "--json"});
   ASSERT_EQ(0, run.Status) << run.Err;
   EXPECT_EQ(std::int64_t(pixels.size()), nlohmann::json::parse(run.Out)["distinct_pixels"]);
 }
@@ -126,7 +127,7 @@ TEST_F(RunFiles, PngIsTheDrawingAreaAsTheWindowShowsIt) {
   const TPngImage image = ReadPng(File("path.png"));
   ASSERT_EQ(449, image.Width);
   ASSERT_EQ(425, image.Height);
-  EXPECT_EQ(3, image.Channels);  // RGB, no alpha
+  EXPECT_EQ(3, image.Channels);                  // RGB, no alpha
   EXPECT_EQ(Black, image.Pixel(0, 200));         // the anode's outline
   EXPECT_EQ(Black, image.Pixel(160, 200));       // the cathode's
   EXPECT_EQ(ButtonFace, image.Pixel(100, 100));  // the anode's fill
@@ -138,7 +139,7 @@ TEST_F(RunFiles, PngIsTheDrawingAreaAsTheWindowShowsIt) {
 TEST_F(RunFiles, AnArithmeticErrorStillWritesWhatWasPlotted) {
   // K = 586 B is near the largest double, so K Vy overflows in pass 2.
   const TToolRun run = CallTool({"--separator", ".", "--B", "3e305", "--U", "0", "--Vo", "1e-299", "--csv",
-                             File("path.csv"), "--png", File("path.png"), "--json"});
+                                 File("path.csv"), "--png", File("path.png"), "--json"});
   EXPECT_EQ(1, run.Status);
   EXPECT_EQ("Floating point overflow.\n", run.Err);
   EXPECT_EQ("", run.Out);
