@@ -48,9 +48,9 @@ linux_leg() {
   for deb in "${debs[@]}"; do [ -f "$deb" ] || { fail "no $deb: run scripts/package.sh"; return; }; done
   # Debian's own checks of the packages: no errors (the warnings that stay
   # are listed, with why, in the README).
-  lintian --fail-on error --suppress-tags running-with-root-privileges "${debs[@]}" >"$work/lintian" 2>&1 ||
-    fail "lintian: $(cat "$work/lintian")"
-  echo "lintian: ${#debs[@]} packages, $(grep -c '^E:' "$work/lintian" || true) errors, $(grep -c '^W:' "$work/lintian" || true) warnings"
+  lintian --fail-on error "${debs[@]}" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
+  echo "lintian: $(grep -c '^E:' "$work/lintian" || true) errors, $(grep -c '^W:' "$work/lintian" || true) warnings"
+  grep -E '^[EW]:' "$work/lintian" | sed 's/^/  /' || true
   local apt=($sudo env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=300)
   cleanups+=("${apt[*]} purge electron-trace electron-capacitor >/dev/null 2>&1")
   echo "== apt-get install ${debs[*]##*/}"

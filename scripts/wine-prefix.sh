@@ -52,6 +52,12 @@ case "$command" in
     # Status 2: a server for this prefix is already running.
     "$wine_dir/wineserver" -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ]
     "$wine_dir/wine64" wineboot </dev/null >/dev/null 2>&1
+    # Wine draws the title bars' buttons in Marlett, which Debian ships in
+    # fonts-wine where this Wine does not look: without it in the prefix's
+    # fonts every title bar shows "0 1 r" where the buttons' symbols belong.
+    marlett=/usr/share/wine/fonts/marlett.ttf
+    [ -f "$marlett" ] || { echo "$0: no $marlett (apt-get install fonts-wine)" >&2; exit 1; }
+    cp -n "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
     # The fonts the window names, as Debian's metric-compatible ones (Wine
     # would show them all in Liberation Sans); and Wine drawing the windows'
     # frames itself, as Windows does: under Xvfb no window manager manages
