@@ -161,8 +161,14 @@ windows_install() {
       ok "installed electron-capacitor.exe: $(tail -n1 "$work/e2e.log")" || { cat "$work/e2e.log"; fail "the installed window"; }
   fi
 
-  echo "== uninstall.exe /$mode /S"
-  wine "$folder/uninstall.exe" "/$mode" /S || fail "uninstall.exe"
+  # For the machine as Apps runs it quietly (the key's QuietUninstallString);
+  # for the user as someone would type it, without the mode.
+  local uninstall=("$folder/uninstall.exe" /S)
+  [ "$mode" = AllUsers ] && uninstall=("$folder/uninstall.exe" /AllUsers /S)
+  [ "$mode" = AllUsers ] && [ "$(registry_value $root QuietUninstallString)" != "\"$location\\uninstall.exe\" /AllUsers /S" ] &&
+    fail "the quiet uninstall is not \"$location\\uninstall.exe\" /AllUsers /S"
+  echo "== uninstall.exe ${uninstall[*]:1}"
+  wine "${uninstall[@]}" || fail "uninstall.exe"
   # The uninstaller runs on from a copy of itself in the temporary folder.
   gone() { [ ! -e "$folder" ] && [ ! -e "$shortcut" ]; }
   eventually gone && ok "no folder, no shortcut left" || fail "left after the uninstall: $(ls -A "$folder" 2>/dev/null) $shortcut"

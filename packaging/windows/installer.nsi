@@ -63,6 +63,12 @@ FunctionEnd
 Function un.onInit
   SetRegView 64
   !insertmacro MULTIUSER_UNINIT
+  ; Run without /AllUsers or /CurrentUser by an administrator, the
+  ; uninstaller of a per-user install still removes that user's entries.
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == $INSTDIR
+    Call un.MultiUser.InstallMode.CurrentUser
+  ${EndIf}
 FunctionEnd
 
 Section "Install"
