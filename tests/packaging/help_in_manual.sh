@@ -4,15 +4,22 @@
 # manual; the completion offers the commands first, and for each command
 # exactly the options the program takes there (an option it does not take
 # is "Unknown option"), so a new or renamed option fails here until both
-# say it.
-#   help_in_manual.sh ELECTRON_TRACE MANUAL.1 COMPLETION
+# say it. Every page's footer names the version --version prints.
+#   help_in_manual.sh ELECTRON_TRACE MANUAL.1 COMPLETION [OTHER_PAGE.1...]
 set -euo pipefail
 
 tool=$1
 manual=$2
 completion=$3
+shift 3
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+version=$("$tool" --version)
+for page in "$manual" "$@"; do
+  grep -q "^\.TH .* \"electron-capacitor ${version#electron-trace }\"" "$page" ||
+    fail "$page's footer does not name the version of '$version'"
+done
 
 # The manual as text: roff's escaped hyphens and font changes undone.
 text=$(sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\(aq/'"'"'/g' "$manual")
