@@ -9,16 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string Utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(std::size_t(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
-
-}  // namespace
+#include "wide_text.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
