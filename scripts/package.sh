@@ -12,6 +12,12 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 jobs=${JOBS:-6}
+timed() {  # WHAT COMMAND...: run it, then say how long WHAT took
+  local what=$1 start=$SECONDS
+  shift
+  "$@"
+  echo "== $what: $((SECONDS - start)) s"
+}
 linux=build/package-linux
 windows=build/package-windows
 dist=dist
@@ -23,10 +29,10 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DELECTRON_BUILD_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$linux" -j "$jobs"
+timed "the Linux release build" cmake --build "$linux" -j "$jobs"
 cmake -S . -B "$windows" --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DELECTRON_BUILD_TESTS=OFF >/dev/null
-cmake --build "$windows" -j "$jobs"
+timed "the Windows release build" cmake --build "$windows" -j "$jobs"
 
 # The version and the copyright line as the programs have them.
 header="$linux/generated/electron_version.h"
@@ -36,13 +42,14 @@ copyright=$(sed -n 's/^#define ELECTRON_COPYRIGHT "\(.*\)"$/\1/p' "$header")
 
 rm -rf "$dist" "$linux/packages" "$windows/packages" "$windows/stage"
 mkdir -p "$dist"
-(cd "$linux" && cpack -G DEB >/dev/null)
-(cd "$windows" && cpack -G ZIP >/dev/null)
+pack() { (cd "$1" && cpack -G "$2" >/dev/null); }
+timed "the Debian packages" pack "$linux" DEB
+timed "the zip" pack "$windows" ZIP
 cp "$linux"/packages/*.deb "$windows"/packages/*.zip "$dist"/
 
 # The installer takes the same files as the zip, stripped.
 cmake --install "$windows" --prefix "$windows/stage" --strip >/dev/null
-makensis -V2 -DVERSION="$version" -DCOPYRIGHT="$copyright" -DSTAGE="$PWD/$windows/stage" -DICON="$PWD/src/app/icon/MAINICON.ico" \
+timed "the installer" makensis -V2 -DVERSION="$version" -DCOPYRIGHT="$copyright" -DSTAGE="$PWD/$windows/stage" -DICON="$PWD/src/app/icon/MAINICON.ico" \
   -DOUTFILE="$PWD/$dist/electron-capacitor-$version-setup.exe" packaging/windows/installer.nsi
 
 cd "$dist"
