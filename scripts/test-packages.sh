@@ -105,8 +105,8 @@ prefix=$PWD/build/package-test/wine-prefix
 wine() { scripts/wine-prefix.sh run "$prefix" "$@" 2>/dev/null | tr -d '\r'; }
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\electron-capacitor'
 
-registry_value() {  # ROOT NAME: one value of the uninstall key
-  wine reg query "$1\\$uninstall_key" /v "$2" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+registry_value() {  # ROOT NAME: one value of the uninstall key, empty when it is not there
+  { wine reg query "$1\\$uninstall_key" /v "$2" || true; } | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
 probe() {  # the Windows test build's helper NAME.exe, built when missing
