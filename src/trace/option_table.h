@@ -40,6 +40,7 @@ inline constexpr TOptionSpec OptionTable[] = {
     {"png", nullptr, "FILE", TraceForm | SweepForm, true, "write the drawing area after the run (sweep: all paths)"},
     {"quiet", nullptr, nullptr, EveryForm, true, "no progress line on a terminal"},
     {"help", "h", nullptr, EveryForm, false, "print this text"},
+    {"version", nullptr, nullptr, EveryForm, false, "print the version"},
 };
 
 /// The forms of a command.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "electron_version.h"
 #include "option_table.h"
 #include "parallel.h"
 #include "regional.h"
@@ -242,6 +243,7 @@ TOptions ReadOptions(const TSplit& split, TCommand command) {
   TOptions options;
   options.Command = command;
   options.Help = IsSet(split, "help");
+  options.Version = IsSet(split, "version");
   for (const TBox& box : Boxes) {
     if (const std::optional<std::string> text = Value(split, box.Name)) options.Texts.*box.Text = *text;
   }
@@ -251,7 +253,7 @@ TOptions ReadOptions(const TSplit& split, TCommand command) {
   options.Quiet = IsSet(split, "quiet");
   if (command != TCommand::Trace) options.Jobs = ReadJobs(split);
   ReadFiles(split, options);
-  if (command == TCommand::Sweep && !options.Help) ReadSweep(options);
+  if (command == TCommand::Sweep && !options.Help && !options.Version) ReadSweep(options);
   return options;
 }
 
@@ -277,3 +279,5 @@ STEPS values from FROM to TO, both included, of one quantity (with STEPS 1,
 FROM and TO must be equal).
 )");
 }
+
+std::string VersionText() { return "electron-trace " ELECTRON_VERSION "\n"; }
