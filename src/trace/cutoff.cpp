@@ -51,20 +51,12 @@ class TSearch {
  public:
   explicit TSearch(double guess) : stops_(guess) {}
 
-  /// The B to run next, or nothing when the search is over.
-  std::optional<double> Next() {
+  /// The B to run next, or nothing when the search is over; asking changes
+  /// nothing (the search ends in Take, once its bracket is narrow enough).
+  std::optional<double> Next() const {
     if (phase_ == TPhase::ZeroField) return 0.0;
     if (phase_ == TPhase::Doubling) return stops_;
-    if (phase_ == TPhase::Bisecting) {
-      const double reaches = cutoff_.Reaches, stops = cutoff_.Stops;
-      const double middle = reaches + (stops - reaches) / 2;
-      // Narrow enough, or no double left between them.
-      if (!(stops - reaches > CutoffRelativeWidth * stops) || middle <= reaches || middle >= stops) {
-        Finish(TCutoffKind::Found);
-        return std::nullopt;
-      }
-      return middle;
-    }
+    if (phase_ == TPhase::Bisecting) return Middle();
     return std::nullopt;
   }
 
@@ -89,7 +81,7 @@ class TSearch {
           cutoff_.Stops = stops_;
           cutoff_.HasStops = true;
           phase_ = TPhase::Bisecting;
-          return;
+          return FinishIfNarrow();
         }
         cutoff_.Reaches = stops_;
         if (doublings_ == MaxDoublings || stops_ > LargestField / 2) return Finish(TCutoffKind::ReachesAnodeAlways);
@@ -98,7 +90,7 @@ class TSearch {
         return;
       case TPhase::Bisecting:
         (reaches ? cutoff_.Reaches : cutoff_.Stops) = B;
-        return;
+        return FinishIfNarrow();
       case TPhase::Done:
         return;
     }
@@ -115,6 +107,16 @@ class TSearch {
   void Finish(TCutoffKind kind) {
     cutoff_.Kind = kind;
     phase_ = TPhase::Done;
+  }
+
+  /// The middle of the bracket, the B a bisection runs next.
+  double Middle() const { return cutoff_.Reaches + (cutoff_.Stops - cutoff_.Reaches) / 2; }
+
+  /// A bracket narrow enough, or with no double left inside it, is the answer.
+  void FinishIfNarrow() {
+    const double reaches = cutoff_.Reaches, stops = cutoff_.Stops, middle = Middle();
+    if (!(stops - reaches > CutoffRelativeWidth * stops) || middle <= reaches || middle >= stops)
+      Finish(TCutoffKind::Found);
   }
 
   TPhase phase_ = TPhase::ZeroField;
