@@ -71,7 +71,7 @@ std::string Pixels(const TTraceResult& result) {
 }
 
 /// "33 runs", or with runs at once "135 runs in 9 rounds".
-std::string Runs(const TCutoff& cutoff) {
+std::string RunCount(const TCutoff& cutoff) {
   std::string text = std::to_string(cutoff.Runs) + (cutoff.Runs == 1 ? " run" : " runs");
   if (cutoff.Rounds != cutoff.Runs) text += " in " + std::to_string(cutoff.Rounds) + (cutoff.Rounds == 1 ? " round" : " rounds");
   return text;
@@ -93,20 +93,20 @@ std::string CutoffLine(const TCutoff& cutoff) {
   switch (cutoff.Kind) {
     case TCutoffKind::Found:
       return "cutoff B " + NumberText(cutoff.Stops) + " (passes the anode at " + NumberText(cutoff.Reaches) +
-             ", not at " + NumberText(cutoff.Stops) + "; " + Runs(cutoff) + ")\n";
+             ", not at " + NumberText(cutoff.Stops) + "; " + RunCount(cutoff) + ")\n";
     case TCutoffKind::NeverReachesAnode: {
       const char* why = cutoff.ZeroField == TRunEnd::Cathode ? "returns to the cathode"
                                                              : "is still between the electrodes at the pass bound";
       return std::string("no cutoff: the electron does not reach the anode even at B 0; it ") + why + " (" +
-             Runs(cutoff) + ")\n";
+             RunCount(cutoff) + ")\n";
     }
     case TCutoffKind::ReachesAnodeAlways:
       return "no cutoff found: the electron passes the anode at every B tried, up to " + NumberText(cutoff.Reaches) +
-             " (" + Runs(cutoff) + ")\n";
+             " (" + RunCount(cutoff) + ")\n";
     case TCutoffKind::RunFails:
       break;
   }
-  return "no cutoff found: " + RunFailure(cutoff) + " (" + Runs(cutoff) + ")\n";
+  return "no cutoff found: " + RunFailure(cutoff) + " (" + RunCount(cutoff) + ")\n";
 }
 
 /// A CSV field: quoted when it holds a comma, a quote or a line break.

@@ -85,7 +85,7 @@ void MergePaths(const std::vector<TCanvas>& canvases, TCanvas& area) {
 /// The runs on `options.Jobs` threads, a row each written in the order of
 /// the values as soon as it and all before it are done; whether any of the
 /// runs failed.
-bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, std::ostream& out,
+bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, std::ostream& out,
           TProgress& progress) {
   const int jobs = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   std::vector<TCanvas> canvases = jobs > 1 ? WorkerCanvases(jobs) : std::vector<TCanvas>{};
@@ -149,7 +149,7 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   bool failed = false;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = Runs(options, sweep, area, out, progress);
+    failed = RunRows(options, sweep, area, out, progress);
   } catch (const Exception&) {
     // The paths drawn before the output failed are kept.
     if (png) SavePng(area, *png);
