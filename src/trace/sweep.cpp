@@ -86,7 +86,7 @@ void MergePaths(const std::vector<TCanvas>& canvases, TCanvas& area) {
 /// the values as soon as it and all before it are done; whether any of the
 /// runs failed.
 bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, std::ostream& out,
-          TProgress& progress) {
+             TProgress& progress) {
   const int jobs = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   std::vector<TCanvas> canvases = jobs > 1 ? WorkerCanvases(jobs) : std::vector<TCanvas>{};
   auto run = [&](int worker, std::int64_t i) {
