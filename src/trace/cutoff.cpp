@@ -227,19 +227,19 @@ std::optional<double> ConservationCutoff(const TSimInput& input) {
   return Store(Kc / FieldFactor);
 }
 
-bool FallsBackAtOnce(const TCutoff& cutoff) {
-  return cutoff.Kind == TCutoffKind::NeverReachesAnode && cutoff.ZeroField == TRunEnd::Cathode &&
-         cutoff.ZeroFieldPasses == 1;
-}
-
-bool FailedAtZeroField(const TCutoff& cutoff) {
+TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std::optional<double> formula) {
+  TCutoffResult result;
+  result.Input = input;
+  result.Search = search;
+  result.FallsBackAtOnce = search.Kind == TCutoffKind::NeverReachesAnode && search.ZeroField == TRunEnd::Cathode &&
+                           search.ZeroFieldPasses == 1;
   // Every B the search tries after the first run is positive.
-  return cutoff.Kind == TCutoffKind::RunFails && cutoff.FailsAt == 0;
-}
-
-std::optional<double> RelativeDifference(const TCutoff& cutoff, std::optional<double> formula) {
-  if (cutoff.Kind != TCutoffKind::Found || !formula || *formula == 0) return std::nullopt;
-  return (cutoff.Stops - *formula) / *formula;
+  result.FailedAtZeroField = search.Kind == TCutoffKind::RunFails && search.FailsAt == 0;
+  result.Formula = formula;
+  if (search.Kind == TCutoffKind::Found) result.Cutoff = search.Stops;
+  if (search.Kind != TCutoffKind::NeverReachesAnode && !result.FailedAtZeroField) result.ReachesAt = search.Reaches;
+  if (result.Cutoff && formula && *formula != 0) result.Difference = (*result.Cutoff - *formula) / *formula;
+  return result;
 }
 
 int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
@@ -248,7 +248,7 @@ int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err)
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
   const TCutoff cutoff = FindCutoff(input, options.MaxPasses, options.Jobs, &progress);
   progress.Clear();
-  const std::optional<double> formula = ConservationCutoff(input);
-  out << (options.Json ? CutoffJson(input, cutoff, formula) + "\n" : CutoffSummary(input, cutoff, formula));
+  const TCutoffResult result = CutoffResultOf(input, cutoff, ConservationCutoff(input));
+  out << (options.Json ? CutoffJson(result) + "\n" : CutoffSummary(result));
   return 0;
 }

@@ -78,9 +78,10 @@ std::string RunCount(const TCutoff& cutoff) {
 }
 
 /// Why the search stopped at a run's arithmetic error, with what it had found.
-std::string RunFailure(const TCutoff& cutoff) {
+std::string RunFailure(const TCutoffResult& result) {
+  const TCutoff& cutoff = result.Search;
   const std::string failure = "the run at B " + NumberText(cutoff.FailsAt) + " fails with: " + cutoff.Error;
-  if (FailedAtZeroField(cutoff)) return failure;
+  if (result.FailedAtZeroField) return failure;
   if (!cutoff.HasStops) {
     const std::string tried = cutoff.Reaches == 0 ? "at B 0" : "at every B tried, up to " + NumberText(cutoff.Reaches);
     return "the electron passes the anode " + tried + "; " + failure;
@@ -89,7 +90,8 @@ std::string RunFailure(const TCutoff& cutoff) {
          NumberText(cutoff.Stops) + ", and " + failure + " (between them)";
 }
 
-std::string CutoffLine(const TCutoff& cutoff) {
+std::string CutoffLine(const TCutoffResult& result) {
+  const TCutoff& cutoff = result.Search;
   switch (cutoff.Kind) {
     case TCutoffKind::Found:
       return "cutoff B " + NumberText(cutoff.Stops) + " (passes the anode at " + NumberText(cutoff.Reaches) +
@@ -106,7 +108,7 @@ std::string CutoffLine(const TCutoff& cutoff) {
     case TCutoffKind::RunFails:
       break;
   }
-  return "no cutoff found: " + RunFailure(cutoff) + " (" + RunCount(cutoff) + ")\n";
+  return "no cutoff found: " + RunFailure(result) + " (" + RunCount(cutoff) + ")\n";
 }
 
 /// A CSV field: quoted when it holds a comma, a quote or a line break.
@@ -153,34 +155,31 @@ std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
                    {"distinct_pixels", result.DistinctPixels}});
 }
 
-std::string CutoffSummary(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula) {
-  std::string text = InputLine(input, false) + CutoffLine(cutoff);
-  if (FallsBackAtOnce(cutoff)) {
+std::string CutoffSummary(const TCutoffResult& result) {
+  std::string text = InputLine(result.Input, false) + CutoffLine(result);
+  if (result.FallsBackAtOnce) {
     // The conservation laws' B assumes the electron sets out for the anode.
     text += "conservation laws: no B, the electron never leaves the cathode (it is back on it after the first pass)\n";
   } else {
-    text += formula ? "conservation laws: B " + NumberText(*formula) + "\n"
-                    : "conservation laws: no B >= 0 lets the electron reach the anode\n";
+    text += result.Formula ? "conservation laws: B " + NumberText(*result.Formula) + "\n"
+                           : "conservation laws: no B >= 0 lets the electron reach the anode\n";
   }
-  if (const auto difference = RelativeDifference(cutoff, formula)) {
-    text += "relative difference " + NumberText(*difference) + "\n";
-  }
+  if (result.Difference) text += "relative difference " + NumberText(*result.Difference) + "\n";
   return text;
 }
 
-std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula) {
-  const bool found = cutoff.Kind == TCutoffKind::Found;
-  const bool reached = cutoff.Kind != TCutoffKind::NeverReachesAnode && !FailedAtZeroField(cutoff);
-  json object{{"input", Inputs(input, false)},
+std::string CutoffJson(const TCutoffResult& result) {
+  const TCutoff& cutoff = result.Search;
+  json object{{"input", Inputs(result.Input, false)},
               {"result", CutoffKindName(cutoff.Kind)},
-              {"cutoff", Number(found ? std::optional(cutoff.Stops) : std::nullopt)},
-              {"reaches_anode_at", Number(reached ? std::optional(cutoff.Reaches) : std::nullopt)},
+              {"cutoff", Number(result.Cutoff)},
+              {"reaches_anode_at", Number(result.ReachesAt)},
               {"runs", cutoff.Runs},
               {"rounds", cutoff.Rounds},
-              {"outcome_at_zero_field", FailedAtZeroField(cutoff) ? "error" : OutcomeName(cutoff.ZeroField)},
+              {"outcome_at_zero_field", result.FailedAtZeroField ? "error" : OutcomeName(cutoff.ZeroField)},
               {"relative_width", CutoffRelativeWidth},
-              {"formula", Number(formula)},
-              {"relative_difference", Number(RelativeDifference(cutoff, formula))}};
+              {"formula", Number(result.Formula)},
+              {"relative_difference", Number(result.Difference)}};
   if (cutoff.Kind == TCutoffKind::RunFails) {
     // The bracket so far, the failing B and its error.
     object["failing_B"] = cutoff.FailsAt;

@@ -23,14 +23,14 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result);
 std::string TraceJson(const TSimInput& input, const TTraceResult& result);
 
 /// A few lines: the inputs, the cutoff found or why there is none, the formula's.
-std::string CutoffSummary(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula);
+std::string CutoffSummary(const TCutoffResult& result);
 /// {"input": {U, Vo, Angle}, "result", "cutoff", "reaches_anode_at", "runs",
 /// "outcome_at_zero_field", "relative_width", "formula", "relative_difference"};
 /// null where there is no number. When a run's arithmetic error stopped the
 /// search ("result" "run_fails") also "failing_B", "error" and
 /// "does_not_reach_anode_at", and "outcome_at_zero_field" is "error" when that
 /// was the run at B = 0.
-std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula);
+std::string CutoffJson(const TCutoffResult& result);
 
 /// "<name>,outcome,passes,R,flight_time,error"
 std::string SweepCsvHeader(const char* name);

@@ -147,13 +147,14 @@ TEST(CutoffSummary, GivesNoFormulaForAnElectronThatNeverLeavesTheCathode) {
   fallsBack.ZeroField = TRunEnd::Cathode;
   fallsBack.ZeroFieldPasses = 1;
   fallsBack.Runs = 1;
-  const std::string text = CutoffSummary({0, 50, -10, 0}, fallsBack, 0.05027778592054519);
+  const std::string text = CutoffSummary(CutoffResultOf({0, 50, -10, 0}, fallsBack, 0.05027778592054519));
   EXPECT_NE(std::string::npos, text.find("the electron never leaves the cathode")) << text;
   EXPECT_EQ(std::string::npos, text.find("0.0502")) << text;
   // Back later: it did set out, and the formula stands.
   TCutoff backLater = fallsBack;
   backLater.ZeroFieldPasses = 2;
-  EXPECT_NE(std::string::npos, CutoffSummary({0, 50, -10, 0}, backLater, 0.05).find("conservation laws: B 0.05\n"));
+  EXPECT_NE(std::string::npos,
+            CutoffSummary(CutoffResultOf({0, 50, -10, 0}, backLater, 0.05)).find("conservation laws: B 0.05\n"));
 }
 
 TEST(SweepRows, QuoteAnErrorOnlyWhereCsvNeedsIt) {
