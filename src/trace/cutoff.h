@@ -66,8 +66,8 @@ struct TCutoffResult {
   /// the anode. The laws assume it sets out for the anode, which an electron
   /// that FallsBackAtOnce does not.
   std::optional<double> Formula;
-  std::optional<double> Cutoff;     ///< the cutoff found (Search.Kind Found)
-  std::optional<double> ReachesAt;  ///< the largest B tried that passes the anode, when one does
+  std::optional<double> Cutoff;      ///< the cutoff found (Search.Kind Found)
+  std::optional<double> ReachesAt;   ///< the largest B tried that passes the anode, when one does
   std::optional<double> Difference;  ///< (Cutoff - Formula) / Formula, when there are both
   /// At B = 0 the electron is back inside the cathode after its first pass,
   /// so no field is needed to stop it.
