@@ -9,12 +9,15 @@
 /// Whether standard error is a terminal, where a progress line belongs.
 bool StderrIsTerminal();
 
+/// The clock a progress line reads; a test puts its own in place.
+using TClock = std::chrono::steady_clock::time_point (*)();
+
 /// One line on `err`, redrawn with a carriage return at most a few times a
 /// second and cleared when the work is done (or the object goes). Shows
 /// nothing when disabled: standard error is not a terminal, or --quiet.
 class TProgress {
  public:
-  TProgress(std::ostream& err, bool enabled);
+  TProgress(std::ostream& err, bool enabled, TClock now = std::chrono::steady_clock::now);
   ~TProgress();
   TProgress(const TProgress&) = delete;
   TProgress& operator=(const TProgress&) = delete;
@@ -33,6 +36,7 @@ class TProgress {
 
   std::ostream& err_;
   bool enabled_;
+  TClock now_;
   std::chrono::steady_clock::time_point start_, shown_;
   std::size_t width_ = 0;  ///< of the line on the terminal now
 };
