@@ -1,0 +1,29 @@
+// What a signal handler finds: plain atomics, which a handler may read.
+#include "process.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<const TPathChar*> Kept[RemovalSlots];
+std::atomic<std::size_t> ProgressWidth{0};
+
+}  // namespace
+
+int RemoveOnSignal(const TPathChar* path) {
+  for (int slot = 0; slot < RemovalSlots; ++slot) {
+    const TPathChar* empty = nullptr;
+    if (Kept[slot].compare_exchange_strong(empty, path)) return slot;
+  }
+  return -1;
+}
+
+void ForgetOnSignal(int slot) {
+  if (slot >= 0 && slot < RemovalSlots) Kept[slot] = nullptr;
+}
+
+void ProgressShownOnSignal(std::size_t width) { ProgressWidth = width; }
+
+const TPathChar* KeptForRemoval(int slot) { return Kept[slot].load(); }
+
+std::size_t ProgressWidthShown() { return ProgressWidth.load(); }

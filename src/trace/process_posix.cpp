@@ -1,0 +1,66 @@
+// The process's standard descriptors and its fatal signals on POSIX systems.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "process.h"
+
+namespace {
+
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+/// Spaces over the progress line, with write() alone: a handler may call
+/// nothing that allocates or locks.
+void ClearProgressLine() {
+  static constexpr char Spaces[] = "                                                                ";
+  std::size_t width = ProgressWidthShown();
+  if (width == 0) return;
+  const int saved = errno;
+  (void)!write(STDERR_FILENO, "\r", 1);
+  for (std::size_t part; width > 0; width -= part) {
+    part = width < sizeof Spaces - 1 ? width : sizeof Spaces - 1;
+    (void)!write(STDERR_FILENO, Spaces, part);
+  }
+  (void)!write(STDERR_FILENO, "\r", 1);
+  errno = saved;
+}
+
+void EndBySignal(int signal) {
+  for (int slot = 0; slot < RemovalSlots; ++slot) {
+    if (const char* path = KeptForRemoval(slot)) unlink(path);
+  }
+  ClearProgressLine();
+  // The default action, once this handler returns: the signal is blocked
+  // while it runs, so it is delivered then and ends the process.
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+/// A descriptor the program was started without, held on the null device
+/// for reading, so writes to it still fail as they would have.
+void HoldIfClosed(int descriptor) {
+  if (fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) return;
+  const int null = open("/dev/null", O_RDONLY);
+  if (null >= 0 && null != descriptor) {
+    dup2(null, descriptor);
+    close(null);
+  }
+}
+
+}  // namespace
+
+void PrepareProcess() {
+  // In order: each open takes the lowest free descriptor, the one held next.
+  for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) HoldIfClosed(descriptor);
+  struct sigaction action {};
+  action.sa_handler = EndBySignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : EndingSignals) sigaddset(&action.sa_mask, signal);
+  for (int signal : EndingSignals) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
