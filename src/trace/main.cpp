@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "electron_trace.h"
-#include "process.h"
+#include "process_guard.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "output_file_system.h"
-#include "process.h"
+#include "process_guard.h"
 
 namespace fs = std::filesystem;
 namespace sys = output_system;

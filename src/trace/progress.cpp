@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "process.h"
+#include "process_guard.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "process.h"
+#include "process_guard.h"
 
 namespace {
 

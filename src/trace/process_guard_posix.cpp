@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "process.h"
+#include "process_guard.h"
 
 namespace {
 

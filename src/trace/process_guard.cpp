@@ -1,5 +1,5 @@
 // What a signal handler finds: plain atomics, which a handler may read.
-#include "process.h"
+#include "process_guard.h"
 
 #include <atomic>
 
