@@ -89,10 +89,11 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
   const int outFd = settings.Stdout.empty()
                         ? fileno(out)
                         : open(settings.Stdout.c_str(), O_WRONLY | O_CLOEXEC | (settings.AppendToStdout ? O_APPEND : 0));
+  const int errFd = settings.Stderr.empty() ? fileno(err) : open(settings.Stderr.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   TToolRun run;
-  if (out && err && outFd >= 0) {
+  if (out && err && outFd >= 0 && errFd >= 0) {
     const pid_t child = fork();
-    if (child == 0) Exec(settings, outFd, fileno(err), argvPointers.data(), envpPointers.data());
+    if (child == 0) Exec(settings, outFd, errFd, argvPointers.data(), envpPointers.data());
     if (child > 0 && settings.WhileRunning) settings.WhileRunning(child);
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child) {
@@ -101,6 +102,7 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
     }
   }
   if (!settings.Stdout.empty() && outFd >= 0) close(outFd);
+  if (!settings.Stderr.empty() && errFd >= 0) close(errFd);
   if (out) run.Out = ReadAll(out);
   if (err) run.Err = ReadAll(err);
   return run;

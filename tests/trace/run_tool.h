@@ -18,6 +18,7 @@ struct TRunSettings {
   std::vector<std::string> Environment;  ///< "NAME=value", over this process's own
   std::string Directory;                 ///< working folder; empty: this one's
   std::string Stdout;                    ///< a file to send stdout to; empty: captured
+  std::string Stderr;                    ///< a file (a terminal, say) to send stderr to; empty: captured (POSIX)
   std::int64_t FileSizeLimit = 0;        ///< bytes any file it writes may hold; 0: no limit
   bool AppendToStdout = false;           ///< Stdout opened to append, as ">>" opens it (POSIX)
   std::vector<int> Closed;               ///< standard descriptors it starts without (POSIX)

@@ -7,7 +7,10 @@
 
 #ifndef _WIN32
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,7 +201,9 @@ TEST(ReplacedFile, KeepsItsModeAndOwner) {
   const bool root = geteuid() == 0;
   constexpr uid_t Owner = 12345;
   constexpr gid_t Group = 23456;
-  if (root) ASSERT_EQ(0, chown(old.c_str(), Owner, Group));
+  if (root) {
+    ASSERT_EQ(0, chown(old.c_str(), Owner, Group));
+  }
   TRunSettings settings;
   settings.Directory = folder.Path().string();
   const TToolRun run = RunTool({"--separator", ",", "--max-passes", "3", "--csv", "old.csv"}, settings);
@@ -210,6 +215,54 @@ TEST(ReplacedFile, KeepsItsModeAndOwner) {
   if (!root) GTEST_SKIP() << "the owner is kept only by the superuser";
   EXPECT_EQ(Owner, status.st_uid);
   EXPECT_EQ(Group, status.st_gid);
+}
+
+/// What the terminal of `master` received until `done` says enough or nothing comes for a while.
+template <class TDone>
+std::string ReadTerminal(int master, std::string shown, TDone done) {
+  char buffer[4096];
+  pollfd ready{master, POLLIN, 0};
+  while (!done(shown) && poll(&ready, 1, 2000) > 0) {
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;  // the last writer gone
+    shown.append(buffer, std::size_t(got));
+  }
+  return shown;
+}
+
+// On a terminal of 30 columns the line stays within 29 of them, and a
+// signal clears it before the process dies of it.
+TEST(ProgressLine, FitsANarrowTerminalAndGoesWithTheSignal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(0, grantpt(master));
+  ASSERT_EQ(0, unlockpt(master));
+  winsize size{};
+  size.ws_col = 30;
+  size.ws_row = 24;
+  ASSERT_EQ(0, ioctl(master, TIOCSWINSZ, &size));
+  TRunSettings settings;
+  settings.Stderr = ptsname(master);
+  std::string shown;
+  settings.WhileRunning = [&](int process) {
+    // Two redraws, so the line has been drawn over once.
+    shown = ReadTerminal(master, "", [](const std::string& text) { return std::count(text.begin(), text.end(), '\r') >= 2; });
+    kill(process, SIGINT);
+  };
+  const TToolRun run = RunTool({"sweep", "--separator", ",", "--Angle", "1,5707:1,5709:60", "--jobs", "2"}, settings);
+  shown = ReadTerminal(master, shown, [](const std::string&) { return false; });
+  close(master);
+  EXPECT_EQ(SIGINT, run.Signal);
+  ASSERT_GE(std::count(shown.begin(), shown.end(), '\r'), 3) << shown;
+  EXPECT_EQ(0u, shown.find("\rsweep: values ")) << shown;
+  for (std::size_t at = 0; (at = shown.find('\r', at)) != std::string::npos; ++at) {
+    const std::size_t next = shown.find('\r', at + 1);
+    EXPECT_LE((next == std::string::npos ? shown.size() : next) - at - 1, 29u) << "a line wider than the terminal";
+  }
+  // Cleared at the end: the last line's width in spaces between carriage returns.
+  const std::size_t last = shown.rfind('\r', shown.size() - 2);
+  ASSERT_NE(std::string::npos, last);
+  EXPECT_EQ("\r" + std::string(shown.size() - last - 2, ' ') + "\r", shown.substr(last)) << shown;
 }
 
 }  // namespace
