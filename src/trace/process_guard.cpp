@@ -26,4 +26,14 @@ void ProgressShownOnSignal(std::size_t width) { ProgressWidth = width; }
 
 const TPathChar* KeptForRemoval(int slot) { return Kept[slot].load(); }
 
-std::size_t ProgressWidthShown() { return ProgressWidth.load(); }
+void ClearProgressLine(void (*write)(const char* bytes, std::size_t size)) {
+  static constexpr char Spaces[] = "                                                                ";
+  std::size_t width = ProgressWidth.load();
+  if (width == 0) return;
+  write("\r", 1);
+  for (std::size_t part; width > 0; width -= part) {
+    part = width < sizeof Spaces - 1 ? width : sizeof Spaces - 1;
+    write(Spaces, part);
+  }
+  write("\r", 1);
+}

@@ -34,4 +34,6 @@ void ProgressShownOnSignal(std::size_t width);
 inline constexpr int RemovalSlots = 8;
 /// The file of a slot, or nullptr.
 const TPathChar* KeptForRemoval(int slot);
-std::size_t ProgressWidthShown();
+/// Writes, with `write` alone, what clears the progress line shown: a
+/// carriage return, spaces over it, a carriage return.
+void ClearProgressLine(void (*write)(const char* bytes, std::size_t size));

@@ -11,27 +11,14 @@ namespace {
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-/// Spaces over the progress line, with write() alone: a handler may call
-/// nothing that allocates or locks.
-void ClearProgressLine() {
-  static constexpr char Spaces[] = "                                                                ";
-  std::size_t width = ProgressWidthShown();
-  if (width == 0) return;
-  const int saved = errno;
-  (void)!write(STDERR_FILENO, "\r", 1);
-  for (std::size_t part; width > 0; width -= part) {
-    part = width < sizeof Spaces - 1 ? width : sizeof Spaces - 1;
-    (void)!write(STDERR_FILENO, Spaces, part);
-  }
-  (void)!write(STDERR_FILENO, "\r", 1);
-  errno = saved;
-}
+/// write() alone: a handler may call nothing that allocates or locks.
+void WriteToStderr(const char* bytes, std::size_t size) { (void)!write(STDERR_FILENO, bytes, size); }
 
 void EndBySignal(int signal) {
   for (int slot = 0; slot < RemovalSlots; ++slot) {
     if (const char* path = KeptForRemoval(slot)) unlink(path);
   }
-  ClearProgressLine();
+  ClearProgressLine(WriteToStderr);
   // The default action, once this handler returns: the signal is blocked
   // while it runs, so it is delivered then and ends the process.
   ::signal(signal, SIG_DFL);

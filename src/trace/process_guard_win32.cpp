@@ -11,18 +11,9 @@ namespace {
 /// The status a console program's Ctrl+C ends it with (STATUS_CONTROL_C_EXIT).
 constexpr UINT ControlCExit = 0xC000013A;
 
-void ClearProgressLine() {
-  std::size_t width = ProgressWidthShown();
-  if (width == 0) return;
-  static constexpr char Spaces[] = "                                                                ";
-  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+void WriteToStderr(const char* bytes, std::size_t size) {
   DWORD written = 0;
-  WriteFile(err, "\r", 1, &written, nullptr);
-  for (std::size_t part; width > 0; width -= part) {
-    part = width < sizeof Spaces - 1 ? width : sizeof Spaces - 1;
-    WriteFile(err, Spaces, DWORD(part), &written, nullptr);
-  }
-  WriteFile(err, "\r", 1, &written, nullptr);
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes, DWORD(size), &written, nullptr);
 }
 
 /// Runs on a thread of its own while the program goes on: the files kept
@@ -33,7 +24,7 @@ BOOL WINAPI EndByControl(DWORD event) {
   for (int slot = 0; slot < RemovalSlots; ++slot) {
     if (const wchar_t* path = KeptForRemoval(slot)) DeleteFileW(path);
   }
-  ClearProgressLine();
+  ClearProgressLine(WriteToStderr);
   TerminateProcess(GetCurrentProcess(), ControlCExit);
   return TRUE;
 }
