@@ -118,16 +118,17 @@ void TOutputFile::OpenInPlace(int descriptor) {
 }
 
 void TOutputFile::CreateTemporary() {
-  for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
+  int error = EEXIST;  // a name another file has: the next one is tried
+  for (int attempt = 0; attempt < TemporaryAttempts && error == EEXIST; ++attempt) {
     temporary_ = TemporaryName(target_);
+    // A signal between the file's creation and its entry would leave it behind.
+    HoldEndingSignals();
     descriptor_ = sys::CreateTemporary(temporary_);
-    if (descriptor_ >= 0) {
-      removalSlot_ = RemoveOnSignal(temporary_.c_str());
-      return;
-    }
-    if (errno != EEXIST) break;
+    error = errno;
+    if (descriptor_ >= 0) removalSlot_ = RemoveOnSignal(temporary_.c_str());
+    ReleaseEndingSignals();
+    if (descriptor_ >= 0) return;
   }
-  const int error = errno;
   temporary_.clear();
   Fail(error);
 }

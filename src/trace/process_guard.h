@@ -26,6 +26,12 @@ int RemoveOnSignal(const TPathChar* path);
 /// The file of `slot` is no longer removed on a signal; -1 does nothing.
 void ForgetOnSignal(int slot);
 
+/// Between these two, on this thread, the signals that end the process wait,
+/// so that a file and its entry for removal come into being together. (On
+/// Windows, whose console handler runs on a thread of its own, nothing.)
+void HoldEndingSignals();
+void ReleaseEndingSignals();
+
 /// The width of the progress line now on standard error, which a signal
 /// clears; 0 when none is shown.
 void ProgressShownOnSignal(std::size_t width);

@@ -1,5 +1,6 @@
 // The process's standard descriptors and its fatal signals on POSIX systems.
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -36,15 +37,30 @@ void HoldIfClosed(int descriptor) {
   }
 }
 
+sigset_t EndingSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : EndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
+thread_local sigset_t HeldFrom;
+
 }  // namespace
+
+void HoldEndingSignals() {
+  const sigset_t ending = EndingSignalSet();
+  pthread_sigmask(SIG_BLOCK, &ending, &HeldFrom);
+}
+
+void ReleaseEndingSignals() { pthread_sigmask(SIG_SETMASK, &HeldFrom, nullptr); }
 
 void PrepareProcess() {
   // In order: each open takes the lowest free descriptor, the one held next.
   for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) HoldIfClosed(descriptor);
   struct sigaction action {};
   action.sa_handler = EndBySignal;
-  sigemptyset(&action.sa_mask);
-  for (int signal : EndingSignals) sigaddset(&action.sa_mask, signal);
+  action.sa_mask = EndingSignalSet();
   for (int signal : EndingSignals) {
     struct sigaction before {};
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;

@@ -43,6 +43,10 @@ void HoldIfClosed(DWORD stream, int descriptor) {
 
 }  // namespace
 
+void HoldEndingSignals() {}
+
+void ReleaseEndingSignals() {}
+
 void PrepareProcess() {
   HoldIfClosed(STD_INPUT_HANDLE, 0);
   HoldIfClosed(STD_OUTPUT_HANDLE, 1);

@@ -22,6 +22,7 @@
 #include <random>
 #include <thread>
 
+#include "options.h"
 #include "run_tool.h"
 
 namespace {
@@ -72,12 +73,19 @@ const TStreamCase Cases[] = {
     {"closed-stdout-and-stderr", {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png"}, {"s.png=old"},
      {1, 2}, {}, 0, 1, "", {{"s.png", PngSignature, true}}, {"s.png"}},
     // Standard output named as a file: written in place, in order, appended to.
+    // (Here and not in the golden table, whose stdout is a deleted file: a
+    // tool that renamed over what /dev/stdout names would replace the link.)
     {"dev-stdout-appended", {"--separator", ",", "--max-passes", "3", "--csv", "/dev/stdout"}, {"log.txt=log\n"}, {},
      "log.txt", 0, 0, "", {{"log.txt", "log\n" + Csv3 + Summary3}}, {"log.txt"}},
     {"dash-appended", {"--separator", ",", "--max-passes", "3", "--csv", "-"}, {"log.txt=log\n"}, {}, "log.txt", 0,
      0, "", {{"log.txt", "log\n" + Csv3 + Summary3}}, {"log.txt"}},
     {"own-stdout-by-name", {"--separator", ",", "--max-passes", "3", "--csv", "log.txt"}, {"log.txt=log\n"}, {},
      "log.txt", 0, 0, "", {{"log.txt", "log\n" + Csv3 + Summary3}}, {"log.txt"}},
+    // Named twice, through "-" and a name of its own.
+    {"dash-and-dev-stdout", {"--separator", ",", "--max-passes", "3", "--csv", "-", "--png", "/dev/stdout"},
+     {"log.txt=log\n"}, {}, "log.txt", 0, 2,
+     "electron-trace: --csv and --png name the same file, '/dev/stdout'\n\n" + UsageText(), {{"log.txt", "log\n"}},
+     {"log.txt"}},
     {"dash-on-closed-stdout", {"--separator", ",", "--max-passes", "3", "--csv", "-"}, {}, {1}, {}, 0, 1,
      "Cannot write the CSV file '-': Bad file descriptor.\n"},
     {"name-of-254-bytes", {"--separator", ",", "--max-passes", "3", "--csv", LongName}, {}, {}, {}, 0, 0, "",
