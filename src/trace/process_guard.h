@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <filesystem>
 
-/// What electron-trace's main() does first. A standard descriptor (0, 1, 2)
-/// the program was started without is held on the null device, opened for
-/// reading only: a file the tool opens can then never become its standard
-/// output, and a write to that stream still fails with "Bad file
-/// descriptor". Then the signals that end the process (SIGINT, SIGTERM,
+/// What electron-trace's main() does first. On POSIX systems a standard
+/// descriptor (0, 1, 2) the program was started without is held on the null
+/// device, opened for reading only: a file the tool opens can then never
+/// become its standard output, and a write to that stream still fails with
+/// "Bad file descriptor". Then the signals that end the process (SIGINT, SIGTERM,
 /// SIGHUP, SIGPIPE; on Windows Ctrl+C, Ctrl+Break and closing the console)
 /// first remove the files kept for removal and clear the progress line, and
 /// the process then dies of the signal as it would have (a shell sees 130,

@@ -1,7 +1,4 @@
-// The process's standard descriptors and the console's Ctrl+C, Ctrl+Break
-// and close on Windows.
-#include <fcntl.h>
-#include <io.h>
+// The console's Ctrl+C, Ctrl+Break and close on Windows.
 #include <windows.h>
 
 #include "process_guard.h"
@@ -29,18 +26,6 @@ BOOL WINAPI EndByControl(DWORD event) {
   return TRUE;
 }
 
-/// A standard stream the program was started without, held on the null
-/// device for reading, so writes to it still fail as they would have.
-void HoldIfClosed(DWORD stream, int descriptor) {
-  const HANDLE handle = GetStdHandle(stream);
-  if (handle != nullptr && handle != INVALID_HANDLE_VALUE) return;
-  const int null = _open("NUL", _O_RDONLY | _O_BINARY);
-  if (null >= 0 && null != descriptor) {
-    _dup2(null, descriptor);
-    _close(null);
-  }
-}
-
 }  // namespace
 
 void HoldEndingSignals() {}
@@ -48,9 +33,9 @@ void HoldEndingSignals() {}
 void ReleaseEndingSignals() {}
 
 void PrepareProcess() {
-  HoldIfClosed(STD_INPUT_HANDLE, 0);
-  HoldIfClosed(STD_OUTPUT_HANDLE, 1);
-  HoldIfClosed(STD_ERROR_HANDLE, 2);
+  // The C runtime keeps 0, 1 and 2 for the standard streams even when the
+  // program starts without them, so there is nothing to hold; a write to
+  // such a stream fails with "Bad file descriptor" (the streams test).
   // A process started with Ctrl+C ignored keeps ignoring it: the system then calls no handler for it.
   SetConsoleCtrlHandler(EndByControl, TRUE);
 }

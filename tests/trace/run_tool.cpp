@@ -180,6 +180,9 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = out;
   startup.hStdError = err;
+  // A stream it starts without has no handle.
+  HANDLE* streams[] = {&startup.hStdInput, &startup.hStdOutput, &startup.hStdError};
+  for (int closed : settings.Closed) *streams[closed] = nullptr;
   PROCESS_INFORMATION process{};
   const std::wstring directory = Wide(settings.Directory);
   TToolRun run;

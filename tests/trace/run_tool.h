@@ -21,7 +21,7 @@ struct TRunSettings {
   std::string Stderr;                    ///< a file (a terminal, say) to send stderr to; empty: captured (POSIX)
   std::int64_t FileSizeLimit = 0;        ///< bytes any file it writes may hold; 0: no limit
   bool AppendToStdout = false;           ///< Stdout opened to append, as ">>" opens it (POSIX)
-  std::vector<int> Closed;               ///< standard descriptors it starts without (POSIX)
+  std::vector<int> Closed;               ///< standard descriptors (0, 1, 2) it starts without
   std::function<void(int process)> WhileRunning;  ///< called once it started, before it is waited for (POSIX)
 };
 

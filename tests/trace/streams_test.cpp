@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -64,14 +64,15 @@ struct TStreamCase {
   std::string Err = {};
   std::vector<TFileWanted> Files = {};
   std::vector<std::string> Listing = {};  ///< everything in the folder afterwards: no debris
+  bool PosixOnly = true;  ///< /dev names, appending, signals: not on Windows
 };
 
 const TStreamCase Cases[] = {
     // A file opened while stdout is closed took descriptor 1, and the rows went into it.
     {"closed-stdout-sweep", {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png", "--jobs", "4"},
-     {"s.png=old"}, {1}, {}, 0, 1, BadDescriptor, {{"s.png", PngSignature, true}}, {"s.png"}},
+     {"s.png=old"}, {1}, {}, 0, 1, BadDescriptor, {{"s.png", PngSignature, true}}, {"s.png"}, false},
     {"closed-stdout-and-stderr", {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png"}, {"s.png=old"},
-     {1, 2}, {}, 0, 1, "", {{"s.png", PngSignature, true}}, {"s.png"}},
+     {1, 2}, {}, 0, 1, "", {{"s.png", PngSignature, true}}, {"s.png"}, false},
     // Standard output named as a file: written in place, in order, appended to.
     // (Here and not in the golden table, whose stdout is a deleted file: a
     // tool that renamed over what /dev/stdout names would replace the link.)
@@ -90,12 +91,14 @@ const TStreamCase Cases[] = {
      "Cannot write the CSV file '-': Bad file descriptor.\n"},
     {"name-of-254-bytes", {"--separator", ",", "--max-passes", "3", "--csv", LongName}, {}, {}, {}, 0, 0, "",
      {{LongName, Csv3}}, {LongName}},
+#ifndef _WIN32
     // Stopped while the temporary file exists: the old file as it was, nothing else.
     {"sigint-trace", LongTrace, {"old.csv=old\n"}, {}, {}, SIGINT, SIGINT, "", {{"old.csv", "old\n"}}, {"old.csv"}},
     {"sigterm-trace", LongTrace, {"old.csv=old\n"}, {}, {}, SIGTERM, SIGTERM, "", {{"old.csv", "old\n"}}, {"old.csv"}},
     {"sighup-trace", LongTrace, {"old.csv=old\n"}, {}, {}, SIGHUP, SIGHUP, "", {{"old.csv", "old\n"}}, {"old.csv"}},
     {"sigpipe-trace", LongTrace, {"old.csv=old\n"}, {}, {}, SIGPIPE, SIGPIPE, "", {{"old.csv", "old\n"}}, {"old.csv"}},
     {"sigterm-sweep", LongSweep, {}, {}, {}, SIGTERM, SIGTERM},
+#endif
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -133,6 +136,7 @@ void Prepare(const std::vector<std::string>& before, const fs::path& folder) {
   }
 }
 
+#ifndef _WIN32
 /// The permissions of the first hidden file to appear in `folder`, the
 /// temporary one, once it is there; then `signal` to `process`.
 struct TSignalWhenTemporary {
@@ -154,6 +158,7 @@ struct TSignalWhenTemporary {
     kill(process, SIGKILL);  // never seen: the case fails on its status
   }
 };
+#endif
 
 void PrintTo(const TStreamCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -161,6 +166,9 @@ class StreamCase : public testing::TestWithParam<TStreamCase> {};
 
 TEST_P(StreamCase, LosesNothing) {
   const TStreamCase& c = GetParam();
+#ifdef _WIN32
+  if (c.PosixOnly) GTEST_SKIP() << "needs a POSIX system";
+#endif
   const TCaseFolder folder;
   Prepare(c.Before, folder.Path());
   TRunSettings settings;
@@ -172,7 +180,9 @@ TEST_P(StreamCase, LosesNothing) {
     settings.AppendToStdout = true;
   }
   fs::perms temporary = fs::perms::unknown;
+#ifndef _WIN32
   if (c.Send != 0) settings.WhileRunning = TSignalWhenTemporary{folder.Path(), c.Send, &temporary};
+#endif
 
   const TToolRun run = RunTool(c.Args, settings);
   if (c.Send != 0) {
@@ -199,6 +209,8 @@ std::string CaseName(const testing::TestParamInfo<TStreamCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, StreamCase, testing::ValuesIn(Cases), CaseName);
+
+#ifndef _WIN32
 
 // A replaced file keeps its mode and, when the superuser replaces it, its owner and group.
 TEST(ReplacedFile, KeepsItsModeAndOwner) {
@@ -273,6 +285,6 @@ TEST(ProgressLine, FitsANarrowTerminalAndGoesWithTheSignal) {
   EXPECT_EQ("\r" + std::string(shown.size() - last - 2, ' ') + "\r", shown.substr(last)) << shown;
 }
 
-}  // namespace
-
 #endif
+
+}  // namespace
