@@ -73,9 +73,12 @@ std::size_t TProgress::Room() const {
 }
 
 void TProgress::Show(const std::string& text) {
-  const std::string line = Fitted(text, Room());
+  const std::size_t room = Room();
+  const std::string line = Fitted(text, room);
+  // Spaces over what is left of the longer line before, within the width.
+  const std::size_t before = std::min(width_, room);
   err_ << '\r' << line;
-  if (line.size() < width_) err_ << std::string(width_ - line.size(), ' ');
+  if (line.size() < before) err_ << std::string(before - line.size(), ' ');
   err_ << std::flush;
   width_ = line.size();
   ProgressShownOnSignal(width_);
