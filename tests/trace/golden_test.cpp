@@ -227,8 +227,10 @@ const TGoldenCase Cases[] = {
     {"output-full-sweep", {"sweep", "--separator", ",", "--B", "0:0,05:3"}, {}, {}, {}, "/dev/full", 0, true},
     {"output-full-sweep-json", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--json"}, {}, {}, {}, "/dev/full", 0,
      true},
-    {"output-full-sweep-png", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--png", "s.png"}, {"s.png"}, {}, {},
-     "/dev/full", 0, true},
+    // On one thread: with more, the picture held the paths of however many
+    // runs had ended before the first row failed.
+    {"output-full-sweep-png", {"sweep", "--jobs", "1", "--separator", ",", "--B", "0:0,05:3", "--png", "s.png"},
+     {"s.png"}, {}, {}, "/dev/full", 0, true},
 
     // The cutoff field.
     {"cutoff-default", {"cutoff", "--jobs", "1", "--separator", ","}},
