@@ -24,6 +24,9 @@ struct TOptionSpec {
   unsigned Forms;     ///< the forms that take it (TForm bits)
   bool InSynopsis;    ///< shown in the forms' synopsis lines
   const char* Help;   ///< its line in the usage, after the name and value
+  /// Given twice it still means the same (asking for the usage twice);
+  /// any other option given twice is an error.
+  bool MayRepeat = false;
 };
 
 inline constexpr TOptionSpec OptionTable[] = {
@@ -39,8 +42,8 @@ inline constexpr TOptionSpec OptionTable[] = {
     {"csv", nullptr, "FILE", TraceForm, true, "write each plotted position to FILE"},
     {"png", nullptr, "FILE", TraceForm | SweepForm, true, "write the drawing area after the run (sweep: all paths)"},
     {"quiet", nullptr, nullptr, EveryForm, true, "no progress line on a terminal"},
-    {"help", "h", nullptr, EveryForm, false, "print this text"},
-    {"version", nullptr, nullptr, EveryForm, false, "print the version"},
+    {"help", "h", nullptr, EveryForm, false, "print this text", true},
+    {"version", nullptr, nullptr, EveryForm, false, "print the version", true},
 };
 
 /// The forms of a command.

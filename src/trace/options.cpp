@@ -6,11 +6,12 @@
 #include "options.h"
 
 #include <charconv>
-#include <filesystem>
+#include <limits>
 #include <map>
 
 #include "electron_version.h"
 #include "option_table.h"
+#include "output_file.h"
 #include "parallel.h"
 #include "regional.h"
 
@@ -133,12 +134,19 @@ void CheckSplit(const TSplit& split) {
   }
 }
 
-/// The option's value, if given; given twice, it is an error rather than the
-/// last one silently winning.
+/// Given twice, an option is an error rather than the last one silently winning.
+void GivenOnce(const TSplit& split, const std::string& name) {
+  const auto given = split.Given.find(name);
+  if (given != split.Given.end() && given->second.size() > 1) {
+    throw EUsageError("--" + name + " can be given only once");
+  }
+}
+
+/// The option's value, if given.
 std::optional<std::string> Value(const TSplit& split, const std::string& name) {
+  GivenOnce(split, name);
   const auto given = split.Given.find(name);
   if (given == split.Given.end()) return std::nullopt;
-  if (given->second.size() > 1) throw EUsageError("--" + name + " can be given only once");
   return given->second.front();
 }
 
@@ -169,8 +177,13 @@ std::int64_t ReadMaxPasses(const TSplit& split) {
   const std::optional<std::string> text = Value(split, "max-passes");
   if (!text) return MaxPasses;
   std::int64_t count = 0;
-  if (!ReadCount(*text, count)) throw EUsageError("--max-passes takes a non-negative integer");
-  return count;
+  if (ReadCount(*text, count)) return count;
+  const bool digits = text->find_first_not_of("0123456789") == std::string::npos;
+  if (!text->empty() && digits) {
+    throw EUsageError("--max-passes takes a non-negative integer up to " +
+                      std::to_string(std::numeric_limits<std::int64_t>::max()));
+  }
+  throw EUsageError("--max-passes takes a non-negative integer");
 }
 
 int ReadJobs(const TSplit& split) {
@@ -208,24 +221,10 @@ void ReadSweep(TOptions& options) {
   if (!options.Swept) throw EUsageError("a sweep needs one of --B, --U, --Vo, --Angle as FROM:TO:STEPS");
 }
 
-/// Two spellings of one file ("x", "./x", a link to it): writing both would
-/// leave only the one written last.
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  const fs::path first(std::u8string(a.begin(), a.end())), second(std::u8string(b.begin(), b.end()));
-  std::error_code ignored;
-  if (fs::equivalent(first, second, ignored)) return true;
-  // Neither there yet: the same once made absolute, with links and dots resolved.
-  std::error_code firstError, secondError;
-  const fs::path firstPath = fs::weakly_canonical(fs::absolute(first, firstError), firstError);
-  const fs::path secondPath = fs::weakly_canonical(fs::absolute(second, secondError), secondError);
-  return !firstError && !secondError && firstPath == secondPath;
-}
-
 void ReadFiles(const TSplit& split, TOptions& options) {
   options.Csv = Value(split, "csv");
   options.Png = Value(split, "png");
-  if (options.Csv && options.Png && SameFile(*options.Csv, *options.Png)) {
+  if (options.Csv && options.Png && SameOutputFile(*options.Csv, *options.Png)) {
     throw EUsageError("--csv and --png name the same file, '" + *options.Png + "'");
   }
 }
@@ -238,7 +237,7 @@ TOptions ReadOptions(const TSplit& split, TCommand command) {
   }
   // An option given twice is refused before any is read.
   for (const TOptionSpec& option : OptionTable) {
-    if (option.Value && FindOption(command, option.Name)) Value(split, option.Name);
+    if (!option.MayRepeat && FindOption(command, option.Name)) GivenOnce(split, option.Name);
   }
   TOptions options;
   options.Command = command;

@@ -27,8 +27,9 @@ struct TGoldenCase {
   std::vector<std::string> Args;
   /// Files the run may write or must leave alone, relative to its folder.
   std::vector<std::string> Files = {};
-  /// Made before the run: a folder when the name ends in "/", else a copy
-  /// of the golden file named after the colon ("keep.png:files-png.path.png").
+  /// Made before the run: a folder when the name ends in "/", a symbolic
+  /// link to the name after "->" ("l.png->x.png"), else a copy of the golden
+  /// file named after the colon ("keep.png:files-png.path.png").
   std::vector<std::string> Before = {};
   std::vector<std::string> Environment = {};
   std::string Stdout = {};  ///< a file for stdout, such as a device that is always full
@@ -76,7 +77,9 @@ const TGoldenCase Cases[] = {
     {.Name = "trace-no-pass",
      .Args = {"--separator", ",", "--max-passes", "0"},
      .Changed = "gave an R of 0 although no pass had measured one"},
-    {"trace-no-pass-json", {"--separator", ",", "--max-passes", "0", "--json"}},
+    {.Name = "trace-no-pass-json",
+     .Args = {"--separator", ",", "--max-passes", "0", "--json"},
+     .Changed = "gave R 0 for an electron at its start, R 0.2"},
     {.Name = "trace-small-numbers",
      .Args = {"--separator", ".", "--B", "1e-7", "--U", "0.0001", "--Vo", "0.00002", "--max-passes", "3"},
      .Changed = "said U 1e-04 for 0.0001"},
@@ -139,7 +142,10 @@ const TGoldenCase Cases[] = {
     {"usage-max-passes-fraction", {"--max-passes", "1.5"}},
     {"usage-max-passes-empty", {"--max-passes", ""}},
     {"usage-max-passes-plus", {"--max-passes", "+5"}},
-    {"usage-max-passes-huge", {"--max-passes", "99999999999999999999"}},
+    {.Name = "usage-max-passes-huge",
+     .Args = {"--max-passes", "99999999999999999999"},
+     .Changed = "said only \"a non-negative integer\" for one too large"},
+    {"usage-max-passes-beyond-range", {"--max-passes", "9223372036854775808"}},
     {"usage-separator-empty", {"--separator", ""}},
     {"usage-separator-two", {"--separator", ",,"}},
     {"usage-sweep-no-range", {"sweep"}},
@@ -162,6 +168,19 @@ const TGoldenCase Cases[] = {
      .Args = {"--separator", ",", "--csv", "x", "--png", "./x"},
      .Files = {"x"},
      .Changed = "one file as both CSV and PNG kept only the PNG"},
+    {"usage-same-file-dash", {"--separator", ",", "--csv", "-", "--png", "-"}},
+    {.Name = "usage-same-file-link-to-new",
+     .Args = {"--separator", ",", "--csv", "xl.png", "--png", "x.png"},
+     .Files = {"x.png"},
+     .Before = {"xl.png->x.png"},
+     .PosixOnly = true,
+     .Changed = "a link to a name with no file yet hid the same file, the CSV lost"},
+    {.Name = "usage-repeated-json",
+     .Args = {"--separator", ",", "--json", "--json"},
+     .Changed = "a flag given twice was taken"},
+    {.Name = "usage-repeated-quiet",
+     .Args = {"sweep", "--B", "0:1:2", "--quiet", "--quiet"},
+     .Changed = "a flag given twice was taken"},
     {.Name = "usage-separator-e",
      .Args = {"--separator", "e", "--B", "1e5"},
      .Changed = "a separator that is part of a number's own syntax read 1e5 as 1.5"},
@@ -184,6 +203,9 @@ const TGoldenCase Cases[] = {
     {.Name = "convert-control-characters",
      .Args = {"--separator", ",", "--B", "\x1b[31mred\tx\n"},
      .Changed = "control characters reached the terminal as they were"},
+    {.Name = "convert-bidi-controls",
+     .Args = {"--separator", ",", "--B", "\u202e1gnp.exe\u2066x\u200f"},
+     .Changed = "the bidirectional controls reordered the message on the screen"},
     {.Name = "convert-invalid-byte",
      .Args = {"--separator", ",", "--B", "a\xff"},
      .PosixOnly = true,
@@ -216,6 +238,12 @@ const TGoldenCase Cases[] = {
     {.Name = "files-conversion-error",
      .Args = {"--B", "abc", "--csv", "path.csv", "--png", "path.png"},
      .Files = {"path.csv", "path.png"}},
+    {"files-csv-stdout", {"--separator", ",", "--max-passes", "3", "--csv", "-"}},
+    {.Name = "files-csv-link-to-new",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "l.csv"},
+     .Files = {"sub/new.csv"},
+     .Before = {"sub/", "l.csv->sub/new.csv"},
+     .PosixOnly = true},
     {"file-csv-no-folder", {"--separator", ",", "--csv", "no-such-folder/path.csv"}},
     {"file-png-no-folder", {"--separator", ",", "--png", "no-such-folder/path.png", "--json"}},
     {"file-png-no-folder-before-overflow", Plus(OverflowInPass2, {"--png", "no-such-folder/path.png"})},
@@ -276,8 +304,10 @@ const TGoldenCase Cases[] = {
      .Args = {"sweep", "--separator", ",", "--B", "0:0,05:3", "--json"},
      .Stdout = "/dev/full",
      .PosixOnly = true},
+    // On one thread: with more, the picture held the paths of however many
+    // runs had ended before the first row failed.
     {.Name = "output-full-sweep-png",
-     .Args = {"sweep", "--separator", ",", "--B", "0:0,05:3", "--png", "s.png"},
+     .Args = {"sweep", "--jobs", "1", "--separator", ",", "--B", "0:0,05:3", "--png", "s.png"},
      .Files = {"s.png"},
      .Stdout = "/dev/full",
      .PosixOnly = true},
@@ -317,6 +347,9 @@ const TGoldenCase Cases[] = {
      .Files = {"sweep.png"}},
     {"sweep-failed-rows", {"sweep", "--separator", ".", "--B", "0:2e306:3"}},
     {"sweep-failed-rows-json", {"sweep", "--separator", ".", "--B", "0:2e306:3", "--json"}},
+    {.Name = "sweep-no-pass",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,1:2", "--max-passes", "0"},
+     .Changed = "gave R 0 for electrons at their start, R 0.2"},
     {"sweep-one-value", {"sweep", "--separator", ".", "--B", "0.05:0.050:1"}},
     {"sweep-bad-end", {"sweep", "--separator", ".", "--B", "0:abc:3"}},
     {"sweep-bad-other-box", {"sweep", "--separator", ".", "--B", "0:1:3", "--U", "u"}},
@@ -356,6 +389,10 @@ void Prepare(const TGoldenCase& c, const fs::path& folder) {
   for (const std::string& before : c.Before) {
     if (before.back() == '/') {
       fs::create_directories(folder / before);
+      continue;
+    }
+    if (const auto arrow = before.find("->"); arrow != std::string::npos) {
+      fs::create_symlink(before.substr(arrow + 2), folder / before.substr(0, arrow));
       continue;
     }
     const auto colon = before.find(':');

@@ -17,7 +17,7 @@ void Wait(int milliseconds) { testNow += std::chrono::milliseconds(milliseconds)
 TEST(Progress, ShowsNothingWhenNotAskedFor) {
   std::ostringstream err;
   {
-    TProgress progress(err, false, TestClock);
+    TProgress progress(err, false, {}, TestClock);
     Wait(300);
     progress.Count("sweep: values", 3, 10);
     progress.Text("trace: pass 1");
@@ -28,7 +28,7 @@ TEST(Progress, ShowsNothingWhenNotAskedFor) {
 TEST(Progress, RedrawsOneLineInPlaceAndClearsIt) {
   std::ostringstream err;
   {
-    TProgress progress(err, true, TestClock);
+    TProgress progress(err, true, {}, TestClock);
     Wait(249);
     progress.Count("sweep: values", 1, 4);  // too soon after the start: not shown
     EXPECT_EQ("", err.str());
@@ -45,6 +45,47 @@ TEST(Progress, RedrawsOneLineInPlaceAndClearsIt) {
   const std::string all = err.str();
   const std::size_t width = (all.size() - 3) / 2;
   EXPECT_EQ("\r" + std::string(width, ' ') + "\r", all.substr(width + 1)) << "cleared at the end";
+}
+
+std::size_t FortyColumns() { return 40; }
+std::size_t UnknownWidth() { return 0; }
+bool Shares() { return true; }
+bool DoesNotShare() { return false; }
+
+/// What `text` leaves on the terminal, shown after the first redraw interval.
+std::string Shown(const std::string& text, TTerminal terminal) {
+  std::ostringstream err;
+  TProgress progress(err, true, terminal, TestClock);
+  Wait(300);
+  progress.Text(text);
+  return err.str();
+}
+
+TEST(Progress, FitsTheTerminalsWidthAndNeverWraps) {
+  const std::string pass(120, 'p');
+  const struct {
+    TTerminal Terminal;
+    std::size_t Width;  ///< of the line drawn, one column short of the terminal's
+  } cases[] = {{{FortyColumns, DoesNotShare}, 39}, {{UnknownWidth, DoesNotShare}, 79}};
+  for (const auto& c : cases) {
+    const std::string shown = Shown(pass, c.Terminal);
+    EXPECT_EQ("\r" + std::string(c.Width, 'p'), shown) << "cut, not wrapped";
+  }
+  // Cut where a character begins, not inside one.
+  EXPECT_EQ("\r" + std::string(38, 'p'), Shown(std::string(38, 'p') + "\u00e9" + pass, {FortyColumns, DoesNotShare}));
+}
+
+TEST(Progress, ClearedForOutputOnlyWhereTheOutputLandsOnIt) {
+  for (const bool shares : {true, false}) {
+    std::ostringstream err;
+    TProgress progress(err, true, {FortyColumns, shares ? Shares : DoesNotShare}, TestClock);
+    Wait(300);
+    progress.Text("sweep");
+    const std::string line = err.str();
+    progress.ClearForOutput();
+    const std::string cleared = line + "\r" + std::string(line.size() - 1, ' ') + "\r";
+    EXPECT_EQ(shares ? cleared : line, err.str()) << (shares ? "cleared for the row" : "rows to a file leave it");
+  }
 }
 
 TEST(Progress, DurationsReadAsPeopleSayThem) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "wide_text.h"
+#include "wide.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
