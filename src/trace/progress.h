@@ -10,7 +10,7 @@
 
 /// What the progress line asks of the terminal; a test puts its own answers in place.
 struct TTerminal {
-  std::size_t (*Columns)() = StderrColumns;          ///< the width the line must fit; 0 when not known
+  std::size_t (*Columns)() = StderrColumns;         ///< the width the line must fit; 0 when not known
   bool (*SharesOutput)() = StdoutIsStderrTerminal;  ///< whether the output lands on the line's terminal
 };
 

@@ -88,10 +88,11 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
 
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int outFd = settings.Stdout.empty()
-                        ? fileno(out)
-                        : open(settings.Stdout.c_str(), O_WRONLY | O_CLOEXEC | (settings.AppendToStdout ? O_APPEND : 0));
-  const int errFd = settings.Stderr.empty() ? fileno(err) : open(settings.Stderr.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  const int outFd = settings.Stdout.empty() ? fileno(out)
+                                            : open(settings.Stdout.c_str(),
+                                                   O_WRONLY | O_CLOEXEC | (settings.AppendToStdout ? O_APPEND : 0));
+  const int errFd =
+      settings.Stderr.empty() ? fileno(err) : open(settings.Stderr.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   TToolRun run;
   if (out && err && outFd >= 0 && errFd >= 0) {
     const pid_t child = fork();

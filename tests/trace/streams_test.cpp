@@ -43,13 +43,13 @@ const std::string PngSignature = "\x89PNG\r\n\x1a\n";
 const std::string LongName = std::string(250, 'n') + ".csv";
 /// Runs long enough to be stopped: 20,000,000 passes with a CSV, or sixty near-tangential sweeps.
 const std::vector<std::string> LongTrace = {"--separator", ",", "--U", "0", "--Vo", "0", "--csv", "old.csv"};
-const std::vector<std::string> LongSweep = {"sweep", "--separator", ",", "--Angle", "1,5707:1,5709:60",
-                                            "--jobs", "2", "--png", "p.png"};
+const std::vector<std::string> LongSweep = {"sweep",  "--separator", ",",     "--Angle", "1,5707:1,5709:60",
+                                            "--jobs", "2",           "--png", "p.png"};
 
 struct TFileWanted {
   std::string Name;
-  std::string Bytes;     ///< what it holds
-  bool Prefix = false;   ///< Bytes is only how it starts
+  std::string Bytes;    ///< what it holds
+  bool Prefix = false;  ///< Bytes is only how it starts
 };
 
 struct TStreamCase {
@@ -57,40 +57,102 @@ struct TStreamCase {
   std::vector<std::string> Args;
   /// Made before the run: "name=bytes", a file of 0600.
   std::vector<std::string> Before = {};
-  std::vector<int> Closed = {};   ///< standard descriptors the tool starts without
-  std::string AppendTo = {};      ///< a file of the folder its stdout appends to
-  int Send = 0;                   ///< a signal sent once its temporary file exists
-  int Status = 0;                 ///< the exit status, or with Send the signal it dies of
+  std::vector<int> Closed = {};  ///< standard descriptors the tool starts without
+  std::string AppendTo = {};     ///< a file of the folder its stdout appends to
+  int Send = 0;                  ///< a signal sent once its temporary file exists
+  int Status = 0;                ///< the exit status, or with Send the signal it dies of
   std::string Err = {};
   std::vector<TFileWanted> Files = {};
   std::vector<std::string> Listing = {};  ///< everything in the folder afterwards: no debris
-  bool PosixOnly = true;  ///< /dev names, appending, signals: not on Windows
+  bool PosixOnly = true;                  ///< /dev names, appending, signals: not on Windows
 };
 
 const TStreamCase Cases[] = {
     // A file opened while stdout is closed took descriptor 1, and the rows went into it.
-    {"closed-stdout-sweep", {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png", "--jobs", "4"},
-     {"s.png=old"}, {1}, {}, 0, 1, BadDescriptor, {{"s.png", PngSignature, true}}, {"s.png"}, false},
-    {"closed-stdout-and-stderr", {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png"}, {"s.png=old"},
-     {1, 2}, {}, 0, 1, "", {{"s.png", PngSignature, true}}, {"s.png"}, false},
+    {"closed-stdout-sweep",
+     {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png", "--jobs", "4"},
+     {"s.png=old"},
+     {1},
+     {},
+     0,
+     1,
+     BadDescriptor,
+     {{"s.png", PngSignature, true}},
+     {"s.png"},
+     false},
+    {"closed-stdout-and-stderr",
+     {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png"},
+     {"s.png=old"},
+     {1, 2},
+     {},
+     0,
+     1,
+     "",
+     {{"s.png", PngSignature, true}},
+     {"s.png"},
+     false},
     // Standard output named as a file: written in place, in order, appended to.
     // (Here and not in the golden table, whose stdout is a deleted file: a
     // tool that renamed over what /dev/stdout names would replace the link.)
-    {"dev-stdout-appended", {"--separator", ",", "--max-passes", "3", "--csv", "/dev/stdout"}, {"log.txt=log\n"}, {},
-     "log.txt", 0, 0, "", {{"log.txt", "log\n" + Csv3 + Summary3}}, {"log.txt"}},
-    {"dash-appended", {"--separator", ",", "--max-passes", "3", "--csv", "-"}, {"log.txt=log\n"}, {}, "log.txt", 0,
-     0, "", {{"log.txt", "log\n" + Csv3 + Summary3}}, {"log.txt"}},
-    {"own-stdout-by-name", {"--separator", ",", "--max-passes", "3", "--csv", "log.txt"}, {"log.txt=log\n"}, {},
-     "log.txt", 0, 0, "", {{"log.txt", "log\n" + Csv3 + Summary3}}, {"log.txt"}},
-    // Named twice, through "-" and a name of its own.
-    {"dash-and-dev-stdout", {"--separator", ",", "--max-passes", "3", "--csv", "-", "--png", "/dev/stdout"},
-     {"log.txt=log\n"}, {}, "log.txt", 0, 2,
-     "electron-trace: --csv and --png name the same file, '/dev/stdout'\n\n" + UsageText(), {{"log.txt", "log\n"}},
+    {"dev-stdout-appended",
+     {"--separator", ",", "--max-passes", "3", "--csv", "/dev/stdout"},
+     {"log.txt=log\n"},
+     {},
+     "log.txt",
+     0,
+     0,
+     "",
+     {{"log.txt", "log\n" + Csv3 + Summary3}},
      {"log.txt"}},
-    {"dash-on-closed-stdout", {"--separator", ",", "--max-passes", "3", "--csv", "-"}, {}, {1}, {}, 0, 1,
+    {"dash-appended",
+     {"--separator", ",", "--max-passes", "3", "--csv", "-"},
+     {"log.txt=log\n"},
+     {},
+     "log.txt",
+     0,
+     0,
+     "",
+     {{"log.txt", "log\n" + Csv3 + Summary3}},
+     {"log.txt"}},
+    {"own-stdout-by-name",
+     {"--separator", ",", "--max-passes", "3", "--csv", "log.txt"},
+     {"log.txt=log\n"},
+     {},
+     "log.txt",
+     0,
+     0,
+     "",
+     {{"log.txt", "log\n" + Csv3 + Summary3}},
+     {"log.txt"}},
+    // Named twice, through "-" and a name of its own.
+    {"dash-and-dev-stdout",
+     {"--separator", ",", "--max-passes", "3", "--csv", "-", "--png", "/dev/stdout"},
+     {"log.txt=log\n"},
+     {},
+     "log.txt",
+     0,
+     2,
+     "electron-trace: --csv and --png name the same file, '/dev/stdout'\n\n" + UsageText(),
+     {{"log.txt", "log\n"}},
+     {"log.txt"}},
+    {"dash-on-closed-stdout",
+     {"--separator", ",", "--max-passes", "3", "--csv", "-"},
+     {},
+     {1},
+     {},
+     0,
+     1,
      "Cannot write the CSV file '-': Bad file descriptor.\n"},
-    {"name-of-254-bytes", {"--separator", ",", "--max-passes", "3", "--csv", LongName}, {}, {}, {}, 0, 0, "",
-     {{LongName, Csv3}}, {LongName}},
+    {"name-of-254-bytes",
+     {"--separator", ",", "--max-passes", "3", "--csv", LongName},
+     {},
+     {},
+     {},
+     0,
+     0,
+     "",
+     {{LongName, Csv3}},
+     {LongName}},
 #ifndef _WIN32
     // Stopped while the temporary file exists: the old file as it was, nothing else.
     {"sigint-trace", LongTrace, {"old.csv=old\n"}, {}, {}, SIGINT, SIGINT, "", {{"old.csv", "old\n"}}, {"old.csv"}},
@@ -108,7 +170,8 @@ std::string ReadFile(const fs::path& path) {
 
 class TCaseFolder {
  public:
-  TCaseFolder() : path_(fs::temp_directory_path() / ("electron-trace-streams-" + std::to_string(std::random_device()()))) {
+  TCaseFolder()
+      : path_(fs::temp_directory_path() / ("electron-trace-streams-" + std::to_string(std::random_device()()))) {
     fs::create_directories(path_);
   }
   ~TCaseFolder() {
@@ -266,7 +329,8 @@ TEST(ProgressLine, FitsANarrowTerminalAndGoesWithTheSignal) {
   std::string shown;
   settings.WhileRunning = [&](int process) {
     // Two redraws, so the line has been drawn over once.
-    shown = ReadTerminal(master, "", [](const std::string& text) { return std::count(text.begin(), text.end(), '\r') >= 2; });
+    shown = ReadTerminal(master, "",
+                         [](const std::string& text) { return std::count(text.begin(), text.end(), '\r') >= 2; });
     kill(process, SIGINT);
   };
   const TToolRun run = RunTool({"sweep", "--separator", ",", "--Angle", "1,5707:1,5709:60", "--jobs", "2"}, settings);
