@@ -76,9 +76,11 @@ TEST_F(OutputFile, SaysWhyItCannotBeWritten) {
   EXPECT_EQ("Cannot write the CSV file '" + Path("no-such-folder/x.csv") + "': No such file or directory",
             Error(Path("no-such-folder/x.csv")));
 #ifdef _WIN32
-  EXPECT_EQ("Cannot write the CSV file '" + folder_.Path().string() + "': Permission denied", Error(folder_.Path().string()));
+  EXPECT_EQ("Cannot write the CSV file '" + folder_.Path().string() + "': Permission denied",
+            Error(folder_.Path().string()));
 #else
-  EXPECT_EQ("Cannot write the CSV file '" + folder_.Path().string() + "': Is a directory", Error(folder_.Path().string()));
+  EXPECT_EQ("Cannot write the CSV file '" + folder_.Path().string() + "': Is a directory",
+            Error(folder_.Path().string()));
 #endif
   EXPECT_TRUE(Files().empty());
 }
