@@ -4,6 +4,7 @@
 
 #include "backend.h"
 #include "fp_errors.h"
+#include "stretch.h"
 
 namespace {
 
@@ -22,9 +23,14 @@ void TPaintBox::NewCanvas(int width, int height) {
   canvas_->OnChange = [this] { Changed(); };
 }
 
-void TPaintBox::SetBounds(int left, int top, int width, int height) {
-  TControl::SetBounds(left, top, width, height);
+void TPaintBox::SetPictureSize(int width, int height) {
   if (width != canvas_->Width() || height != canvas_->Height()) NewCanvas(width, height);
+}
+
+const std::uint32_t* TPaintBox::ScreenPixels(int width, int height) {
+  if (width == canvas_->Width() && height == canvas_->Height()) return canvas_->Bits();
+  StretchNearest(canvas_->Bits(), canvas_->Width(), canvas_->Height(), width, height, screenPixels_);
+  return screenPixels_.data();
 }
 
 void TPaintBox::SetColor(TColor color) {

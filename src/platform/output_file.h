@@ -1,6 +1,7 @@
-// A file the tool writes (the CSV, the PNG), whole or not at all: it goes
-// into a temporary file beside its place and is renamed over it only once
-// complete, so a full disk or a failed write never leaves a damaged file.
+// A file the programs write (the tool's CSV and PNG, the window's saved
+// picture), whole or not at all: it goes into a temporary file beside its
+// place and is renamed over it only once complete, so a full disk or a
+// failed write never leaves a damaged file.
 // A device or a pipe, which cannot be renamed over, is written directly.
 #pragma once
 
