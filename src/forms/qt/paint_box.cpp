@@ -3,9 +3,11 @@
 // by the layer's rule, drawn pixel for pixel of the screen.
 #include "paint_box.h"
 
+#include <QContextMenuEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "context_menu.h"
 #include "control_impl.h"
 #include "form.h"
 
@@ -36,6 +38,8 @@ class TPaintArea : public QWidget {
     picture.setDevicePixelRatio(ratio);
     painter.drawImage(QPointF(0, 0), picture);
   }
+
+  void contextMenuEvent(QContextMenuEvent* event) override { ShowPictureMenu(box_, event->globalPos()); }
 
  private:
   TPaintBox& box_;
