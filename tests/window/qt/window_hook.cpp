@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSaveFile>
 #include <QMessageBox>
@@ -80,7 +81,11 @@ void Answer(QFileDialog& dialog, const std::string& fileName, TMenuVisit& visit)
     dialog.reject();
     return;
   }
-  dialog.selectFile(QString::fromStdString(fileName));
+  // Typed into the name box, as the user does; Qt's own dialog names it so.
+  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    name->setText(QString::fromStdString(fileName));
+  else
+    dialog.selectFile(QString::fromStdString(fileName));
   static_cast<QDialog&>(dialog).accept();  // as its Save button does
 }
 
