@@ -18,7 +18,7 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<char> PngBytes(const TCanvas& canvas, const std::string& path) {
+std::vector<char> PngBytes(const TCanvas& canvas) {
   std::vector<unsigned char> rgb;
   const std::size_t size = std::size_t(canvas.Width()) * std::size_t(canvas.Height());
   rgb.reserve(size * 3);
@@ -31,13 +31,14 @@ std::vector<char> PngBytes(const TCanvas& canvas, const std::string& path) {
   // The encoder fails only when it cannot get memory.
   if (!stbi_write_png_to_func(AppendBytes, &png, canvas.Width(), canvas.Height(), 3, rgb.data(),
                               canvas.Width() * 3)) {
-    throw EFileError(CannotWrite("PNG", path, ENOMEM));
+    png.clear();
   }
   return png;
 }
 
 void SavePng(const TCanvas& canvas, TOutputFile& file) {
-  const std::vector<char> png = PngBytes(canvas, file.Path());
+  const std::vector<char> png = PngBytes(canvas);
+  if (png.empty()) throw EFileError(CannotWrite("PNG", file.Path(), ENOMEM));
   file.Write(png.data(), png.size());
   file.Commit();
 }

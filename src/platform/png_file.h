@@ -7,9 +7,9 @@
 #include "canvas.h"
 #include "output_file.h"
 
-/// The canvas encoded as a PNG file's bytes; throws EFileError naming
-/// `path` when the encoder cannot get memory.
-std::vector<char> PngBytes(const TCanvas& canvas, const std::string& path);
+/// The canvas encoded as a PNG file's bytes; none when the encoder cannot
+/// get memory.
+std::vector<char> PngBytes(const TCanvas& canvas);
 
 /// Writes the canvas as a PNG into `file` and commits it; throws EFileError.
 void SavePng(const TCanvas& canvas, TOutputFile& file);

@@ -181,7 +181,7 @@ TEST_F(PictureMenu, SaveWritesThePictureAsTheToolsPng) {
   EXPECT_EQ("Save Picture As", visit.DialogTitle);
   EXPECT_NE(std::string::npos, visit.DialogType.find("*.png")) << visit.DialogType;
   EXPECT_FALSE(visit.Box) << visit.Box->Text;
-  const std::vector<char> png = PngBytes(Area(), "");
+  const std::vector<char> png = PngBytes(Area());
   EXPECT_EQ(std::string(png.begin(), png.end()), Read(Path("path.png")));
   EXPECT_EQ(std::vector<std::string>{"path.png"}, Files());
 }

@@ -4,6 +4,7 @@
 // and the picture is stretched over it by the layer's rule.
 #include "paint_box.h"
 
+#include "context_menu.h"
 #include "control_impl.h"
 #include "form.h"
 
@@ -42,6 +43,10 @@ LRESULT CALLBACK PaintBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPA
     }
     case WM_ERASEBKGND:
       return 1;  // the picture covers the whole area
+    case WM_CONTEXTMENU:  // the system's answer to a right-click
+      if (auto* box = static_cast<TPaintBox*>(ControlOf(handle)))
+        ShowPictureMenu(*box, POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
+      return 0;
   }
   return DefWindowProcW(handle, message, wParam, lParam);
 }
