@@ -35,14 +35,19 @@ void ShowPictureMenu(TPaintBox& box, POINT where) {
 
 bool PictureKey(const MSG& message) {
   const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-  if (!keyDown) return false;
+  const bool keyUp = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+  if (!keyDown && !keyUp) return false;
   TControl* button = ButtonOf(message.hwnd);
   if (!button) return false;
   TPaintBox* box = PictureArea(*static_cast<TForm*>(ControlOf(GetParent(message.hwnd))));
   if (!box) return false;
   const bool control = Held(VK_CONTROL), shift = Held(VK_SHIFT), alt = Held(VK_MENU);
   const WPARAM key = message.wParam;
-  if ((key == VK_APPS && !control && !shift && !alt) || (key == VK_F10 && shift && !control && !alt)) {
+  const bool menuKey = (key == VK_APPS && !control && !shift && !alt) || (key == VK_F10 && shift && !control && !alt);
+  // Their release is the menu's too: the system would take F10's for its
+  // own menu, and the menu key's for a second context menu.
+  if (keyUp) return menuKey;
+  if (menuKey) {
     RECT r{};
     GetWindowRect(message.hwnd, &r);
     ShowPictureMenu(*box, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
