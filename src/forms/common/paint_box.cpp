@@ -1,5 +1,6 @@
-// The paint box's shared part: the picture it owns and how often a long
-// command that keeps the event loop waiting shows it (every 30 ms or so).
+// The paint box's shared part: the picture it owns, how a screen of more
+// pixels shows it, and how often a long command that keeps the event loop
+// waiting shows it (every 30 ms or so).
 #include "paint_box.h"
 
 #include "backend.h"
