@@ -15,7 +15,8 @@ void StretchNearest(const std::uint32_t* source, int sourceWidth, int sourceHeig
   for (int x = 0; x < targetWidth; ++x) columns[std::size_t(x)] = NearestSource(x, targetWidth, sourceWidth);
   std::uint32_t* out = target.data();
   for (int y = 0; y < targetHeight; ++y) {
-    const std::uint32_t* row = source + std::size_t(NearestSource(y, targetHeight, sourceHeight)) * std::size_t(sourceWidth);
+    const std::size_t sourceRow = std::size_t(NearestSource(y, targetHeight, sourceHeight));
+    const std::uint32_t* row = source + sourceRow * std::size_t(sourceWidth);
     for (const int column : columns) *out++ = row[column];
   }
 }

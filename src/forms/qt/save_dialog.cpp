@@ -7,7 +7,8 @@
 #include "picture_menu.h"
 
 std::optional<std::string> AskPictureFileName() {
-  QFileDialog dialog(QApplication::activeWindow(), QString::fromUtf8(SavePictureTitle.data(), qsizetype(SavePictureTitle.size())));
+  const QString title = QString::fromUtf8(SavePictureTitle.data(), qsizetype(SavePictureTitle.size()));
+  QFileDialog dialog(QApplication::activeWindow(), title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(QStringLiteral("PNG image (*.png)"));

@@ -287,7 +287,8 @@ std::optional<TShownPicture> ClipboardPicture() {
 
 std::string ClipboardText() {
   std::string text;
-  ReadClipboard(CF_UNICODETEXT, [&](const void* bytes, std::size_t) { text = Utf8(static_cast<const wchar_t*>(bytes)); });
+  ReadClipboard(CF_UNICODETEXT,
+                [&](const void* bytes, std::size_t) { text = Utf8(static_cast<const wchar_t*>(bytes)); });
   return text;
 }
 
