@@ -131,6 +131,7 @@ TRunResult Run(const TSimInput& input, TPlot plot, std::int64_t maxPasses) {
   TElectronState s;
   s.X = Store(1 / static_cast<Extended>(ratio));
   s.Y = 0;
+  s.R = s.X;  // what a run of no pass reports: the start's distance from the axis
   const TVelocity launch = LaunchVelocity(input);
   s.Vx = launch.Vx;
   s.Vy = launch.Vy;

@@ -96,7 +96,7 @@ bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, std
   TRows rows(out, options.Json, options.Swept->Name);
   bool failed = false;
   auto take = [&](std::int64_t i, const TTraceResult& result) {
-    progress.Clear();  // the row goes where the line was
+    progress.ClearForOutput();  // a row on the line's terminal goes where the line was
     rows.Row(SweepValue(sweep.Range, i), result);
     failed = failed || !result.Error.empty();
     return true;
