@@ -1,6 +1,6 @@
 // One run as the tool sees it: drawn on the drawing area as Start draws it,
 // each plotted position optionally written to a CSV file as the run goes
-// (file_formats.h); and the trace command, which is one such run.
+// (csv_file.h); and the trace command, which is one such run.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,11 @@
 #include <string>
 
 #include "canvas.h"
-#include "file_formats.h"
+#include "csv_file.h"
 #include "options.h"
 #include "plot.h"
+#include "png_file.h"
+#include "png_file.h"
 #include "progress.h"
 #include "trajectory.h"
 

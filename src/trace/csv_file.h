@@ -1,12 +1,10 @@
-// The files the tool writes, each in its format: the plotted positions as
-// CSV and the drawing area as PNG, through an output file that appears only
-// once it is complete.
+// The plotted positions as CSV, the tool's --csv file, through an output
+// file that appears only once it is complete (the PNG is platform/png_file.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "canvas.h"
 #include "output_file.h"
 #include "plot.h"
 
@@ -25,6 +23,3 @@ class TCsvWriter {
   TOutputFile& file_;
   std::string buffer_;
 };
-
-/// Writes the canvas as a PNG of 8-bit RGB into `file` and commits it; throws EFileError.
-void SavePng(const TCanvas& canvas, TOutputFile& file);
