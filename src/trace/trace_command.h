@@ -13,7 +13,6 @@
 #include "options.h"
 #include "plot.h"
 #include "png_file.h"
-#include "png_file.h"
 #include "progress.h"
 #include "trajectory.h"
 
