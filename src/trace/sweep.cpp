@@ -2,13 +2,21 @@
 #include "sweep.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <vector>
 
+#include "errors.h"
 #include "extended.h"
 #include "fp_control.h"
+#include "lanes.h"
 #include "parallel.h"
+#include "path_pixels.h"
 #include "progress.h"
 #include "reports.h"
 #include "run.h"
@@ -58,57 +66,146 @@ class TRows {
   bool first_ = true;
 };
 
-/// A canvas for each thread, drawn as the sweep's own drawing area starts.
-std::vector<TCanvas> WorkerCanvases(int jobs) {
-  std::vector<TCanvas> canvases;
-  for (int i = 0; i < jobs; ++i) {
-    canvases.push_back(NewDrawingArea());
-    DrawElectrodes(canvases.back(), Ratio());
-  }
-  return canvases;
-}
+/// Runs a thread of a sweep advances at once: three lanes without a picture,
+/// four when the positions are drawn (the widths measured fastest on one
+/// core by bench/trajectory_bench.cpp's Lanes benchmarks).
+int SweepLanes(bool drawn) { return drawn ? 4 : 3; }
 
-/// The paths the threads drew, on the drawing area. Path pixels are the only
-/// red ones, and each thread's canvas started as the area did, so this is
-/// the picture one canvas gets when the runs draw on it one after another.
-void MergePaths(const std::vector<TCanvas>& canvases, TCanvas& area) {
-  for (const TCanvas& canvas : canvases) {
-    for (int y = 0; y < area.Height(); ++y) {
-      for (int x = 0; x < area.Width(); ++x) {
-        if (canvas.GetPixel(x, y) == PathColor) area.SetPixel(x, y, PathColor);
-      }
+/// Results a sweep holds that are done but not yet written, per run in
+/// flight: enough that a long run at the front lets the others go on for a
+/// while, few enough that memory does not grow with STEPS.
+constexpr std::int64_t HeldPerRunInFlight = 8;
+
+/// The sweep's values handed to the lanes of its threads as they are taken,
+/// and the results kept until the rows before them are written: at most
+/// `capacity` results beyond the oldest row not written yet.
+class TSweepFeed : public TLaneFeed {
+ public:
+  TSweepFeed(const TOptions& options, const TSweepInputs& sweep, std::int64_t capacity)
+      : options_(options), sweep_(sweep), held_(std::size_t(capacity)) {}
+
+  bool Take(TLaneJob& job) override {
+    const std::lock_guard lock(mutex_);
+    if (!Room()) return false;
+    job.Input = sweep_.Input;
+    job.Input.*options_.Swept->Value = SweepValue(sweep_.Range, next_);
+    job.MaxPasses = options_.MaxPasses;
+    job.Id = next_++;
+    job.Cancel = &stop_;
+    return true;
+  }
+
+  void Give(const TLaneJob& job, const TLaneResult& result) override {
+    {
+      const std::lock_guard lock(mutex_);
+      THeld& held = Slot(job.Id);
+      held.Result = result;
+      held.Done = true;
+      ++finished_;
     }
+    done_.notify_all();
   }
+
+  /// On a pool thread: waits until there is a value to start or none is left;
+  /// whether there is one.
+  bool WaitForWork() {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return Room() || Over(); });
+    return Room();
+  }
+
+  /// On the caller: the result for value `i`, the oldest not taken, once it
+  /// is done; `tick(finished)` meanwhile a few times a second.
+  template <class Tick>
+  TLaneResult Result(std::int64_t i, Tick tick) {
+    std::unique_lock lock(mutex_);
+    while (!done_.wait_for(lock, std::chrono::milliseconds(100), [&] { return Slot(i).Done; })) {
+      const std::int64_t finished = finished_;
+      lock.unlock();
+      tick(finished);
+      lock.lock();
+    }
+    THeld& held = Slot(i);
+    held.Done = false;
+    TLaneResult result = std::move(held.Result);
+    ++taken_;
+    lock.unlock();
+    room_.notify_all();
+    return result;
+  }
+
+  std::int64_t Finished() {
+    const std::lock_guard lock(mutex_);
+    return finished_;
+  }
+
+  /// Ends the sweep early: no more values start, the runs going are dropped.
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    room_.notify_all();
+  }
+
+ private:
+  struct THeld {
+    TLaneResult Result;
+    bool Done = false;
+  };
+  THeld& Slot(std::int64_t i) { return held_[std::size_t(i % std::int64_t(held_.size()))]; }
+  bool Over() const { return stop_ || next_ == sweep_.Range.Steps; }
+  bool Room() const { return !Over() && next_ - taken_ < std::int64_t(held_.size()); }
+
+  const TOptions& options_;
+  const TSweepInputs& sweep_;
+  std::mutex mutex_;
+  std::condition_variable done_, room_;
+  std::vector<THeld> held_;
+  std::int64_t next_ = 0, taken_ = 0, finished_ = 0;
+  std::atomic<bool> stop_{false};
+};
+
+/// The row of a run as the reports take it.
+TTraceResult Traced(const TLaneResult& lane) {
+  TTraceResult result;
+  result.Run = lane.Run;
+  if (!lane.Error.empty()) result.Error = DisplayText(lane.Error);
+  return result;
 }
 
-/// The runs on `options.Jobs` threads, a row each written in the order of
-/// the values as soon as it and all before it are done; whether any of the
-/// runs failed.
-bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, std::ostream& out,
+/// The runs on `options.Jobs` threads of the pool, a row each written in the
+/// order of the values as soon as it and all before it are done; whether any
+/// of the runs failed. With a picture each thread marks its paths' pixels and
+/// draws them on `area` as it finishes.
+bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std::ostream& out,
           TProgress& progress) {
-  const int jobs = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
-  std::vector<TCanvas> canvases = jobs > 1 ? WorkerCanvases(jobs) : std::vector<TCanvas>{};
-  auto run = [&](int worker, std::int64_t i) {
-    TSimInput input = sweep.Input;
-    input.*options.Swept->Value = SweepValue(sweep.Range, i);
-    return TraceRun(input, options.MaxPasses, jobs > 1 ? canvases[std::size_t(worker)] : area);
+  const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
+  const int lanes = SweepLanes(area != nullptr);
+  TSweepFeed feed(options, sweep, HeldPerRunInFlight * threads * lanes);
+  std::mutex drawing;
+  auto work = [&](int) {
+    std::optional<TPathPixels> path;
+    if (area) path.emplace();
+    while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPlotPoint::From(*path) : TPlotPoint{});
+    if (path) {
+      const std::lock_guard lock(drawing);
+      path->DrawOn(*area);
+    }
   };
   TRows rows(out, options.Json, options.Swept->Name);
   bool failed = false;
-  auto take = [&](std::int64_t i, const TTraceResult& result) {
-    progress.Clear();  // the row goes where the line was
-    rows.Row(SweepValue(sweep.Range, i), result);
-    failed = failed || !result.Error.empty();
-    return true;
-  };
   auto tick = [&](std::int64_t done) { progress.Count("sweep: values", done, sweep.Range.Steps); };
-  try {
-    RunInOrder(sweep.Range.Steps, jobs, run, take, tick);
-  } catch (...) {
-    MergePaths(canvases, area);
-    throw;
-  }
-  MergePaths(canvases, area);
+  auto write = [&] {
+    for (std::int64_t i = 0; i < sweep.Range.Steps; ++i) {
+      const TTraceResult result = Traced(feed.Result(i, tick));
+      progress.Clear();  // the row goes where the line was
+      rows.Row(SweepValue(sweep.Range, i), result);
+      failed = failed || !result.Error.empty();
+      tick(feed.Finished());
+    }
+  };
+  TPool::Process().Run(threads, work, write, [&] { feed.Stop(); });
   progress.Clear();
   rows.End();
   return failed;
@@ -143,17 +240,21 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   const TSweepInputs sweep = ConvertSweepInputs(options);
   std::optional<TOutputFile> png;
   if (options.Png) png.emplace(*options.Png, "PNG");
-  TCanvas area = NewDrawingArea();
-  DrawElectrodes(area, Ratio());
+  // The drawing area only when there is a picture to make.
+  std::optional<TCanvas> area;
+  if (png) {
+    area.emplace(NewDrawingArea());
+    DrawElectrodes(*area, Ratio());
+  }
   bool failed = false;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = Runs(options, sweep, area, out, progress);
+    failed = Runs(options, sweep, area ? &*area : nullptr, out, progress);
   } catch (const Exception&) {
     // The paths drawn before the output failed are kept.
-    if (png) SavePng(area, *png);
+    if (png) SavePng(*area, *png);
     throw;
   }
-  if (png) SavePng(area, *png);
+  if (png) SavePng(*area, *png);
   return failed ? 1 : 0;
 }

@@ -1,0 +1,74 @@
+// The pool's threads wait for a Run under one mutex, each wait tested
+// against what it waits for, so no wake-up can be missed: a thread wakes for
+// each new generation, works if it is wanted, and the last to finish wakes
+// the caller.
+#include "parallel.h"
+
+TPool& TPool::Process() {
+  static TPool pool;
+  return pool;
+}
+
+TPool::~TPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+int TPool::Threads() {
+  const std::lock_guard lock(mutex_);
+  return int(threads_.size());
+}
+
+void TPool::Serve(int index) {
+  std::uint64_t seen = 0;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return closing_ || generation_ != seen; });
+    if (closing_) return;
+    seen = generation_;
+    if (index >= wanted_) continue;
+    const std::function<void(int)>& work = *work_;
+    lock.unlock();
+    try {
+      work(index);
+    } catch (...) {
+      lock.lock();
+      if (!error_) error_ = std::current_exception();
+      lock.unlock();
+      (*stop_)();
+    }
+    lock.lock();
+    if (--working_ == 0) finished_.notify_all();
+  }
+}
+
+void TPool::Run(int threads, const std::function<void(int)>& work, const std::function<void()>& meanwhile,
+                const std::function<void()>& stop) {
+  const std::lock_guard running(run_);
+  {
+    const std::lock_guard lock(mutex_);
+    while (int(threads_.size()) < threads) threads_.emplace_back(&TPool::Serve, this, int(threads_.size()));
+    work_ = &work;
+    stop_ = &stop;
+    error_ = nullptr;
+    wanted_ = working_ = threads;
+    ++generation_;
+  }
+  wake_.notify_all();
+  std::exception_ptr error;
+  try {
+    meanwhile();
+  } catch (...) {
+    error = std::current_exception();
+    stop();
+  }
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [&] { return working_ == 0; });
+  if (!error) error = error_;
+  lock.unlock();
+  if (error) std::rethrow_exception(error);
+}
