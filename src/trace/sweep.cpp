@@ -92,25 +92,29 @@ class TSweepFeed : public TLaneFeed {
     job.MaxPasses = options_.MaxPasses;
     job.Id = next_++;
     job.Cancel = &stop_;
+    if (Over()) room_.notify_all();  // the threads waiting for room can end
     return true;
   }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
+    bool awaited;
     {
       const std::lock_guard lock(mutex_);
       THeld& held = Slot(job.Id);
       held.Result = result;
       held.Done = true;
       ++finished_;
+      awaited = job.Id == taken_;
     }
-    done_.notify_all();
+    if (awaited) done_.notify_one();
   }
 
-  /// On a pool thread: waits until there is a value to start or none is left;
-  /// whether there is one.
+  /// On a pool thread whose lanes found nothing to take: waits until half
+  /// the results held are written (so a thread wakes for many values, not
+  /// for each) or none is left to start; whether there is one.
   bool WaitForWork() {
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return Room() || Over(); });
+    room_.wait(lock, [&] { return Over() || HalfEmpty(); });
     return Room();
   }
 
@@ -129,8 +133,9 @@ class TSweepFeed : public TLaneFeed {
     held.Done = false;
     TLaneResult result = std::move(held.Result);
     ++taken_;
+    const bool wake = HalfEmpty() && !HalfEmptyBefore();
     lock.unlock();
-    room_.notify_all();
+    if (wake) room_.notify_all();
     return result;
   }
 
@@ -156,6 +161,9 @@ class TSweepFeed : public TLaneFeed {
   THeld& Slot(std::int64_t i) { return held_[std::size_t(i % std::int64_t(held_.size()))]; }
   bool Over() const { return stop_ || next_ == sweep_.Range.Steps; }
   bool Room() const { return !Over() && next_ - taken_ < std::int64_t(held_.size()); }
+  bool HalfEmpty() const { return 2 * (next_ - taken_) <= std::int64_t(held_.size()); }
+  /// Whether it was so before the latest result was taken.
+  bool HalfEmptyBefore() const { return 2 * (next_ - taken_ + 1) <= std::int64_t(held_.size()); }
 
   const TOptions& options_;
   const TSweepInputs& sweep_;

@@ -89,7 +89,11 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
     const pid_t child = fork();
     if (child == 0) Exec(settings, outFd, fileno(err), argvPointers.data(), envpPointers.data());
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+      if (WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+      run.PeakResidentKiB = usage.ru_maxrss;  // in KiB on Linux
+    }
   }
   if (!settings.Stdout.empty() && outFd >= 0) close(outFd);
   if (out) run.Out = ReadAll(out);

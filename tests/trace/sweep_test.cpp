@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "call_tool.h"
+#include "run_tool.h"
 #include "png_image.h"
 #include "reports.h"
 #include "sweep.h"
@@ -84,6 +85,29 @@ TEST(SweepCommand, PngHoldsAllThePaths) {
   EXPECT_EQ(0xFF0000u, image.Pixel(400, 200));  // the end of B = 0's path
   EXPECT_EQ(0xFF0000u, image.Pixel(271, 13));   // the end of B = 0.05's
   EXPECT_EQ(0x000000u, image.Pixel(0, 200));
+}
+
+// The values are made as they are taken and the rows written as they are
+// done, so a sweep's memory does not grow with STEPS: a script may sweep a
+// million values. On every hardware thread, with and without the picture.
+TEST(SweepCommand, HoldsNoMoreForAMillionValuesThanForAThousand) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the peak memory is read from wait4";
+#else
+  for (const std::vector<std::string> picture : {std::vector<std::string>{}, {"--png", "/dev/null"}}) {
+    auto peak = [&](const std::string& steps) {
+      std::vector<std::string> args{"sweep", "--separator", ",", "--U", "1:50:" + steps, "--max-passes", "1",
+                                    "--quiet"};
+      args.insert(args.end(), picture.begin(), picture.end());
+      const TToolRun run = RunTool(args, {.Stdout = "/dev/null"});
+      EXPECT_EQ(0, run.Status) << run.Err;
+      return run.PeakResidentKiB;
+    };
+    const std::int64_t thousand = peak("1000"), million = peak("1000000");
+    ASSERT_GT(thousand, 0);
+    EXPECT_LE(million, thousand * 3 / 2) << picture.size() << ": " << million << " KiB against " << thousand;
+  }
+#endif
 }
 
 TEST(SweepCommand, OneValueNeedsEqualEnds) {
