@@ -46,7 +46,7 @@ class TLaneFeed {
 
 /// Passes a lane runs between looks at its Cancel flag and at the feed for
 /// work for a free lane: a few thousand, off the runs' chains.
-inline constexpr std::int64_t PassesPerCheck = 4096;
+inline constexpr std::int64_t PassesPerCheck = 2048;
 
 /// Runs the feed's runs on the calling thread, up to `lanes` (1 to
 /// MaxLanes) at a time, until the feed has none to start and all have ended.

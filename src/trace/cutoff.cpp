@@ -178,30 +178,41 @@ class TAdaptiveSearch : public TLaneFeed {
   }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
+    int queued = 0;
+    bool over = false;
     {
       const std::lock_guard lock(mutex_);
       ++runs_;
       if (result.Cancelled || !root_) return;
       reinterpret_cast<TCandidate*>(job.Id)->Answer = Probe(result);
       Descend();
-      if (root_) Refill();
+      if (root_) queued = Refill();
       else End();
+      over = !root_;
     }
-    changed_.notify_all();
+    // Idle threads for the new runs; everyone once the search is over.
+    if (over) {
+      work_.notify_all();
+      over_.notify_all();
+    } else if (queued == 1) {
+      work_.notify_one();
+    } else if (queued > 1) {
+      work_.notify_all();
+    }
   }
 
   /// On a pool thread: waits for a run to start or the end of the search;
   /// whether there is a run.
   bool WaitForWork() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !root_ || !queue_.empty(); });
+    work_.wait(lock, [&] { return !root_ || !queue_.empty(); });
     return root_ != nullptr;
   }
 
   /// On the caller: waits for the end, showing the progress a few times a second.
   void Wait(TProgress* progress) {
     std::unique_lock lock(mutex_);
-    while (!changed_.wait_for(lock, std::chrono::milliseconds(100), [&] { return !root_; })) {
+    while (!over_.wait_for(lock, std::chrono::milliseconds(100), [&] { return !root_; })) {
       if (!progress) continue;
       const std::string text = Progress();
       lock.unlock();
@@ -217,7 +228,8 @@ class TAdaptiveSearch : public TLaneFeed {
       root_ = nullptr;
       End();
     }
-    changed_.notify_all();
+    work_.notify_all();
+    over_.notify_all();
   }
 
   TCutoff Result() {
@@ -269,18 +281,18 @@ class TAdaptiveSearch : public TLaneFeed {
   }
 
   /// Keeps `slots_` candidates without an answer queued or running, breadth
-  /// first from the root.
-  void Refill() {
+  /// first from the root; how many it queued.
+  int Refill() {
     std::vector<TCandidate*> level{root_};
-    int going = 0;
-    bool queued = false;
+    int going = 0, queued = 0;
     for (std::size_t at = 0; at < level.size() && going < slots_; ++at) {
       TCandidate& candidate = *level[at];
       if (!candidate.Answer) {
         ++going;
         if (!candidate.Queued) {
-          candidate.Queued = queued = true;
+          candidate.Queued = true;
           queue_.push_back(&candidate);
+          ++queued;
         }
       }
       if (!candidate.Made) MakeFollowers(candidate);
@@ -288,7 +300,7 @@ class TAdaptiveSearch : public TLaneFeed {
         if (TCandidate* follower = Follower(candidate, reaches)) level.push_back(follower);
       }
     }
-    if (queued) changed_.notify_all();
+    return queued;
   }
 
   void MakeFollowers(TCandidate& candidate) {
@@ -322,7 +334,8 @@ class TAdaptiveSearch : public TLaneFeed {
   const std::int64_t maxPasses_;
   const int slots_;
   std::mutex mutex_;
-  std::condition_variable changed_;  ///< new runs queued, or the search over
+  std::condition_variable work_;  ///< new runs queued, or the search over
+  std::condition_variable over_;  ///< the search over
   TSearch search_;
   std::deque<TCandidate> candidates_;  ///< every candidate made; they stay where they are
   TCandidate* root_ = nullptr;         ///< the one the search asks for; nothing once it is over

@@ -66,10 +66,12 @@ class TRows {
   bool first_ = true;
 };
 
-/// Runs a thread of a sweep advances at once: three lanes without a picture,
-/// four when the positions are drawn (the widths measured fastest on one
-/// core by bench/trajectory_bench.cpp's Lanes benchmarks).
-int SweepLanes(bool drawn) { return drawn ? 4 : 3; }
+/// Runs a thread of a sweep advances at once: three, with or without the
+/// picture (bench/trajectory_bench.cpp's Lanes benchmarks: on one core three
+/// lanes take 0.4 to 0.55 of one run's time a pass each without the plot;
+/// with it three and four are alike, the plot's rounding then filling the
+/// unit).
+constexpr int SweepLanes = 3;
 
 /// Results a sweep holds that are done but not yet written, per run in
 /// flight: enough that a long run at the front lets the others go on for a
@@ -189,7 +191,7 @@ TTraceResult Traced(const TLaneResult& lane) {
 bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std::ostream& out,
           TProgress& progress) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
-  const int lanes = SweepLanes(area != nullptr);
+  const int lanes = SweepLanes;
   TSweepFeed feed(options, sweep, HeldPerRunInFlight * threads * lanes);
   std::mutex drawing;
   auto work = [&](int) {
