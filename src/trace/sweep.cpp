@@ -73,42 +73,43 @@ class TRows {
 /// unit).
 constexpr int SweepLanes = 3;
 
-/// Results a sweep holds that are done but not yet written, per run in
-/// flight: enough that a long run at the front lets the others go on for a
-/// while, few enough that memory does not grow with STEPS.
-constexpr std::int64_t HeldPerRunInFlight = 8;
+/// Results a sweep holds that are done but not yet written: eight per run in
+/// flight, so that a long run at the front lets the others go on for a
+/// while, and at least 1024, so that a thread waiting for room wakes for
+/// hundreds of short runs at once; about 100 bytes each, whatever STEPS is.
+constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 1024;
 
 /// The sweep's values handed to the lanes of its threads as they are taken,
 /// and the results kept until the rows before them are written: at most
-/// `capacity` results beyond the oldest row not written yet.
+/// `capacity` results beyond the oldest row not written yet. Taking a value
+/// and giving a result touch only atomics (short runs would otherwise queue
+/// on a lock); the mutex is there for sleeping and waking: whoever changes
+/// what a sleeper waits for takes it before waking it, so no wake-up is lost.
 class TSweepFeed : public TLaneFeed {
  public:
   TSweepFeed(const TOptions& options, const TSweepInputs& sweep, std::int64_t capacity)
       : options_(options), sweep_(sweep), held_(std::size_t(capacity)) {}
 
   bool Take(TLaneJob& job) override {
-    const std::lock_guard lock(mutex_);
-    if (!Room()) return false;
+    std::int64_t i = next_.load();
+    do {
+      if (stop_ || i == Steps() || i - taken_.load() >= Capacity()) return false;
+    } while (!next_.compare_exchange_weak(i, i + 1));
     job.Input = sweep_.Input;
-    job.Input.*options_.Swept->Value = SweepValue(sweep_.Range, next_);
+    job.Input.*options_.Swept->Value = SweepValue(sweep_.Range, i);
     job.MaxPasses = options_.MaxPasses;
-    job.Id = next_++;
+    job.Id = i;
     job.Cancel = &stop_;
-    if (Over()) room_.notify_all();  // the threads waiting for room can end
+    if (i + 1 == Steps()) Wake(room_);  // the threads waiting for room can end
     return true;
   }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
-    bool awaited;
-    {
-      const std::lock_guard lock(mutex_);
-      THeld& held = Slot(job.Id);
-      held.Result = result;
-      held.Done = true;
-      ++finished_;
-      awaited = job.Id == taken_;
-    }
-    if (awaited) done_.notify_one();
+    THeld& held = Slot(job.Id);
+    held.Result = result;
+    held.Done = true;
+    finished_.fetch_add(1, std::memory_order_relaxed);
+    if (job.Id == taken_) Wake(done_);
   }
 
   /// On a pool thread whose lanes found nothing to take: waits until half
@@ -116,63 +117,59 @@ class TSweepFeed : public TLaneFeed {
   /// for each) or none is left to start; whether there is one.
   bool WaitForWork() {
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return Over() || HalfEmpty(); });
-    return Room();
+    room_.wait(lock, [&] { return Over() || 2 * (next_ - taken_) <= Capacity(); });
+    return !Over();
   }
 
   /// On the caller: the result for value `i`, the oldest not taken, once it
   /// is done; `tick(finished)` meanwhile a few times a second.
   template <class Tick>
   TLaneResult Result(std::int64_t i, Tick tick) {
-    std::unique_lock lock(mutex_);
-    while (!done_.wait_for(lock, std::chrono::milliseconds(100), [&] { return Slot(i).Done; })) {
-      const std::int64_t finished = finished_;
-      lock.unlock();
-      tick(finished);
-      lock.lock();
-    }
     THeld& held = Slot(i);
-    held.Done = false;
+    if (!held.Done) {
+      std::unique_lock lock(mutex_);
+      while (!done_.wait_for(lock, std::chrono::milliseconds(100), [&] { return held.Done.load(); })) {
+        lock.unlock();
+        tick(Finished());
+        lock.lock();
+      }
+    }
     TLaneResult result = std::move(held.Result);
-    ++taken_;
-    const bool wake = HalfEmpty() && !HalfEmptyBefore();
-    lock.unlock();
-    if (wake) room_.notify_all();
+    held.Done = false;
+    const std::int64_t left = next_ - (taken_ += 1);
+    // Half the window free again: the threads waiting for room start.
+    if (2 * left <= Capacity() && 2 * (left + 1) > Capacity()) Wake(room_);
     return result;
   }
 
-  std::int64_t Finished() {
-    const std::lock_guard lock(mutex_);
-    return finished_;
-  }
+  std::int64_t Finished() const { return finished_.load(std::memory_order_relaxed); }
 
   /// Ends the sweep early: no more values start, the runs going are dropped.
   void Stop() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    room_.notify_all();
+    stop_ = true;
+    Wake(room_);
   }
 
  private:
   struct THeld {
     TLaneResult Result;
-    bool Done = false;
+    std::atomic<bool> Done{false};
   };
-  THeld& Slot(std::int64_t i) { return held_[std::size_t(i % std::int64_t(held_.size()))]; }
-  bool Over() const { return stop_ || next_ == sweep_.Range.Steps; }
-  bool Room() const { return !Over() && next_ - taken_ < std::int64_t(held_.size()); }
-  bool HalfEmpty() const { return 2 * (next_ - taken_) <= std::int64_t(held_.size()); }
-  /// Whether it was so before the latest result was taken.
-  bool HalfEmptyBefore() const { return 2 * (next_ - taken_ + 1) <= std::int64_t(held_.size()); }
+  THeld& Slot(std::int64_t i) { return held_[std::size_t(i % Capacity())]; }
+  std::int64_t Capacity() const { return std::int64_t(held_.size()); }
+  std::int64_t Steps() const { return sweep_.Range.Steps; }
+  bool Over() const { return stop_ || next_ == Steps(); }
+  void Wake(std::condition_variable& sleepers) {
+    { const std::lock_guard lock(mutex_); }
+    sleepers.notify_all();
+  }
 
   const TOptions& options_;
   const TSweepInputs& sweep_;
   std::mutex mutex_;
   std::condition_variable done_, room_;
   std::vector<THeld> held_;
-  std::int64_t next_ = 0, taken_ = 0, finished_ = 0;
+  std::atomic<std::int64_t> next_{0}, taken_{0}, finished_{0};
   std::atomic<bool> stop_{false};
 };
 
@@ -192,7 +189,7 @@ bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std
           TProgress& progress) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   const int lanes = SweepLanes;
-  TSweepFeed feed(options, sweep, HeldPerRunInFlight * threads * lanes);
+  TSweepFeed feed(options, sweep, std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
   std::mutex drawing;
   auto work = [&](int) {
     std::optional<TPathPixels> path;
