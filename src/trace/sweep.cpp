@@ -99,7 +99,6 @@ class TSweepFeed : public TLaneFeed {
     job.Input.*options_.Swept->Value = SweepValue(sweep_.Range, i);
     job.MaxPasses = options_.MaxPasses;
     job.Id = i;
-    job.Cancel = &stop_;
     if (i + 1 == Steps()) Wake(room_);  // the threads waiting for room can end
     return true;
   }
@@ -144,7 +143,8 @@ class TSweepFeed : public TLaneFeed {
 
   std::int64_t Finished() const { return finished_.load(std::memory_order_relaxed); }
 
-  /// Ends the sweep early: no more values start, the runs going are dropped.
+  /// Ends the sweep early: no more values start; the runs going end as they
+  /// would, so the picture holds the whole path of every run started.
   void Stop() {
     stop_ = true;
     Wake(room_);
