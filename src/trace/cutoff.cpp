@@ -155,8 +155,12 @@ struct TCandidate {
 /// finds does not depend on which runs were made or when.
 class TAdaptiveSearch : public TLaneFeed {
  public:
-  TAdaptiveSearch(const TSimInput& input, std::int64_t maxPasses, int slots)
-      : input_(input), maxPasses_(maxPasses), slots_(slots), search_(FirstGuess(input)) {
+  TAdaptiveSearch(const TSimInput& input, std::int64_t maxPasses, int slots, TProgress* progress)
+      : input_(input),
+        maxPasses_(maxPasses),
+        slots_(slots),
+        progress_(progress && progress->Enabled() ? progress : nullptr),
+        search_(FirstGuess(input)) {
     root_ = Make(search_);
     Refill();
   }
@@ -189,11 +193,11 @@ class TAdaptiveSearch : public TLaneFeed {
       if (root_) queued = Refill();
       else End();
       over = !root_;
+      if (progress_ && !over) progress_->Text(Progress());  // redrawn a few times a second at most
     }
     // Idle threads for the new runs; everyone once the search is over.
     if (over) {
       work_.notify_all();
-      over_.notify_all();
     } else if (queued == 1) {
       work_.notify_one();
     } else if (queued > 1) {
@@ -209,18 +213,6 @@ class TAdaptiveSearch : public TLaneFeed {
     return root_ != nullptr;
   }
 
-  /// On the caller: waits for the end, showing the progress a few times a second.
-  void Wait(TProgress* progress) {
-    std::unique_lock lock(mutex_);
-    while (!over_.wait_for(lock, std::chrono::milliseconds(100), [&] { return !root_; })) {
-      if (!progress) continue;
-      const std::string text = Progress();
-      lock.unlock();
-      progress->Text(text);
-      lock.lock();
-    }
-  }
-
   /// Ends the search early: nothing more starts, the runs going are dropped.
   void Stop() {
     {
@@ -229,7 +221,6 @@ class TAdaptiveSearch : public TLaneFeed {
       End();
     }
     work_.notify_all();
-    over_.notify_all();
   }
 
   TCutoff Result() {
@@ -333,9 +324,9 @@ class TAdaptiveSearch : public TLaneFeed {
   const TSimInput input_;
   const std::int64_t maxPasses_;
   const int slots_;
+  TProgress* const progress_;
   std::mutex mutex_;
   std::condition_variable work_;  ///< new runs queued, or the search over
-  std::condition_variable over_;  ///< the search over
   TSearch search_;
   std::deque<TCandidate> candidates_;  ///< every candidate made; they stay where they are
   TCandidate* root_ = nullptr;         ///< the one the search asks for; nothing once it is over
@@ -347,10 +338,13 @@ class TAdaptiveSearch : public TLaneFeed {
 
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TProgress* progress) {
   const int threads = std::max(jobs, 1), lanes = CutoffLanes(threads);
-  TAdaptiveSearch search(input, maxPasses, threads * lanes);
-  TPool::Process().Run(
-      threads, [&](int) { while (search.WaitForWork()) RunLanes(search, lanes); },
-      [&] { search.Wait(progress); }, [&] { search.Stop(); });
+  TAdaptiveSearch search(input, maxPasses, threads * lanes, progress);
+  // The caller is one of the threads: its lanes start at once, before the
+  // pool's have woken.
+  auto run = [&] {
+    while (search.WaitForWork()) RunLanes(search, lanes);
+  };
+  TPool::Process().Run(threads - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
   return search.Result();
 }
 

@@ -58,7 +58,7 @@ void TPool::Run(int threads, const std::function<void(int)>& work, const std::fu
     wanted_ = working_ = threads;
     ++generation_;
   }
-  wake_.notify_all();
+  if (threads > 0) wake_.notify_all();
   std::exception_ptr error;
   try {
     meanwhile();

@@ -29,8 +29,8 @@ class TPool {
   TPool& operator=(const TPool&) = delete;
 
   /// Runs `work(thread)` for each thread in [0, threads) on threads of the
-  /// pool while `meanwhile()` runs on the caller, and returns once all of
-  /// them have. When `meanwhile` or a `work` throws, `stop()` is called so
+  /// pool (none for 0) while `meanwhile()` runs on the caller, and returns
+  /// once all of them have. When `meanwhile` or a `work` throws, `stop()` is called so
   /// that the others end soon; the first exception then reaches the caller.
   /// One Run at a time: a second caller waits for the first.
   void Run(int threads, const std::function<void(int)>& work, const std::function<void()>& meanwhile,
