@@ -94,12 +94,14 @@ TEST(SweepCommand, HoldsNoMoreForAMillionValuesThanForAThousand) {
 #ifdef _WIN32
   GTEST_SKIP() << "the peak memory is read from wait4";
 #else
-  for (const std::vector<std::string> picture : {std::vector<std::string>{}, {"--png", "/dev/null"}}) {
+  for (const std::vector<std::string>& picture : {std::vector<std::string>{}, {"--png", "/dev/null"}}) {
     auto peak = [&](const std::string& steps) {
       std::vector<std::string> args{"sweep", "--separator", ",", "--U", "1:50:" + steps, "--max-passes", "1",
                                     "--quiet"};
       args.insert(args.end(), picture.begin(), picture.end());
-      const TToolRun run = RunTool(args, {.Stdout = "/dev/null"});
+      TRunSettings settings;
+      settings.Stdout = "/dev/null";
+      const TToolRun run = RunTool(args, settings);
       EXPECT_EQ(0, run.Status) << run.Err;
       return run.PeakResidentKiB;
     };
