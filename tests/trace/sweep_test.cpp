@@ -91,8 +91,10 @@ TEST(SweepCommand, PngHoldsAllThePaths) {
 // done, so a sweep's memory does not grow with STEPS: a script may sweep a
 // million values. On every hardware thread, with and without the picture.
 TEST(SweepCommand, HoldsNoMoreForAMillionValuesThanForAThousand) {
-#ifdef _WIN32
+#if defined(_WIN32)
   GTEST_SKIP() << "the peak memory is read from wait4";
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's own bookkeeping (freed memory held in quarantine, shadow memory) grows with the work";
 #else
   for (const std::vector<std::string>& picture : {std::vector<std::string>{}, {"--png", "/dev/null"}}) {
     auto peak = [&](const std::string& steps) {
