@@ -4,6 +4,8 @@
 // the caller.
 #include "parallel.h"
 
+#include <algorithm>
+
 TPool& TPool::Process() {
   static TPool pool;
   return pool;
@@ -24,8 +26,11 @@ int TPool::Threads() {
 }
 
 void TPool::Serve(int index) {
-  std::uint64_t seen = 0;
   std::unique_lock lock(mutex_);
+  // The first thread a Run starts starts the others, so that the caller
+  // goes on to its own part at once.
+  while (int(threads_.size()) < target_) threads_.emplace_back(&TPool::Serve, this, int(threads_.size()));
+  std::uint64_t seen = 0;
   for (;;) {
     wake_.wait(lock, [&] { return closing_ || generation_ != seen; });
     if (closing_) return;
@@ -51,7 +56,8 @@ void TPool::Run(int threads, const std::function<void(int)>& work, const std::fu
   const std::lock_guard running(run_);
   {
     const std::lock_guard lock(mutex_);
-    while (int(threads_.size()) < threads) threads_.emplace_back(&TPool::Serve, this, int(threads_.size()));
+    target_ = std::max(target_, threads);
+    if (int(threads_.size()) < target_) threads_.emplace_back(&TPool::Serve, this, int(threads_.size()));
     work_ = &work;
     stop_ = &stop;
     error_ = nullptr;
