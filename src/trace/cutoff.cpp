@@ -129,8 +129,9 @@ class TSearch {
 
 /// Runs a thread of the cutoff advances at once: on one thread three, the
 /// search's next B and both that may follow it (two steps in the time of
-/// about 1.4 runs alone); on more, two each, so that the Bs further down,
-/// less likely to be wanted, take no more of a core than they give.
+/// about 1.4 runs alone); on more, two each (31 at once on 15 threads): a
+/// third lane would slow the search's own runs for Bs ever less likely to
+/// be wanted.
 int CutoffLanes(int threads) { return threads == 1 ? 3 : 2; }
 
 /// A B the search may want: the search's next one, or one that follows from
@@ -161,7 +162,7 @@ class TAdaptiveSearch : public TLaneFeed {
         slots_(slots),
         progress_(progress && progress->Enabled() ? progress : nullptr),
         search_(FirstGuess(input)) {
-    root_ = Make(search_);
+    root_ = Make(search_);  // B = 0: there is always a first run
     Refill();
   }
 

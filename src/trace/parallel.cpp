@@ -7,7 +7,9 @@
 #include <algorithm>
 
 TPool& TPool::Process() {
-  static TPool pool;
+  // Never destroyed: its threads wait until the process ends, which ends
+  // them without waking each one to join it.
+  static TPool& pool = *new TPool;
   return pool;
 }
 
