@@ -1,7 +1,7 @@
 // The pool's threads wait for a Run under one mutex, each wait tested
 // against what it waits for, so no wake-up can be missed: a thread wakes for
-// each new generation, works if it is wanted, and the last to finish wakes
-// the caller.
+// each new generation, works if it is wanted and the Run still open, and the
+// last to finish wakes the caller.
 #include "parallel.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@ TPool::~TPool() {
   {
     const std::lock_guard lock(mutex_);
     closing_ = true;
+    target_ = int(threads_.size());  // no more are started
   }
   wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
@@ -37,7 +38,8 @@ void TPool::Serve(int index) {
     wake_.wait(lock, [&] { return closing_ || generation_ != seen; });
     if (closing_) return;
     seen = generation_;
-    if (index >= wanted_) continue;
+    if (index >= wanted_ || !open_) continue;
+    ++working_;
     const std::function<void(int)>& work = *work_;
     lock.unlock();
     try {
@@ -63,7 +65,8 @@ void TPool::Run(int threads, const std::function<void(int)>& work, const std::fu
     work_ = &work;
     stop_ = &stop;
     error_ = nullptr;
-    wanted_ = working_ = threads;
+    wanted_ = threads;
+    open_ = true;
     ++generation_;
   }
   if (threads > 0) wake_.notify_all();
@@ -74,7 +77,10 @@ void TPool::Run(int threads, const std::function<void(int)>& work, const std::fu
     error = std::current_exception();
     stop();
   }
+  // The caller's part is done: the threads not yet at work no longer start,
+  // those at work are waited for.
   std::unique_lock lock(mutex_);
+  open_ = false;
   finished_.wait(lock, [&] { return working_ == 0; });
   if (!error) error = error_;
   lock.unlock();

@@ -28,11 +28,14 @@ class TPool {
   TPool(const TPool&) = delete;
   TPool& operator=(const TPool&) = delete;
 
-  /// Runs `work(thread)` for each thread in [0, threads) on threads of the
-  /// pool (none for 0) while `meanwhile()` runs on the caller, and returns
-  /// once all of them have. When `meanwhile` or a `work` throws, `stop()` is called so
-  /// that the others end soon; the first exception then reaches the caller.
-  /// One Run at a time: a second caller waits for the first.
+  /// Runs `work(thread)` for thread in [0, threads) on threads of the pool
+  /// (none for 0) while `meanwhile()` runs on the caller, and returns once
+  /// meanwhile has and every work begun has. A thread that comes to its
+  /// work only after meanwhile returned skips it: meanwhile must end only
+  /// when the work is done (the last row written, the search over), or
+  /// itself do what is left. When `meanwhile` or a `work` throws, `stop()`
+  /// is called so that the others end soon; the first exception then
+  /// reaches the caller. One Run at a time: a second caller waits.
   void Run(int threads, const std::function<void(int)>& work, const std::function<void()>& meanwhile,
            const std::function<void()>& stop);
 
@@ -49,6 +52,7 @@ class TPool {
   std::uint64_t generation_ = 0;  ///< counts the Runs; a thread takes part once in each it is wanted in
   int target_ = 0;  ///< threads the pool is to have: the most any Run asked for
   int wanted_ = 0, working_ = 0;
+  bool open_ = false;  ///< the Run's work may still be begun
   bool closing_ = false;
   const std::function<void(int)>* work_ = nullptr;
   const std::function<void()>* stop_ = nullptr;

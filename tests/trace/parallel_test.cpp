@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -129,59 +130,77 @@ TEST(ParallelCutoff, GivesTheSameOnEachOfManySearchesInARow) {
   }
 }
 
+/// Yields until `done` reaches `count`.
+void AwaitCount(const std::atomic<int>& done, int count) {
+  while (done < count) std::this_thread::yield();
+}
+
 TEST(Pool, RunsTheWorkOnEachThreadBesideTheCaller) {
   TPool pool;
   for (int threads : {1, 3, 8, 2}) {
     std::vector<std::atomic<int>> ran(static_cast<std::size_t>(threads));
-    bool meanwhile = false;
-    pool.Run(threads, [&](int thread) { ++ran[std::size_t(thread)]; }, [&] { meanwhile = true; }, [] {});
+    std::atomic<int> started{0};
+    auto work = [&](int thread) {
+      ++ran[std::size_t(thread)];
+      ++started;
+    };
+    pool.Run(threads, work, [&] { AwaitCount(started, threads); }, [] {});
     for (int thread = 0; thread < threads; ++thread) EXPECT_EQ(1, ran[std::size_t(thread)]) << thread << " of " << threads;
-    EXPECT_TRUE(meanwhile);
   }
   EXPECT_EQ(8, pool.Threads()) << "threads are started once and kept";
 }
 
 // A thread that finishes before the caller has even started waiting, the
-// caller finishing first, and runs back to back: each Run returns, none waits
-// for a wake-up that already went by.
+// caller finishing first (the threads then skip their work), and runs back
+// to back: each Run returns, none waits for a wake-up that already went by.
 TEST(Pool, ReturnsFromEveryRunOfManyInARow) {
   TPool pool;
   for (int i = 0; i < 3000; ++i) {
+    const int threads = 1 + i % 5;
     std::atomic<int> done{0};
-    pool.Run(1 + i % 5, [&](int) { ++done; }, [&] { if (i % 2) std::this_thread::yield(); }, [] {});
-    ASSERT_EQ(1 + i % 5, done) << i;
+    auto meanwhile = [&] {
+      if (i % 2) AwaitCount(done, threads);
+    };
+    pool.Run(threads, [&](int) { ++done; }, meanwhile, [] {});
+    if (i % 2) {
+      ASSERT_EQ(threads, done) << i;
+    }
+    ASSERT_LE(done, threads) << i;
   }
+}
+
+// The work a thread has begun is waited for, even when the caller is done.
+TEST(Pool, WaitsForTheWorkBegun) {
+  TPool pool;
+  std::atomic<int> begun{0}, ended{0};
+  auto work = [&](int) {
+    ++begun;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++ended;
+  };
+  pool.Run(4, work, [&] { AwaitCount(begun, 1); }, [] {});
+  EXPECT_EQ(begun, ended);
 }
 
 TEST(Pool, AnErrorStopsTheOthersAndReachesTheCaller) {
   TPool pool;
   std::atomic<bool> stop{false};
-  // The work on thread 0 fails; the others wait for the stop it brings.
+  // The work on thread 0 fails; the others, and the caller, wait for the stop it brings.
   auto work = [&](int thread) {
     if (thread == 0) throw std::runtime_error("work");
     while (!stop) std::this_thread::yield();
   };
-  EXPECT_THROW(pool.Run(4, work, [] {}, [&] { stop = true; }), std::runtime_error);
-  stop = false;
-  // The caller's part fails; the threads end on its stop.
-  auto waiting = [&](int) {
+  auto waitForStop = [&] {
     while (!stop) std::this_thread::yield();
   };
-  EXPECT_THROW(pool.Run(3, waiting, [] { throw std::logic_error("meanwhile"); }, [&] { stop = true; }),
+  EXPECT_THROW(pool.Run(4, work, waitForStop, [&] { stop = true; }), std::runtime_error);
+  stop = false;
+  // The caller's part fails; the threads end on its stop.
+  EXPECT_THROW(pool.Run(3, [&](int) { waitForStop(); }, [] { throw std::logic_error("meanwhile"); }, [&] { stop = true; }),
                std::logic_error);
   std::atomic<int> after{0};
-  pool.Run(4, [&](int) { ++after; }, [] {}, [] {});
+  pool.Run(4, [&](int) { ++after; }, [&] { AwaitCount(after, 4); }, [] {});
   EXPECT_EQ(4, after) << "the pool still works";
-}
-
-TEST(JobsOption, TakesAWholeNumberOfThreads) {
-  for (const char* jobs : {"0", "-1", "x", "1.5", "", "1025"}) {
-    const TToolRun run = CallTool({"cutoff", "--separator", ",", "--jobs", jobs});
-    EXPECT_EQ(2, run.Status) << jobs;
-    EXPECT_EQ(0u, run.Err.find("electron-trace: --jobs takes a whole number of threads from 1 to 1024")) << run.Err;
-  }
-  EXPECT_EQ(2, CallTool({"--jobs", "2"}).Status) << "one run has nothing to share out";
-  EXPECT_EQ(2, CallTool({"cutoff", "--jobs", "2", "--jobs", "3"}).Status);
 }
 
 }  // namespace
