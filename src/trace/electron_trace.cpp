@@ -17,6 +17,10 @@ int Run(const TOptions& options, std::ostream& out, std::ostream& err) {
     out << UsageText();
     return 0;
   }
+  if (options.Version) {
+    out << VersionText();
+    return 0;
+  }
   switch (options.Command) {
     case TCommand::Cutoff:
       return CutoffCommand(options, out, err);

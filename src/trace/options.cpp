@@ -9,6 +9,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "electron_version.h"
 #include "parallel.h"
 #include "regional.h"
 #include "str_to_float.h"
@@ -23,16 +24,18 @@ constexpr std::int64_t MaxJobs = 1024;
 std::vector<std::string> OptionsOf(TCommand command) {
   switch (command) {
     case TCommand::Cutoff:
-      return {"U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "quiet", "help"};
+      return {"U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "quiet", "help", "version"};
     case TCommand::Sweep:
-      return {"B", "U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "png", "quiet", "help"};
+      return {"B", "U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "png", "quiet", "help", "version"};
     case TCommand::Trace:
       break;
   }
-  return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "csv", "png", "quiet", "help"};
+  return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "csv", "png", "quiet", "help", "version"};
 }
 
-bool IsFlag(const std::string& name) { return name == "json" || name == "help" || name == "quiet"; }
+bool IsFlag(const std::string& name) {
+  return name == "json" || name == "help" || name == "quiet" || name == "version";
+}
 
 /// Every name an option is known by, as a long option: "help" is also "h".
 void AddOptions(CLI::App& app, TCommand command) {
@@ -281,6 +284,7 @@ TOptions ReadOptions(const CLI::App& app, const TSplit& split, TCommand command)
   TOptions options;
   options.Command = command;
   options.Help = IsSet(app, "help");
+  options.Version = IsSet(app, "version");
   for (const TBox& box : Boxes) {
     if (const std::optional<std::string> text = Value(app, box.Name)) options.Texts.*box.Text = *text;
   }
@@ -290,7 +294,7 @@ TOptions ReadOptions(const CLI::App& app, const TSplit& split, TCommand command)
   options.Quiet = IsSet(app, "quiet");
   if (command != TCommand::Trace) options.Jobs = ReadJobs(app);
   ReadFiles(app, options);
-  if (command == TCommand::Sweep && !options.Help) ReadSweep(options);
+  if (command == TCommand::Sweep && !options.Help && !options.Version) ReadSweep(options);
   return options;
 }
 
@@ -350,5 +354,8 @@ FROM and TO must be equal).
   --png FILE        write the drawing area after the run (sweep: all paths)
   --quiet           no progress line on a terminal
   --help            print this text
+  --version         print the version
 )";
 }
+
+std::string VersionText() { return "electron-trace " ELECTRON_VERSION "\n"; }
