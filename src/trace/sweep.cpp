@@ -70,7 +70,9 @@ class TRows {
 /// picture (bench/trajectory_bench.cpp's Lanes benchmarks: on one core three
 /// lanes take 0.4 to 0.55 of one run's time a pass each without the plot;
 /// with it three and four are alike, the plot's rounding then filling the
-/// unit).
+/// unit); fewer when there are fewer values than lanes, so that the runs
+/// spread over the threads (15 near-tangential values: 0.56 s against 0.62 s
+/// packed into five threads).
 constexpr int SweepLanes = 3;
 
 /// Results a sweep holds that are done but not yet written: eight per run in
@@ -188,7 +190,8 @@ TTraceResult Traced(const TLaneResult& lane) {
 bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std::ostream& out,
           TProgress& progress) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
-  const int lanes = SweepLanes;
+  // Fewer values than lanes: spread over the threads rather than packed into a few.
+  const int lanes = static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
   TSweepFeed feed(options, sweep, std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
   std::mutex drawing;
   auto work = [&](int) {
