@@ -68,6 +68,7 @@ model_pass::TRunStart model_pass::StartRun(const TSimInput& input) {
   start.Ratio = Ratio();
   start.State.X = Store(1 / static_cast<Extended>(start.Ratio));
   start.State.Y = 0;
+  start.State.R = start.State.X;  // what a run of no pass reports: the start's distance from the axis
   const TVelocity launch = LaunchVelocity(input);
   start.State.Vx = launch.Vx;
   start.State.Vy = launch.Vy;

@@ -317,7 +317,10 @@ class TAdaptiveSearch : public TLaneFeed {
     if (cutoff.HasStops) {
       text += ", B between " + NumberText(cutoff.Reaches) + " and " + NumberText(cutoff.Stops);
       const double levels = std::log2((cutoff.Stops - cutoff.Reaches) / (CutoffRelativeWidth * cutoff.Stops));
-      if (levels > 0) text += ", about " + std::to_string(int(std::ceil(levels))) + " steps left";
+      if (levels > 0) {
+        const int left = int(std::ceil(levels));
+        text += ", about " + std::to_string(left) + (left == 1 ? " step left" : " steps left");
+      }
     }
     return text + ", " + std::to_string(runs_) + (runs_ == 1 ? " run" : " runs");
   }

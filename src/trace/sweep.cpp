@@ -209,7 +209,7 @@ bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std
   auto write = [&] {
     for (std::int64_t i = 0; i < sweep.Range.Steps; ++i) {
       const TTraceResult result = Traced(feed.Result(i, tick));
-      progress.Clear();  // the row goes where the line was
+      progress.ClearForOutput();  // a row on the line's terminal goes where the line was
       rows.Row(SweepValue(sweep.Range, i), result);
       failed = failed || !result.Error.empty();
       tick(feed.Finished());
