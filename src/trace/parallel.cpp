@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "process_guard.h"
+
 TPool& TPool::Process() {
   // Never destroyed: its threads wait until the process ends, which ends
   // them without waking each one to join it.
@@ -29,6 +31,9 @@ int TPool::Threads() {
 }
 
 void TPool::Serve(int index) {
+  // The signals that end the process go to the command's own thread, which
+  // holds them while it creates a file it must remove on one.
+  HoldEndingSignals();
   std::unique_lock lock(mutex_);
   // The first thread a Run starts starts the others, so that the caller
   // goes on to its own part at once.
