@@ -341,6 +341,10 @@ class TAdaptiveSearch : public TLaneFeed {
 }  // namespace
 
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TProgress* progress) {
+  return FindCutoff(input, maxPasses, jobs, TPool::Process(), progress);
+}
+
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress) {
   const int threads = std::max(jobs, 1), lanes = CutoffLanes(threads);
   TAdaptiveSearch search(input, maxPasses, threads * lanes, progress);
   // The caller is one of the threads: its lanes start at once, before the
@@ -348,7 +352,7 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPr
   auto run = [&] {
     while (search.WaitForWork()) RunLanes(search, lanes);
   };
-  TPool::Process().Run(threads - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
+  pool.Run(threads - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
   return search.Result();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "options.h"
+#include "parallel.h"
 #include "progress.h"
 #include "trajectory.h"
 
@@ -40,13 +41,17 @@ struct TCutoff {
 /// passes the anode nor returns, so the search stops there (RunFails) with
 /// what it has found so far.
 ///
-/// The runs go on `jobs` threads of the process's pool, two lanes each: the
-/// search's next B and, breadth first below it, the Bs that would follow
-/// either answer, as many as there are lanes. An answer is taken as soon as
+/// The runs go on `jobs` threads, the caller's and `jobs - 1` of `pool`,
+/// two lanes each (three on one thread): the search's next B and, breadth
+/// first below it, the Bs that would follow either answer, as many as there
+/// are lanes. An answer is taken as soon as
 /// the search reaches its B, and the runs its answer made useless are
 /// cancelled. The result is the same to the bit whatever `jobs` is and
 /// however long each run takes; `progress`, when given, shows the steps, the
 /// bracket and the runs made. Callable again and again on the same pool.
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool,
+                   TProgress* progress = nullptr);
+/// The same on the process's pool.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
                    TProgress* progress = nullptr);
 

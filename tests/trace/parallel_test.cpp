@@ -121,10 +121,12 @@ TEST(ParallelCutoff, CountsTheSearchsStepsWhateverRanAtOnce) {
   for (int jobs : {1, 15}) EXPECT_EQ(33, FindCutoff({0, 50, 10, 0}, MaxPasses, jobs).Runs) << jobs;
 }
 
+// As a curve of cutoffs would run them: one search after another on one pool.
 TEST(ParallelCutoff, GivesTheSameOnEachOfManySearchesInARow) {
+  TPool pool;
   const TCutoff first = FindCutoff({0, 50, 10, 0}, 20000, 4);
   for (int i = 0; i < 20; ++i) {
-    const TCutoff again = FindCutoff({0, 50, 10, 0}, 20000, 1 + i % 6);
+    const TCutoff again = FindCutoff({0, 50, 10, 0}, 20000, 1 + i % 6, pool);
     ASSERT_EQ(first.Stops, again.Stops) << i;
     ASSERT_EQ(first.Reaches, again.Reaches) << i;
   }
