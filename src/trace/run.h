@@ -12,6 +12,7 @@
 #include "options.h"
 #include "output_file.h"
 #include "plot.h"
+#include "png_file.h"
 #include "progress.h"
 #include "trajectory.h"
 
@@ -44,9 +45,6 @@ class TCsvWriter {
 /// where the electron is, for a run that may take long.
 TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv = nullptr,
                       TProgress* progress = nullptr);
-
-/// Writes the canvas as a PNG of 8-bit RGB into `file` and commits it; throws EFileError.
-void SavePng(const TCanvas& canvas, TOutputFile& file);
 
 /// One run, as the window's Start does it: convert, draw the electrodes,
 /// run, write the files, report. Throws the errors it meets; returns 0. On a
