@@ -70,11 +70,9 @@ std::string Pixels(const TTraceResult& result) {
          "), " + std::to_string(result.DistinctPixels) + " distinct pixels\n";
 }
 
-/// "33 runs", or with runs at once "135 runs in 9 rounds".
+/// "33 runs": the search's steps, one run each.
 std::string RunCount(const TCutoff& cutoff) {
-  std::string text = std::to_string(cutoff.Runs) + (cutoff.Runs == 1 ? " run" : " runs");
-  if (cutoff.Rounds != cutoff.Runs) text += " in " + std::to_string(cutoff.Rounds) + (cutoff.Rounds == 1 ? " round" : " rounds");
-  return text;
+  return std::to_string(cutoff.Runs) + (cutoff.Runs == 1 ? " run" : " runs");
 }
 
 /// Why the search stopped at a run's arithmetic error, with what it had found.
@@ -175,7 +173,6 @@ std::string CutoffJson(const TCutoffResult& result) {
               {"cutoff", Number(result.Cutoff)},
               {"reaches_anode_at", Number(result.ReachesAt)},
               {"runs", cutoff.Runs},
-              {"rounds", cutoff.Rounds},
               {"outcome_at_zero_field", result.FailedAtZeroField ? "error" : OutcomeName(cutoff.ZeroField)},
               {"relative_width", CutoffRelativeWidth},
               {"formula", Number(result.Formula)},
