@@ -100,7 +100,8 @@ std::int64_t Advance(TLane* lanes, double ratio, TPlot& plot, std::int64_t group
   std::int64_t done = 0;
   while (done < groups) {
     ++done;
-    [&]<int... L>(std::integer_sequence<int, L...>) { (Pass(lanes[L], plot), ...); }(std::make_integer_sequence<int, W>());
+    [&]<int... L>(std::integer_sequence<int, L...>) { (Pass(lanes[L], plot), ...); }
+    (std::make_integer_sequence<int, W>());
     bool ended = false;
     for (int l = 0; l < W; ++l) ended |= lanes[l].Ended = Ends(lanes[l].S, ratio, lanes[l].Returned);
     if (ended) break;
@@ -112,10 +113,18 @@ std::int64_t Advance(TLane* lanes, double ratio, TPlot& plot, std::int64_t group
 template <class TPlot>
 void Advance(int active, TLane* lanes, double ratio, TPlot& plot, std::int64_t groups) {
   switch (active) {
-    case 1: Advance<1>(lanes, ratio, plot, groups); break;
-    case 2: Advance<2>(lanes, ratio, plot, groups); break;
-    case 3: Advance<3>(lanes, ratio, plot, groups); break;
-    default: Advance<4>(lanes, ratio, plot, groups); break;
+    case 1:
+      Advance<1>(lanes, ratio, plot, groups);
+      break;
+    case 2:
+      Advance<2>(lanes, ratio, plot, groups);
+      break;
+    case 3:
+      Advance<3>(lanes, ratio, plot, groups);
+      break;
+    default:
+      Advance<4>(lanes, ratio, plot, groups);
+      break;
   }
 }
 

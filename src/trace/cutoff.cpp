@@ -140,7 +140,7 @@ int CutoffLanes(int threads) { return threads == 1 ? 3 : 2; }
 /// answers still to come.
 struct TCandidate {
   TCandidate(const TSearch& before, double b) : Before(before), B(b) {}
-  TSearch Before;                  ///< the search as it would stand when it asks for B
+  TSearch Before;  ///< the search as it would stand when it asks for B
   double B;
   int IfReaches = -1, IfNot = -1;  ///< the candidates each answer leads to, -1 where there is none
   bool Made = false;               ///< its two followers worked out
@@ -354,7 +354,8 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPo
   auto run = [&] {
     while (search.WaitForWork()) RunLanes(search, lanes);
   };
-  pool.Run(threads - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
+  pool.Run(
+      threads - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
   return search.Result();
 }
 

@@ -132,9 +132,9 @@ TEST_F(DrawingArea, TheElectrodesLeaveOnlyRimPixelsOfAnEarlierPath) {
 // PlotPoint gives, off-area positions included, whatever their order.
 TEST(PathPixels, DrawWhatPlotPointDraws) {
   const std::pair<double, double> positions[] = {
-      {0.2, 0},       {0.354, 0.935}, {-1, -1},    {1.245, 1},  {-1.0025, 1.0025}, {1.2425, -1.0625},
-      {1.2475, 0},    {0, -1.1225},   {0, -1.1275}, {5, 5},     {-5, 0},           {0.0025, 0.0025},
-      {0.2, 0},       {1e300, -1e300}, {0.5, -0.5}, {-0.7, 0.1}};
+      {0.2, 0},    {0.354, 0.935},  {-1, -1},     {1.245, 1}, {-1.0025, 1.0025}, {1.2425, -1.0625},
+      {1.2475, 0}, {0, -1.1225},    {0, -1.1275}, {5, 5},     {-5, 0},           {0.0025, 0.0025},
+      {0.2, 0},    {1e300, -1e300}, {0.5, -0.5},  {-0.7, 0.1}};
   TCanvas plotted = NewDrawingArea(), marked = NewDrawingArea();
   DrawElectrodes(plotted, Ratio());
   DrawElectrodes(marked, Ratio());
@@ -145,7 +145,8 @@ TEST(PathPixels, DrawWhatPlotPointDraws) {
   }
   path.DrawOn(marked);
   for (int y = 0; y < DrawingAreaHeight; ++y)
-    for (int x = 0; x < DrawingAreaWidth; ++x) ASSERT_EQ(plotted.GetPixel(x, y), marked.GetPixel(x, y)) << x << ", " << y;
+    for (int x = 0; x < DrawingAreaWidth; ++x)
+      ASSERT_EQ(plotted.GetPixel(x, y), marked.GetPixel(x, y)) << x << ", " << y;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class ParallelSweep : public testing::Test {
 const std::vector<std::string> Sweeps[] = {
     {"--B", "0:0,1:11"},
     {"--B", "0:0,1:11", "--json"},
-    {"--Angle", "1,5707:1,5709:9", "--max-passes", "300000"},       // near-tangential, runs of unequal length
+    {"--Angle", "1,5707:1,5709:9", "--max-passes", "300000"},        // near-tangential, runs of unequal length
     {"--Vo", "0:1e200:7", "--B", "1e300", "--json"},                 // rows that fail with their errors
     {"--U", "-50:50:5", "--max-passes", "2000"},                     // rows the pass bound ends
     {"--Vo", "10:10:1"},                                             // one value
@@ -141,8 +141,10 @@ TEST(Pool, RunsTheWorkOnEachThreadBesideTheCaller) {
       ++ran[std::size_t(thread)];
       ++started;
     };
-    pool.Run(threads, work, [&] { AwaitCount(started, threads); }, [] {});
-    for (int thread = 0; thread < threads; ++thread) EXPECT_EQ(1, ran[std::size_t(thread)]) << thread << " of " << threads;
+    pool.Run(
+        threads, work, [&] { AwaitCount(started, threads); }, [] {});
+    for (int thread = 0; thread < threads; ++thread)
+      EXPECT_EQ(1, ran[std::size_t(thread)]) << thread << " of " << threads;
   }
   EXPECT_EQ(8, pool.Threads()) << "threads are started once and kept";
 }
@@ -158,7 +160,8 @@ TEST(Pool, ReturnsFromEveryRunOfManyInARow) {
     auto meanwhile = [&] {
       if (i % 2) AwaitCount(done, threads);
     };
-    pool.Run(threads, [&](int) { ++done; }, meanwhile, [] {});
+    pool.Run(
+        threads, [&](int) { ++done; }, meanwhile, [] {});
     if (i % 2) {
       ASSERT_EQ(threads, done) << i;
     }
@@ -175,7 +178,8 @@ TEST(Pool, WaitsForTheWorkBegun) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ++ended;
   };
-  pool.Run(4, work, [&] { AwaitCount(begun, 1); }, [] {});
+  pool.Run(
+      4, work, [&] { AwaitCount(begun, 1); }, [] {});
   EXPECT_EQ(begun, ended);
 }
 
@@ -193,10 +197,12 @@ TEST(Pool, AnErrorStopsTheOthersAndReachesTheCaller) {
   EXPECT_THROW(pool.Run(4, work, waitForStop, [&] { stop = true; }), std::runtime_error);
   stop = false;
   // The caller's part fails; the threads end on its stop.
-  EXPECT_THROW(pool.Run(3, [&](int) { waitForStop(); }, [] { throw std::logic_error("meanwhile"); }, [&] { stop = true; }),
+  EXPECT_THROW(pool.Run(
+                   3, [&](int) { waitForStop(); }, [] { throw std::logic_error("meanwhile"); }, [&] { stop = true; }),
                std::logic_error);
   std::atomic<int> after{0};
-  pool.Run(4, [&](int) { ++after; }, [&] { AwaitCount(after, 4); }, [] {});
+  pool.Run(
+      4, [&](int) { ++after; }, [&] { AwaitCount(after, 4); }, [] {});
   EXPECT_EQ(4, after) << "the pool still works";
 }
 

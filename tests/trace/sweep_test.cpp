@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "call_tool.h"
-#include "run_tool.h"
 #include "png_image.h"
 #include "reports.h"
+#include "run_tool.h"
 #include "scratch_folder.h"
 #include "sweep.h"
 
@@ -91,8 +91,8 @@ TEST(SweepCommand, PngHoldsAllThePaths) {
 
 /// The sweep's peak resident memory in KiB, its rows thrown away.
 std::int64_t PeakMemory(const std::string& steps, const std::string& jobs, const std::vector<std::string>& more) {
-  std::vector<std::string> args{"sweep", "--separator", ",", "--U", "1:50:" + steps, "--max-passes", "1",
-                                "--quiet", "--jobs", jobs};
+  std::vector<std::string> args{"sweep",        "--separator", ",",       "--U",    "1:50:" + steps,
+                                "--max-passes", "1",           "--quiet", "--jobs", jobs};
   args.insert(args.end(), more.begin(), more.end());
   TRunSettings settings;
   settings.Stdout = "/dev/null";
