@@ -28,7 +28,7 @@ void TForm1::Button1Click(TObject*) {
   DrawElectrodes(canvas, Ratio());
   auto plot = [&canvas](double X, double Y) { PlotPoint(canvas, X, Y); };
   // A picture the pass bound cut short must not pass for a finished one.
-  if (RunTrajectory(input, TPlotPoint::From(plot)).End == TRunEnd::Limit)
+  if (RunTrajectory(input, TPositionCallback::From(plot)).End == TRunEnd::Limit)
     Application->ShowInformation(PassBoundMessage());
 }
 

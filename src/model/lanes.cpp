@@ -51,7 +51,7 @@ TLaneResult Alone(const TLaneJob& job) {
   std::int64_t passes = 0;
   auto count = [&passes](double, double) { ++passes; };
   try {
-    return Finished(RunTrajectory(job.Input, TPlotPoint::From(count), job.MaxPasses));
+    return Finished(RunTrajectory(job.Input, TPositionCallback::From(count), job.MaxPasses));
   } catch (const EMathError& error) {
     return Failed(passes, error);
   }
@@ -177,7 +177,7 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot) {
 
 }  // namespace
 
-void RunLanes(TLaneFeed& feed, int lanes, TPlotPoint plot) {
+void RunLanes(TLaneFeed& feed, int lanes, TPositionCallback plot) {
   if (plot.Call) Lanes(feed, lanes, plot);
   else Lanes(feed, lanes, [](double, double) {});
 }

@@ -109,7 +109,7 @@ TRunResult Run(const TSimInput& input, TPlot plot, std::int64_t maxPasses) {
 
 }  // namespace
 
-TRunResult RunTrajectory(const TSimInput& input, TPlotPoint plot, std::int64_t maxPasses) {
+TRunResult RunTrajectory(const TSimInput& input, TPositionCallback plot, std::int64_t maxPasses) {
   return Run(input, plot, maxPasses);
 }
 

@@ -58,7 +58,7 @@ struct TRunResult {
 /// flags after the loop, so the callback must leave the flags as it found
 /// them: code that may raise or clear them (a toolkit's drawing, say) runs
 /// inside a TFloatingPointGuard (fp_errors.h).
-struct TPlotPoint {
+struct TPositionCallback {
   void (*Call)(void* context, double X, double Y) = nullptr;
   void* Context = nullptr;
 
@@ -66,7 +66,7 @@ struct TPlotPoint {
 
   /// Wraps any callable `f(X, Y)`; `f` must outlive the run.
   template <class F>
-  static TPlotPoint From(F& f) {
+  static TPositionCallback From(F& f) {
     return {[](void* c, double X, double Y) { (*static_cast<F*>(c))(X, Y); }, &f};
   }
 };
@@ -75,8 +75,7 @@ struct TPlotPoint {
 /// anode, returns to the cathode or `maxPasses` passes are done. Throws
 /// EOverflow, EInvalidOp or EZeroDivide where the arithmetic fails; positions
 /// already handed to `plot` stay handed.
-TRunResult RunTrajectory(const TSimInput& input, TPlotPoint plot,
-                         std::int64_t maxPasses = MaxPasses);
+TRunResult RunTrajectory(const TSimInput& input, TPositionCallback plot, std::int64_t maxPasses = MaxPasses);
 
 /// A run with nothing to draw.
 TRunResult RunTrajectory(const TSimInput& input, std::int64_t maxPasses = MaxPasses);

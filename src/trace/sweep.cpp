@@ -199,7 +199,7 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
   auto work = [&](int) {
     std::optional<TPathPixels> path;
     if (area) path.emplace();
-    while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPlotPoint::From(*path) : TPlotPoint{});
+    while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPositionCallback::From(*path) : TPositionCallback{});
     if (path) {
       const std::lock_guard lock(drawing);
       path->DrawOn(*area);

@@ -35,7 +35,7 @@ TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& c
     if (progress && plotted % PassesPerProgressCheck == 0) ShowPasses(*progress, plotted, X, Y);
   };
   try {
-    result.Run = RunTrajectory(input, TPlotPoint::From(plot), maxPasses);
+    result.Run = RunTrajectory(input, TPositionCallback::From(plot), maxPasses);
   } catch (const EMathError& error) {
     result.Run.Passes = plotted;
     result.Error = DisplayText(error.Message());

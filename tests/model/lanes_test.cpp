@@ -80,7 +80,7 @@ TAlone RunAlone(const TCase& c) {
   TAlone alone;
   auto record = [&](double X, double Y) { ++alone.Positions[{X, Y}]; };
   try {
-    alone.Result.Run = RunTrajectory(c.Input, TPlotPoint::From(record), c.MaxPasses);
+    alone.Result.Run = RunTrajectory(c.Input, TPositionCallback::From(record), c.MaxPasses);
   } catch (const EMathError& error) {
     alone.Result.Error = error.Message();
     for (const auto& [position, count] : alone.Positions) alone.Result.Run.Passes += count;
@@ -125,7 +125,7 @@ TEST(Lanes, GiveTheBitsOfEachRunAlone) {
     // Started on a thread at 53 bits, as a new thread on Windows starts.
     std::thread([&] {
       SetUnitControlWord(0x027F);
-      RunLanes(feed, width, TPlotPoint::From(record));
+      RunLanes(feed, width, TPositionCallback::From(record));
       EXPECT_EQ(0x027F, UnitControlWord()) << "the caller's precision comes back";
     }).join();
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -37,7 +37,7 @@ class DrawingArea : public testing::Test {
     std::vector<TPixelPos> plotted;
     DrawElectrodes(canvas, Ratio());
     auto plot = [&](double X, double Y) { plotted.push_back(PlotPoint(canvas, X, Y)); };
-    RunTrajectory(input, TPlotPoint::From(plot));
+    RunTrajectory(input, TPositionCallback::From(plot));
     return plotted;
   }
 

@@ -26,7 +26,7 @@ std::vector<std::pair<double, double>> Positions(const TSimInput& input, std::in
   std::vector<std::pair<double, double>> positions;
   auto record = [&](double X, double Y) { positions.emplace_back(X, Y); };
   try {
-    RunTrajectory(input, TPlotPoint::From(record), maxPasses);
+    RunTrajectory(input, TPositionCallback::From(record), maxPasses);
   } catch (const EMathError&) {
   }
   return positions;
