@@ -24,20 +24,22 @@ output_of() {
 }
 
 # Wine's own loader now and then aborts a program at exit after its test has
-# passed ("Inconsistency detected by ld.so: dl-fini.c"), which says nothing
-# of the program: a test failed that way runs once more. Any other failure
-# stands, so a flaky test of ours still fails the leg.
+# passed ("Inconsistency detected by ld.so: dl-fini.c"), and its client now
+# and then loses the server and says so on the program's stderr ("wine
+# client error:"), neither of which says anything of the program: a test
+# failed that way runs once more. Any other failure stands, so a flaky test
+# of ours still fails the leg.
 run_tests() {
   ctest --preset windows && return 0
   local again=() number name
   while IFS=: read -r number name; do
-    if ! output_of "$number" | grep -q "dl-fini\.c"; then
-      echo "== $name failed, not at Wine's exit: not run again" >&2
+    if ! output_of "$number" | grep -qE "dl-fini\.c|wine client error:"; then
+      echo "== $name failed, not by Wine's loader or client: not run again" >&2
       return 1
     fi
     again+=("$number")
   done <"$results/LastTestsFailed.log"
-  echo "== run again after Wine's loader aborted them at exit: ${#again[@]} test(s)"
+  echo "== run again after Wine's loader or client failed them: ${#again[@]} test(s)"
   ctest --preset windows -I "0,0,0,$(IFS=,; echo "${again[*]}")"
 }
 
