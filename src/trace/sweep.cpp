@@ -15,12 +15,13 @@
 #include "extended.h"
 #include "fp_control.h"
 #include "lanes.h"
+#include "output_file.h"
 #include "parallel.h"
 #include "path_pixels.h"
 #include "progress.h"
 #include "reports.h"
-#include "run.h"
 #include "str_to_float.h"
+#include "trace_command.h"
 
 namespace {
 
@@ -187,17 +188,18 @@ TTraceResult Traced(const TLaneResult& lane) {
 /// order of the values as soon as it and all before it are done; whether any
 /// of the runs failed. With a picture each thread marks its paths' pixels and
 /// draws them on `area` as it finishes.
-bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std::ostream& out,
-          TProgress& progress) {
+bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std::ostream& out,
+             TProgress& progress) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
-  const int lanes = static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
+  const int lanes =
+      static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
   TSweepFeed feed(options, sweep, std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
   std::mutex drawing;
   auto work = [&](int) {
     std::optional<TPathPixels> path;
     if (area) path.emplace();
-    while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPlotPoint::From(*path) : TPlotPoint{});
+    while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPositionCallback::From(*path) : TPositionCallback{});
     if (path) {
       const std::lock_guard lock(drawing);
       path->DrawOn(*area);
@@ -259,7 +261,7 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   bool failed = false;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = Runs(options, sweep, area ? &*area : nullptr, out, progress);
+    failed = RunRows(options, sweep, area ? &*area : nullptr, out, progress);
   } catch (const Exception&) {
     // The paths drawn before the output failed are kept.
     if (png) SavePng(*area, *png);
