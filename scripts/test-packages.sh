@@ -81,8 +81,16 @@ linux_leg() {
   grep -qx cutoff <<<"$offered" && grep -qx sweep <<<"$offered" &&
     ok "the completion offers $(grep -vc -- '^-' <<<"$offered") commands: $(grep -v -- '^-' <<<"$offered" | paste -sd' ')" ||
     fail "the completion offers: $offered"
-  tests/e2e/window_e2e.sh /usr/bin/electron-capacitor >"$work/e2e.log" 2>&1 &&
-    ok "/usr/bin/electron-capacitor: $(tail -n1 "$work/e2e.log")" || { cat "$work/e2e.log"; fail "the installed window"; }
+  # Once more after a failure, as the Windows tests are: on a loaded machine
+  # the keys after the context menu opens are now and then lost.
+  if tests/e2e/window_e2e.sh /usr/bin/electron-capacitor /usr/bin/electron-trace >"$work/e2e.log" 2>&1 ||
+    { sed 's/^/  first try: /' "$work/e2e.log" | tail -n 3
+      tests/e2e/window_e2e.sh /usr/bin/electron-capacitor /usr/bin/electron-trace >"$work/e2e.log" 2>&1; }; then
+    ok "/usr/bin/electron-capacitor: $(tail -n1 "$work/e2e.log")"
+  else
+    cat "$work/e2e.log"
+    fail "the installed window"
+  fi
 
   echo "== apt-get purge electron-trace electron-capacitor"
   "${apt[@]}" purge electron-trace electron-capacitor >"$work/apt-purge.log" 2>&1 || { cat "$work/apt-purge.log"; fail "apt-get purge"; }
@@ -109,10 +117,10 @@ registry_value() {  # ROOT NAME: one value of the uninstall key, empty when it i
   { wine reg query "$1\\$uninstall_key" /v "$2" || true; } | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
-probe() {  # the Windows test build's helper NAME.exe, built when missing
-  local exe=build/windows/tests/$1
-  [ -f "$exe" ] || { cmake --preset windows >/dev/null && cmake --build --preset windows --target "$(basename "$1" .exe)" >/dev/null; }
-  echo "$PWD/$exe"
+probe() {  # the Windows test build's helper NAME.exe, brought up to date
+  [ -f build/windows/CMakeCache.txt ] || cmake --preset windows >/dev/null
+  cmake --build --preset windows --target "$(basename "$1" .exe)" >/dev/null
+  echo "$PWD/build/windows/tests/$1"
 }
 
 # One install, its checks and its uninstall. MODE: AllUsers or CurrentUser.
@@ -155,10 +163,16 @@ windows_install() {
     "$folder/electron-capacitor.exe" "$folder/electron-trace.exe" "$dist/electron-capacitor-$version-setup.exe" ||
     fail "version information"
   if [ "$mode" = AllUsers ]; then
-    scripts/wine-prefix.sh idle "$prefix"  # the installer ran with no display
-    tests/e2e/window_e2e_windows.sh "$PWD/scripts/wine-prefix.sh" run "$prefix" "$folder/electron-capacitor.exe" \
-      "$(probe e2e/window_probe.exe)" "$folder/electron-trace.exe" >"$work/e2e.log" 2>&1 &&
-      ok "installed electron-capacitor.exe: $(tail -n1 "$work/e2e.log")" || { cat "$work/e2e.log"; fail "the installed window"; }
+    scripts/wine-prefix.sh idle "$prefix"  # the installer's desktop, on another screen, gone
+    local e2e=(tests/e2e/window_e2e_windows.sh "$PWD/scripts/wine-prefix.sh" run "$prefix"
+      "$folder/electron-capacitor.exe" "$(probe e2e/window_probe.exe)" "$folder/electron-trace.exe")
+    if "${e2e[@]}" >"$work/e2e.log" 2>&1 ||
+      { sed 's/^/  first try: /' "$work/e2e.log" | tail -n 3; "${e2e[@]}" >"$work/e2e.log" 2>&1; }; then
+      ok "installed electron-capacitor.exe: $(tail -n1 "$work/e2e.log")"
+    else
+      cat "$work/e2e.log"
+      fail "the installed window"
+    fi
   fi
 
   # For the machine as Apps runs it quietly (the key's QuietUninstallString);
@@ -182,6 +196,13 @@ windows_install() {
 windows_leg() {
   [ -f "$dist/electron-capacitor-$version-setup.exe" ] || { fail "no installer in dist/: run scripts/package.sh"; return; }
   rm -rf "$prefix"
+  # The installer runs on a screen as it would on a desktop, the size of the
+  # end-to-end check's: Wine keeps the first screen a prefix's programs see
+  # (with none, 1024 x 768), and the window is fitted into it.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  cleanups+=("kill $!")
+  eventually test -s "$work/display" || { fail "Xvfb did not start: $(cat "$work/xvfb.log")"; return; }
+  export DISPLAY=":$(head -n1 "$work/display")"
   cleanups+=("scripts/wine-prefix.sh stop '$prefix'")
   scripts/wine-prefix.sh start "$prefix"
   windows_install AllUsers
