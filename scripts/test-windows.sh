@@ -49,7 +49,20 @@ timed cmake --build --preset windows
 # of a second) and is stopped however the run ends. The preset runs the tests
 # one at a time: all of them share the prefix, whose registry holds settings
 # such as the user's locale, which a test's program rewrites when it starts.
-trap 'scripts/wine-prefix.sh stop "$prefix"' EXIT
+#
+# Every Wine program of the leg, the console ones included, runs on an X
+# display of the screen size the window tests use: a program with none gets
+# Wine's 1024 x 768 stand-in, which the prefix then keeps for the programs
+# after it, and the window at 144 dpi would not fit. Tests that want a
+# display of their own still make one.
+command -v Xvfb >/dev/null || { echo "$0: no Xvfb (apt-get install xvfb)" >&2; exit 1; }
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'scripts/wine-prefix.sh stop "$prefix"; kill "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "$0: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$display_file")"
 timed scripts/wine-prefix.sh start "$prefix"
 timed run_tests
 timed cmake --install build/windows --prefix build/windows/dist
