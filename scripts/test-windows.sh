@@ -17,29 +17,35 @@ timed() {
   echo "== $*: $((tenths / 10)).$((tenths % 10)) s"
 }
 
-# What test number $1 printed in the last run.
+# What test number $1 printed in the last run, its output alone.
 output_of() {
-  awk -v start="^$1/[0-9]+ Test: " '$0 ~ start {on = 1} on {print} on && /^<end of output>$/ {exit}' \
-    "$results/LastTest.log"
+  awk -v start="^$1/[0-9]+ Test: " '$0 ~ start {on = 1} on && /^<end of output>$/ {exit}
+    on && out {print} on && /^-+$/ {out = 1}' "$results/LastTest.log"
 }
 
-# Wine's own loader now and then aborts a program at exit after its test has
-# passed ("Inconsistency detected by ld.so: dl-fini.c"), and its client now
-# and then loses the server and says so on the program's stderr ("wine
-# client error:"), neither of which says anything of the program: a test
-# failed that way runs once more. Any other failure stands, so a flaky test
-# of ours still fails the leg.
+# Wine itself now and then fails a program that says nothing of the program:
+# its loader aborts one at exit after its test has passed ("Inconsistency
+# detected by ld.so: dl-fini.c"), its client loses the server and says so on
+# the program's stderr ("wine client error:"), or it never starts the
+# program, which then prints nothing at all (every test program here prints
+# as it starts). A test failed that way runs once more. Any other failure
+# stands, so a flaky test of ours still fails the leg.
+failed_by_wine() {
+  local output
+  output=$(output_of "$1")
+  [ -z "$output" ] || grep -qE "dl-fini\.c|wine client error:" <<<"$output"
+}
 run_tests() {
   ctest --preset windows && return 0
   local again=() number name
   while IFS=: read -r number name; do
-    if ! output_of "$number" | grep -qE "dl-fini\.c|wine client error:"; then
-      echo "== $name failed, not by Wine's loader or client: not run again" >&2
+    if ! failed_by_wine "$number"; then
+      echo "== $name failed, not by Wine: not run again" >&2
       return 1
     fi
     again+=("$number")
   done <"$results/LastTestsFailed.log"
-  echo "== run again after Wine's loader or client failed them: ${#again[@]} test(s)"
+  echo "== run again after Wine failed them: ${#again[@]} test(s)"
   ctest --preset windows -I "0,0,0,$(IFS=,; echo "${again[*]}")"
 }
 
