@@ -115,6 +115,22 @@ TVelocity LaunchVelocity(const TSimInput& input) {
   return {Store(Cosine(input.Angle) * input.Vo), Store(Sine(input.Angle) * input.Vo)};
 }
 
+TElectronState StartState(const TSimInput& input) {
+  const TModelPrecision precision;
+  TElectronState s;
+  s.X = Store(1 / static_cast<Extended>(Ratio()));
+  s.Y = 0;
+  const TVelocity launch = LaunchVelocity(input);
+  s.Vx = launch.Vx;
+  s.Vy = launch.Vy;
+  return s;
+}
+
+double MagneticCoefficient(double B) {
+  const TModelPrecision precision;
+  return Store(static_cast<Extended>(FieldFactor) * B);
+}
+
 namespace {
 
 /// The set-up and the loop; a run with nothing to draw gets a plot the
@@ -128,13 +144,8 @@ TRunResult Run(const TSimInput& input, TPlot plot, std::int64_t maxPasses) {
   ClearFloatingPointErrors();
 
   const double ratio = Ratio();
-  TElectronState s;
-  s.X = Store(1 / static_cast<Extended>(ratio));
-  s.Y = 0;
-  const TVelocity launch = LaunchVelocity(input);
-  s.Vx = launch.Vx;
-  s.Vy = launch.Vy;
-  const double K = Store(static_cast<Extended>(FieldFactor) * input.B);
+  TElectronState s = StartState(input);
+  const double K = MagneticCoefficient(input.B);
   RaiseFloatingPointErrors();
 
   const TFieldConstants field{input.U, K, std::log(static_cast<Extended>(ratio))};

@@ -98,6 +98,11 @@ json Final(const TElectronState& s) {
   return {{"X", s.X}, {"Y", s.Y}, {"Vx", s.Vx}, {"Vy", s.Vy}, {"Ax", s.Ax}, {"Ay", s.Ay}, {"R", s.R}};
 }
 
+json Conserved(const TConservation& c) {
+  return {{"E", {{"start", c.Start.E}, {"final", c.Final.E}, {"relative_change", c.ERelativeChange}}},
+          {"L", {{"start", c.Start.L}, {"final", c.Final.L}, {"change", c.LChange}}}};
+}
+
 json Pixel(const std::optional<TPixelPos>& pixel) {
   return pixel ? json::array({pixel->Column, pixel->Row}) : json(nullptr);
 }
@@ -141,6 +146,13 @@ std::string Pixels(const TTraceResult& result) {
   if (!result.LastPixel) return "nothing plotted\n";
   return "last pixel (" + std::to_string(result.LastPixel->Column) + ", " + std::to_string(result.LastPixel->Row) +
          "), " + std::to_string(result.DistinctPixels) + " distinct pixels\n";
+}
+
+/// The conserved quantities from the start to the final state.
+std::string ConservedLines(const TConservation& c) {
+  return "energy E: start " + NumberText(c.Start.E) + ", end " + NumberText(c.Final.E) + ", relative change " +
+         NumberText(c.ERelativeChange) + "\nangular momentum L: start " + NumberText(c.Start.L) + ", end " +
+         NumberText(c.Final.L) + ", change " + NumberText(c.LChange) + "\n";
 }
 
 /// "33 runs", or with runs at once "135 runs in 9 rounds".
@@ -258,10 +270,11 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
   // Without a pass there is no path, no time and no distance measured.
   if (result.Run.Passes == 0) {
     return InputLine(input, true) + "no pass was run (the pass bound is 0): the electron is at its start, X " +
-           NumberText(s.X) + ", Y " + NumberText(s.Y) + "\n" + Pixels(result);
+           NumberText(s.X) + ", Y " + NumberText(s.Y) + "\n" + ConservedLines(result.Conservation) + Pixels(result);
   }
   return InputLine(input, true) + Ending(result.Run) + ", flight time " + NumberText(FlightTime(result)) + "\nfinal X " +
-         NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " + NumberText(s.R) + "\n" + Pixels(result);
+         NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " + NumberText(s.R) + "\n" +
+         ConservedLines(result.Conservation) + Pixels(result);
 }
 
 std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
@@ -269,6 +282,7 @@ std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
                {"passes", result.Run.Passes},
                {"outcome", OutcomeName(result.Run.End)},
                {"final", Final(result.Run.State)},
+               {"conserved", Conserved(result.Conservation)},
                {"last_pixel", Pixel(result.LastPixel)},
                {"distinct_pixels", result.DistinctPixels}});
 }
@@ -310,13 +324,18 @@ std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optio
   return Text(object);
 }
 
-std::string SweepCsvHeader(const char* name) { return std::string(name) + ",outcome,passes,R,flight_time,error\n"; }
+std::string SweepCsvHeader(const char* name) {
+  return std::string(name) + ",outcome,passes,R,flight_time,error,E_relative_change,L_change\n";
+}
 
 std::string SweepCsvRow(double value, const TTraceResult& result) {
   const bool failed = !result.Error.empty();
+  // Where the run failed there is no final state to measure.
+  auto measured = [failed](double number) { return failed ? std::string() : NumberText(number); };
   return NumberText(value) + "," + (failed ? "error" : OutcomeName(result.Run.End)) + "," +
-         std::to_string(result.Run.Passes) + "," + (failed ? "" : NumberText(result.Run.State.R)) + "," +
-         NumberText(FlightTime(result)) + "," + CsvField(result.Error) + "\n";
+         std::to_string(result.Run.Passes) + "," + measured(result.Run.State.R) + "," +
+         NumberText(FlightTime(result)) + "," + CsvField(result.Error) + "," +
+         measured(result.Conservation.ERelativeChange) + "," + measured(result.Conservation.LChange) + "\n";
 }
 
 std::string SweepJsonRow(const char* name, double value, const TTraceResult& result) {
@@ -325,7 +344,9 @@ std::string SweepJsonRow(const char* name, double value, const TTraceResult& res
            {"passes", result.Run.Passes},
            {"flight_time", FlightTime(result)},
            {"outcome", failed ? "error" : OutcomeName(result.Run.End)},
-           {"R", failed ? json(nullptr) : json(result.Run.State.R)}};
+           {"R", failed ? json(nullptr) : json(result.Run.State.R)},
+           {"E_relative_change", failed ? json(nullptr) : json(result.Conservation.ERelativeChange)},
+           {"L_change", failed ? json(nullptr) : json(result.Conservation.LChange)}};
   if (failed) row["error"] = result.Error;
   return Text(row);
 }

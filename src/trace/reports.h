@@ -30,10 +30,13 @@ const char* OutcomeName(TRunEnd end);
 /// Passes x Dt.
 double FlightTime(const TTraceResult& result);
 
-/// A few lines: the inputs, how the run ended, the final state, the pixels.
+/// A few lines: the inputs, how the run ended, the final state, E and L at
+/// the start and the end with their changes, the pixels.
 std::string TraceSummary(const TSimInput& input, const TTraceResult& result);
 /// {"input": {B, U, Vo, Angle}, "passes", "outcome", "final": {X, Y, Vx, Vy,
-/// Ax, Ay, R}, "last_pixel": [column, row] or null, "distinct_pixels"}
+/// Ax, Ay, R}, "conserved": {"E": {"start", "final", "relative_change"}, "L":
+/// {"start", "final", "change"}}, "last_pixel": [column, row] or null,
+/// "distinct_pixels"}
 std::string TraceJson(const TSimInput& input, const TTraceResult& result);
 
 /// A few lines: the inputs, the cutoff found or why there is none, the formula's.
@@ -46,12 +49,15 @@ std::string CutoffSummary(const TSimInput& input, const TCutoff& cutoff, std::op
 /// was the run at B = 0.
 std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula);
 
-/// "<name>,outcome,passes,R,flight_time,error"
+/// "<name>,outcome,passes,R,flight_time,error,E_relative_change,L_change":
+/// columns added at the end, so readers that take them by name keep working.
 std::string SweepCsvHeader(const char* name);
-/// One row under that header; R empty and the error's text after an arithmetic error.
+/// One row under that header; R and the changes empty and the error's text
+/// after an arithmetic error.
 std::string SweepCsvRow(double value, const TTraceResult& result);
-/// One row as JSON {name: value, "outcome", "passes", "R", "flight_time"},
-/// with "outcome" "error" and "error" its text after an arithmetic error.
+/// One row as JSON {name: value, "outcome", "passes", "R", "flight_time",
+/// "E_relative_change", "L_change"}, with "outcome" "error", "error" its
+/// text and null for R and the changes after an arithmetic error.
 std::string SweepJsonRow(const char* name, double value, const TTraceResult& result);
 
 /// Flushes `out`; a full disk or a closed pipe is an error, not a silent

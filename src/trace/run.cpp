@@ -97,6 +97,7 @@ TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& c
   };
   try {
     result.Run = RunTrajectory(input, TPlotPoint::From(plot), maxPasses);
+    result.Conservation = Conservation(input, result.Run.State);
   } catch (const EMathError& error) {
     result.Run.Passes = plotted;
     result.Error = DisplayText(error.Message());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "canvas.h"
+#include "conserved.h"
 #include "options.h"
 #include "output_file.h"
 #include "plot.h"
@@ -19,6 +20,7 @@ struct TTraceResult {
   TRunResult Run;                      ///< the model's result; only Passes when Error is set
   std::optional<TPixelPos> LastPixel;  ///< of the last plotted position, if any
   std::int64_t DistinctPixels = 0;     ///< distinct path pixels on the drawing area
+  TConservation Conservation;          ///< E and L from the start to the final state, unless Error is set
   std::string Error;                   ///< the arithmetic error's display text, empty when none
 };
 

@@ -50,6 +50,11 @@ std::vector<std::string> Plus(std::vector<std::string> args, const std::vector<s
 /// A text of 131,000 digits with a letter in the middle.
 std::string HugeText() { return std::string(65000, '1') + "x" + std::string(65999, '2'); }
 
+// Every trace report (text and JSON) and every sweep row gained the conserved
+// quantities E and L (two lines, a "conserved" key, two columns at the end of
+// a row): the cases that print a report or rows were recorded anew for that
+// alone, each file otherwise as it was.
+//
 // The cutoff's runs are counted as they ran, which depends on the threads
 // (--jobs); the cases fix them at one, as the tool always ran.
 const TGoldenCase Cases[] = {
