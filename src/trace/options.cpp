@@ -8,6 +8,8 @@
 
 #include <charconv>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 
 #include "parallel.h"
 #include "regional.h"
@@ -25,11 +27,11 @@ std::vector<std::string> OptionsOf(TCommand command) {
     case TCommand::Cutoff:
       return {"U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "quiet", "help"};
     case TCommand::Sweep:
-      return {"B", "U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "png", "quiet", "help"};
+      return {"B", "U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "png", "svg", "quiet", "help"};
     case TCommand::Trace:
       break;
   }
-  return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "csv", "png", "quiet", "help"};
+  return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "csv", "png", "svg", "quiet", "help"};
 }
 
 bool IsFlag(const std::string& name) { return name == "json" || name == "help" || name == "quiet"; }
@@ -260,11 +262,19 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !firstError && !secondError && firstPath == secondPath;
 }
 
+/// The files to write; no two of them one file.
 void ReadFiles(const CLI::App& app, TOptions& options) {
-  options.Csv = Value(app, "csv");
-  options.Png = Value(app, "png");
-  if (options.Csv && options.Png && SameFile(*options.Csv, *options.Png)) {
-    throw EUsageError("--csv and --png name the same file, '" + *options.Png + "'");
+  const std::pair<const char*, std::optional<std::string> TOptions::*> files[] = {
+      {"csv", &TOptions::Csv}, {"png", &TOptions::Png}, {"svg", &TOptions::Svg}};
+  for (const auto& [name, file] : files) options.*file = Value(app, name);
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    for (std::size_t j = i + 1; j < std::size(files); ++j) {
+      const std::optional<std::string>&first = options.*files[i].second, &second = options.*files[j].second;
+      if (first && second && SameFile(*first, *second)) {
+        throw EUsageError(std::string("--") + files[i].first + " and --" + files[j].first + " name the same file, '" +
+                          *second + "'");
+      }
+    }
   }
 }
 
@@ -327,11 +337,13 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return R"(Usage: electron-trace [--B TEXT] [--U TEXT] [--Vo TEXT] [--Angle TEXT]
-                      [--separator C] [--max-passes N] [--json] [--csv FILE] [--png FILE] [--quiet]
+                      [--separator C] [--max-passes N] [--json] [--csv FILE] [--png FILE] [--svg FILE]
+                      [--quiet]
        electron-trace cutoff [--U TEXT] [--Vo TEXT] [--Angle TEXT]
                       [--separator C] [--max-passes N] [--jobs N] [--json] [--quiet]
        electron-trace sweep --B|--U|--Vo|--Angle FROM:TO:STEPS [the other boxes]
-                      [--separator C] [--max-passes N] [--jobs N] [--json] [--png FILE] [--quiet]
+                      [--separator C] [--max-passes N] [--jobs N] [--json] [--png FILE] [--svg FILE]
+                      [--quiet]
 
 One run of the electron as the window's Start draws it; `cutoff` finds the
 smallest B at which the electron no longer reaches the anode; `sweep` runs
@@ -348,6 +360,7 @@ FROM and TO must be equal).
   --json            print JSON instead of text (sweep: instead of CSV)
   --csv FILE        write each plotted position to FILE
   --png FILE        write the drawing area after the run (sweep: all paths)
+  --svg FILE        write it as an SVG picture (sweep: the paths coloured by value)
   --quiet           no progress line on a terminal
   --help            print this text
 )";

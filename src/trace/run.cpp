@@ -11,6 +11,7 @@
 #include "errors.h"
 #include "fp_errors.h"
 #include "reports.h"
+#include "svg_picture.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -84,16 +85,16 @@ void TCsvWriter::Commit() {
   file_.Commit();
 }
 
-TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv,
-                      TProgress* progress) {
+TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks) {
   TTraceResult result;
   std::int64_t plotted = 0;
   auto plot = [&](double X, double Y) {
     const TPixelPos pixel = PlotPoint(canvas, X, Y);
     result.LastPixel = pixel;
     ++plotted;
-    if (csv) csv->Line(plotted, X, Y, pixel);
-    if (progress && plotted % PassesPerProgressCheck == 0) ShowPasses(*progress, plotted, X, Y);
+    if (sinks.Csv) sinks.Csv->Line(plotted, X, Y, pixel);
+    if (sinks.Svg) sinks.Svg->Add(X, Y);
+    if (sinks.Progress && plotted % PassesPerProgressCheck == 0) ShowPasses(*sinks.Progress, plotted, X, Y);
   };
   try {
     result.Run = RunTrajectory(input, TPlotPoint::From(plot), maxPasses);
@@ -124,25 +125,35 @@ void SavePng(const TCanvas& canvas, TOutputFile& file) {
   file.Commit();
 }
 
+void SaveSvg(const TSvgPath& path, TOutputFile& file) {
+  const std::string svg = DrawingAreaSvgStart(Ratio()) + SvgPolyline(path, PathColor) + SvgEnd();
+  file.Write(svg.data(), svg.size());
+  file.Commit();
+}
+
 int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
   const TSimInput input = ConvertInputs(options.Texts, options.Separator);
-  // Both files are found writable before the run, the PNG first.
-  std::optional<TOutputFile> png, csvFile;
+  // The files are found writable before the run: the PNG, the SVG, the CSV.
+  std::optional<TOutputFile> png, svgFile, csvFile;
   if (options.Png) png.emplace(*options.Png, "PNG");
+  if (options.Svg) svgFile.emplace(*options.Svg, "SVG");
   if (options.Csv) csvFile.emplace(*options.Csv, "CSV");
   std::optional<TCsvWriter> csv;
   if (csvFile) csv.emplace(*csvFile);
+  std::optional<TSvgPath> svg;
+  if (svgFile) svg.emplace();
 
   TCanvas area = NewDrawingArea();
   DrawElectrodes(area, Ratio());
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  TTraceResult result = TraceRun(input, options.MaxPasses, area, csv ? &*csv : nullptr,
-                                 progress.Enabled() ? &progress : nullptr);
+  TTraceResult result = TraceRun(input, options.MaxPasses, area,
+                                 {csv ? &*csv : nullptr, svg ? &*svg : nullptr, progress.Enabled() ? &progress : nullptr});
   progress.Clear();
   result.DistinctPixels = PathPixels(area);
   // What was plotted is kept even when an arithmetic error stopped the run.
   if (csv) csv->Commit();
   if (png) SavePng(area, *png);
+  if (svg) SaveSvg(*svg, *svgFile);
   if (!result.Error.empty()) throw EMathError(result.Error);
 
   out << (options.Json ? TraceJson(input, result) + "\n" : TraceSummary(input, result));

@@ -14,6 +14,7 @@
 #include "output_file.h"
 #include "plot.h"
 #include "progress.h"
+#include "svg_path.h"
 #include "trajectory.h"
 
 struct TTraceResult {
@@ -40,15 +41,25 @@ class TCsvWriter {
   std::string buffer_;
 };
 
-/// Runs `input` with PlotPoint on `canvas` and each position also to `csv`
-/// when given. An arithmetic error ends the run and is kept in the result;
-/// what was plotted stays. `progress`, when given, shows the passes done and
-/// where the electron is, for a run that may take long.
-TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv = nullptr,
-                      TProgress* progress = nullptr);
+/// Where a run's positions go besides the canvas, each when given.
+struct TRunSinks {
+  TCsvWriter* Csv = nullptr;
+  TSvgPath* Svg = nullptr;
+  /// Shows the passes done and where the electron is, for a run that may take long.
+  TProgress* Progress = nullptr;
+};
+
+/// Runs `input` with PlotPoint on `canvas` and each position also to the
+/// sinks. An arithmetic error ends the run and is kept in the result; what
+/// was plotted stays.
+TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks = {});
 
 /// Writes the canvas as a PNG of 8-bit RGB into `file` and commits it; throws EFileError.
 void SavePng(const TCanvas& canvas, TOutputFile& file);
+
+/// Writes the drawing area with one path in the path's red as SVG into
+/// `file` and commits it; throws EFileError.
+void SaveSvg(const TSvgPath& path, TOutputFile& file);
 
 /// One run, as the window's Start does it: convert, draw the electrodes,
 /// run, write the files, report. Throws the errors it meets; returns 0. On a

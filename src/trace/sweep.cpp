@@ -13,6 +13,8 @@
 #include "reports.h"
 #include "run.h"
 #include "str_to_float.h"
+#include "svg_picture.h"
+#include "viridis.h"
 
 namespace {
 
@@ -81,24 +83,61 @@ void MergePaths(const std::vector<TCanvas>& canvases, TCanvas& area) {
   }
 }
 
+/// The sweep's SVG picture, written into its file path by path in the
+/// order of the values, each path in the colour of its value's place in the
+/// range; the colour bar goes on top at the end.
+class TSweepSvg {
+ public:
+  TSweepSvg(TOutputFile& file, const TOptions& options, const TSweepRange& range)
+      : file_(file), name_(options.Swept->Name), range_(range) {
+    Write(DrawingAreaSvgStart(Ratio()));
+  }
+  void Path(std::int64_t i, const TSvgPath& path) {
+    // Evenly spaced values: the index is the value's place, FROM and TO exactly at the ends.
+    const double place = range_.Steps > 1 ? double(i) / double(range_.Steps - 1) : 0.0;
+    Write(SvgPolyline(path, Viridis(place)));
+  }
+  void Commit() {
+    Write(SvgColourBar(name_, NumberText(range_.From), NumberText(range_.To)) + SvgEnd());
+    file_.Commit();
+  }
+
+ private:
+  void Write(const std::string& text) { file_.Write(text.data(), text.size()); }
+
+  TOutputFile& file_;
+  std::string name_;
+  TSweepRange range_;
+};
+
+/// A run's result and, when the sweep draws an SVG, its path.
+struct TSweepRun {
+  TTraceResult Result;
+  TSvgPath Path;
+};
+
 /// The runs on `options.Jobs` threads, a row each written in the order of
 /// the values as soon as it and all before it are done; whether any of the
 /// runs failed.
-bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, std::ostream& out,
+bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, TSweepSvg* svg, std::ostream& out,
           TProgress& progress) {
   const int jobs = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   std::vector<TCanvas> canvases = jobs > 1 ? WorkerCanvases(jobs) : std::vector<TCanvas>{};
   auto run = [&](int worker, std::int64_t i) {
     TSimInput input = sweep.Input;
     input.*options.Swept->Value = SweepValue(sweep.Range, i);
-    return TraceRun(input, options.MaxPasses, jobs > 1 ? canvases[std::size_t(worker)] : area);
+    TSweepRun done;
+    done.Result = TraceRun(input, options.MaxPasses, jobs > 1 ? canvases[std::size_t(worker)] : area,
+                           {nullptr, svg ? &done.Path : nullptr, nullptr});
+    return done;
   };
   TRows rows(out, options.Json, options.Swept->Name);
   bool failed = false;
-  auto take = [&](std::int64_t i, const TTraceResult& result) {
+  auto take = [&](std::int64_t i, const TSweepRun& done) {
     progress.Clear();  // the row goes where the line was
-    rows.Row(SweepValue(sweep.Range, i), result);
-    failed = failed || !result.Error.empty();
+    if (svg) svg->Path(i, done.Path);
+    rows.Row(SweepValue(sweep.Range, i), done.Result);
+    failed = failed || !done.Result.Error.empty();
     return true;
   };
   auto tick = [&](std::int64_t done) { progress.Count("sweep: values", done, sweep.Range.Steps); };
@@ -141,19 +180,26 @@ TSweepInputs ConvertSweepInputs(const TOptions& options) {
 
 int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
   const TSweepInputs sweep = ConvertSweepInputs(options);
-  std::optional<TOutputFile> png;
+  std::optional<TOutputFile> png, svgFile;
   if (options.Png) png.emplace(*options.Png, "PNG");
+  if (options.Svg) svgFile.emplace(*options.Svg, "SVG");
+  std::optional<TSweepSvg> svg;
+  if (svgFile) svg.emplace(*svgFile, options, sweep.Range);
   TCanvas area = NewDrawingArea();
   DrawElectrodes(area, Ratio());
+  auto save = [&] {
+    if (png) SavePng(area, *png);
+    if (svg) svg->Commit();
+  };
   bool failed = false;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = Runs(options, sweep, area, out, progress);
+    failed = Runs(options, sweep, area, svg ? &*svg : nullptr, out, progress);
   } catch (const Exception&) {
     // The paths drawn before the output failed are kept.
-    if (png) SavePng(area, *png);
+    save();
     throw;
   }
-  if (png) SavePng(area, *png);
+  save();
   return failed ? 1 : 0;
 }

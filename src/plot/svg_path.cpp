@@ -1,0 +1,64 @@
+// Thinning a path and writing its coordinates.
+#include "svg_path.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "plot.h"
+
+TAreaPoint AreaPoint(double X, double Y) {
+  // The pixel's centre is half a pixel in from its corner.
+  return {Scale * X + Centre + 0.5, Centre - Scale * Y + 0.5};
+}
+
+void AppendCoordinate(std::string& out, double value) {
+  char text[40];
+  char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr;
+  if (end - text >= 2 && end[-1] == '0' && end[-2] == '.') end -= 2;
+  if (end - text == 2 && text[0] == '-' && text[1] == '0') {  // "-0.0" rounded: no sign
+    text[0] = '0';
+    end = text + 1;
+  }
+  out.append(text, end);
+}
+
+namespace {
+
+void AppendPoint(std::string& out, TAreaPoint point) {
+  if (!out.empty()) out += ' ';
+  AppendCoordinate(out, point.X);
+  out += ',';
+  AppendCoordinate(out, point.Y);
+}
+
+}  // namespace
+
+void TSvgPath::Keep(TAreaPoint point) {
+  if (pieces_.empty() || inPiece_ == SvgPointsPerPiece) {
+    pieces_.emplace_back();
+    inPiece_ = 0;
+    // The new piece goes on from where the last one ended.
+    if (pieces_.size() > 1) {
+      AppendPoint(pieces_.back(), keptPoint_);
+      ++inPiece_;
+    }
+  }
+  AppendPoint(pieces_.back(), point);
+  ++inPiece_;
+  keptPoint_ = point;
+  ++kept_;
+}
+
+void TSvgPath::Add(double X, double Y) {
+  const TAreaPoint point = AreaPoint(X, Y);
+  last_ = point;
+  const double dx = point.X - keptPoint_.X, dy = point.Y - keptPoint_.Y;
+  lastKept_ = pieces_.empty() || dx * dx + dy * dy >= SvgPathResolution * SvgPathResolution;
+  if (lastKept_) Keep(point);
+}
+
+std::string TSvgPath::Points(std::size_t i) const {
+  std::string points = pieces_[i];
+  if (i + 1 == pieces_.size() && (!lastKept_ || kept_ == 1)) AppendPoint(points, last_);
+  return points;
+}
