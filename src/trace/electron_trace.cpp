@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "cutoff.h"
+#include "cutoff_curve.h"
 #include "errors.h"
 #include "reports.h"
 #include "run.h"
@@ -19,7 +20,7 @@ int Run(const TOptions& options, std::ostream& out, std::ostream& err) {
   }
   switch (options.Command) {
     case TCommand::Cutoff:
-      return CutoffCommand(options, out, err);
+      return options.Swept ? CutoffCurveCommand(options, out, err) : CutoffCommand(options, out, err);
     case TCommand::Sweep:
       return SweepCommand(options, out, err);
     case TCommand::Trace:

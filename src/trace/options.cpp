@@ -25,7 +25,7 @@ constexpr std::int64_t MaxJobs = 1024;
 std::vector<std::string> OptionsOf(TCommand command) {
   switch (command) {
     case TCommand::Cutoff:
-      return {"U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "quiet", "help"};
+      return {"U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "svg", "quiet", "help"};
     case TCommand::Sweep:
       return {"B", "U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "png", "svg", "quiet", "help"};
     case TCommand::Trace:
@@ -236,16 +236,27 @@ TRangeTexts ReadRange(const std::string& text, const std::string& separator) {
   return range;
 }
 
-/// The one box given as a range; the sweep converts FROM in its box's place.
-void ReadSweep(TOptions& options) {
+/// The one box given as a range, if any; the command converts FROM in its
+/// box's place. A sweep's range may be in any box, a cutoff curve's in any
+/// but B, which the cutoff finds.
+void ReadRangeBox(TOptions& options) {
+  const bool sweep = options.Command == TCommand::Sweep;
+  const std::string boxes = sweep ? "--B, --U, --Vo, --Angle" : "--U, --Vo, --Angle";
+  // Under a ':' separator a cutoff's "0:5" is the number 0.5, as it was before it took ranges.
+  const bool ranges = sweep || options.Separator != ":";
   for (const TBox& box : Boxes) {
+    if (!ranges) break;
     const std::string& text = options.Texts.*box.Text;
-    if (text.find(':') == std::string::npos) continue;
-    if (options.Swept) throw EUsageError("a sweep takes one range, in one of --B, --U, --Vo, --Angle");
+    if (text.find(':') == std::string::npos || (!sweep && &box == FindBox("B"))) continue;
+    if (options.Swept) throw EUsageError(std::string(sweep ? "a sweep" : "a cutoff curve") + " takes one range, in one of " + boxes);
     options.Swept = &box;
     options.Range = ReadRange(text, options.Separator);
   }
-  if (!options.Swept) throw EUsageError("a sweep needs one of --B, --U, --Vo, --Angle as FROM:TO:STEPS");
+  if (!options.Swept && sweep) throw EUsageError("a sweep needs one of " + boxes + " as FROM:TO:STEPS");
+  // One cutoff is a line of text, not a picture.
+  if (!options.Swept && options.Svg) {
+    throw EUsageError("--svg draws the cutoff curve: give one of " + boxes + " as FROM:TO:STEPS");
+  }
 }
 
 /// Two spellings of one file ("x", "./x", a link to it): writing both would
@@ -300,7 +311,7 @@ TOptions ReadOptions(const CLI::App& app, const TSplit& split, TCommand command)
   options.Quiet = IsSet(app, "quiet");
   if (command != TCommand::Trace) options.Jobs = ReadJobs(app);
   ReadFiles(app, options);
-  if (command == TCommand::Sweep && !options.Help) ReadSweep(options);
+  if (command != TCommand::Trace && !options.Help) ReadRangeBox(options);
   return options;
 }
 
@@ -341,14 +352,17 @@ std::string UsageText() {
                       [--quiet]
        electron-trace cutoff [--U TEXT] [--Vo TEXT] [--Angle TEXT]
                       [--separator C] [--max-passes N] [--jobs N] [--json] [--quiet]
+       electron-trace cutoff --U|--Vo|--Angle FROM:TO:STEPS [the other boxes]
+                      [--separator C] [--max-passes N] [--jobs N] [--json] [--svg FILE] [--quiet]
        electron-trace sweep --B|--U|--Vo|--Angle FROM:TO:STEPS [the other boxes]
                       [--separator C] [--max-passes N] [--jobs N] [--json] [--png FILE] [--svg FILE]
                       [--quiet]
 
 One run of the electron as the window's Start draws it; `cutoff` finds the
-smallest B at which the electron no longer reaches the anode; `sweep` runs
-STEPS values from FROM to TO, both included, of one quantity (with STEPS 1,
-FROM and TO must be equal).
+smallest B at which the electron no longer reaches the anode, given a range
+at each of its values (the cutoff curve); `sweep` runs STEPS values from FROM
+to TO, both included, of one quantity (with STEPS 1, FROM and TO must be
+equal).
 
   --B TEXT          magnetic induction, as typed into its box (default 0,05)
   --U TEXT          voltage (default 50)
@@ -357,10 +371,11 @@ FROM and TO must be equal).
   --separator C     decimal separator, one character (default: the regional settings')
   --max-passes N    pass bound, a non-negative integer (default 20000000)
   --jobs N          runs at once on N threads (default: one per hardware thread)
-  --json            print JSON instead of text (sweep: instead of CSV)
+  --json            print JSON instead of text (sweep, cutoff curve: instead of CSV)
   --csv FILE        write each plotted position to FILE
   --png FILE        write the drawing area after the run (sweep: all paths)
-  --svg FILE        write it as an SVG picture (sweep: the paths coloured by value)
+  --svg FILE        write it as an SVG picture (sweep: the paths coloured by value;
+                    cutoff curve: the cutoff against the swept value)
   --quiet           no progress line on a terminal
   --help            print this text
 )";

@@ -351,6 +351,75 @@ std::string SweepJsonRow(const char* name, double value, const TTraceResult& res
   return Text(row);
 }
 
+namespace {
+
+const char* CurveOutcome(TCutoffKind kind) {
+  switch (kind) {
+    case TCutoffKind::Found:
+      return "found";
+    case TCutoffKind::NeverReachesAnode:
+      return "never";
+    case TCutoffKind::ReachesAnodeAlways:
+      return "always";
+    case TCutoffKind::RunFails:
+      break;
+  }
+  return "error";
+}
+
+/// The curve's numbers of one value, each empty where there is none.
+struct TCurveNumbers {
+  std::optional<double> Reaches, Stops, Formula, Difference, EChange, LChange;
+};
+
+TCurveNumbers CurveNumbers(const TCurvePoint& point) {
+  const TCutoff& c = point.Cutoff;
+  const bool reached = c.Kind != TCutoffKind::NeverReachesAnode && !FailedAtZeroField(c);
+  const bool stopped = c.Kind == TCutoffKind::Found || (c.Kind == TCutoffKind::RunFails && c.HasStops);
+  TCurveNumbers numbers;
+  if (reached) numbers.Reaches = c.Reaches;
+  if (stopped) numbers.Stops = c.Stops;
+  numbers.Formula = point.Formula;
+  numbers.Difference = RelativeDifference(c, point.Formula);
+  if (point.Grazing) {
+    numbers.EChange = point.Grazing->ERelativeChange;
+    numbers.LChange = point.Grazing->LChange;
+  }
+  return numbers;
+}
+
+std::string CsvNumber(const std::optional<double>& value) { return value ? NumberText(*value) : std::string(); }
+
+}  // namespace
+
+std::string CurveCsvHeader(const char* name) {
+  return std::string(name) + ",reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change\n";
+}
+
+std::string CurveCsvRow(const TCurvePoint& point) {
+  const TCurveNumbers n = CurveNumbers(point);
+  return NumberText(point.Value) + "," + CsvNumber(n.Reaches) + "," + CsvNumber(n.Stops) + "," + CsvNumber(n.Formula) +
+         "," + CsvNumber(n.Difference) + "," + CurveOutcome(point.Cutoff.Kind) + "," + CsvField(point.Cutoff.Error) +
+         "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "\n";
+}
+
+std::string CurveJsonRow(const char* name, const TCurvePoint& point) {
+  const TCurveNumbers n = CurveNumbers(point);
+  json row{{name, point.Value},
+           {"reaches_anode_at", Number(n.Reaches)},
+           {"cutoff", Number(n.Stops)},
+           {"formula", Number(n.Formula)},
+           {"relative_difference", Number(n.Difference)},
+           {"outcome", CurveOutcome(point.Cutoff.Kind)},
+           {"E_relative_change", Number(n.EChange)},
+           {"L_change", Number(n.LChange)}};
+  if (point.Cutoff.Kind == TCutoffKind::RunFails) {
+    row["error"] = point.Cutoff.Error;
+    row["failing_B"] = point.Cutoff.FailsAt;
+  }
+  return Text(row);
+}
+
 void FlushOutput(std::ostream& out) {
   if (out) {
     errno = 0;

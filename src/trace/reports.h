@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cutoff.h"
+#include "cutoff_curve.h"
 #include "run.h"
 
 /// Room WriteNumber needs.
@@ -59,6 +60,18 @@ std::string SweepCsvRow(double value, const TTraceResult& result);
 /// "E_relative_change", "L_change"}, with "outcome" "error", "error" its
 /// text and null for R and the changes after an arithmetic error.
 std::string SweepJsonRow(const char* name, double value, const TTraceResult& result);
+
+/// "<name>,reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change"
+std::string CurveCsvHeader(const char* name);
+/// One value of the cutoff curve: the bracket, the law's value and the
+/// difference, the outcome ("found", "never": not even at B 0, "always":
+/// at every B tried, "error": a run failed, with its text), and the
+/// grazing run's changes of E and L; a field empty where there is no number.
+std::string CurveCsvRow(const TCurvePoint& point);
+/// The same as JSON {name, "reaches_anode_at", "cutoff", "formula",
+/// "relative_difference", "outcome", "E_relative_change", "L_change"}, null
+/// where there is no number; after a failed run also "error" and "failing_B".
+std::string CurveJsonRow(const char* name, const TCurvePoint& point);
 
 /// Flushes `out`; a full disk or a closed pipe is an error, not a silent
 /// success: throws Exception "Cannot write the output: <reason>".

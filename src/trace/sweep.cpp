@@ -11,6 +11,7 @@
 #include "parallel.h"
 #include "progress.h"
 #include "reports.h"
+#include "rows.h"
 #include "run.h"
 #include "str_to_float.h"
 #include "svg_picture.h"
@@ -34,31 +35,6 @@ double Tidy(double value, double step) {
   std::from_chars(text, written.ptr, tidy);
   return std::fabs(tidy - value) <= TidyShare * std::fabs(step) ? tidy : value;
 }
-
-/// Rows as CSV under a header, or as the elements of one JSON array, each
-/// written out at once.
-class TRows {
- public:
-  TRows(std::ostream& out, bool json, const char* name) : out_(out), json_(json), name_(name) {
-    out_ << (json_ ? "[" : SweepCsvHeader(name_));
-  }
-  void Row(double value, const TTraceResult& result) {
-    if (json_) out_ << (first_ ? "\n" : ",\n") << SweepJsonRow(name_, value, result);
-    else out_ << SweepCsvRow(value, result);
-    first_ = false;
-    FlushOutput(out_);
-  }
-  void End() {
-    if (json_) out_ << "\n]\n";
-    FlushOutput(out_);
-  }
-
- private:
-  std::ostream& out_;
-  bool json_;
-  const char* name_;
-  bool first_ = true;
-};
 
 /// A canvas for each thread, drawn as the sweep's own drawing area starts.
 std::vector<TCanvas> WorkerCanvases(int jobs) {
@@ -131,12 +107,14 @@ bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, TSw
                            {nullptr, svg ? &done.Path : nullptr, nullptr});
     return done;
   };
-  TRows rows(out, options.Json, options.Swept->Name);
+  const char* name = options.Swept->Name;
+  TRows rows(out, options.Json, SweepCsvHeader(name));
   bool failed = false;
   auto take = [&](std::int64_t i, const TSweepRun& done) {
     progress.Clear();  // the row goes where the line was
     if (svg) svg->Path(i, done.Path);
-    rows.Row(SweepValue(sweep.Range, i), done.Result);
+    const double value = SweepValue(sweep.Range, i);
+    rows.Row(rows.Json() ? SweepJsonRow(name, value, done.Result) : SweepCsvRow(value, done.Result));
     failed = failed || !done.Result.Error.empty();
     return true;
   };
@@ -163,11 +141,11 @@ double SweepValue(const TSweepRange& range, std::int64_t i) {
   return Tidy(Store(range.From + step * Extended(i)), Store(step));
 }
 
-TSweepInputs ConvertSweepInputs(const TOptions& options) {
+TSweepInputs ConvertSweepInputs(const TOptions& options, const TBox* without) {
   TInputTexts texts = options.Texts;
   texts.*options.Swept->Text = options.Range.From;
   TSweepInputs sweep;
-  sweep.Input = ConvertInputs(texts, options.Separator);
+  sweep.Input = ConvertInputs(texts, options.Separator, without);
   sweep.Range = {sweep.Input.*options.Swept->Value, StrToFloat(options.Range.To, options.Separator),
                  options.Range.Steps};
   // One value cannot run from FROM to a different TO; taking FROM would drop TO unseen.

@@ -1,0 +1,57 @@
+// Round steps and their labels.
+#include "axis.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+/// 1, 2 or 5 times a power of ten, the smallest at least `raw`.
+double RoundStep(double raw) {
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (const double multiple : {1.0, 2.0, 5.0}) {
+    if (raw <= multiple * power * (1 + 1e-12)) return multiple * power;
+  }
+  return 10 * power;
+}
+
+/// Beyond these a label is written with an exponent.
+constexpr double LargestPlainTick = 1e7, SmallestPlainStep = 1e-6;
+
+}  // namespace
+
+TAxis RoundAxis(double low, double high, int ticks) {
+  if (!std::isfinite(low) || !std::isfinite(high)) return {};
+  if (low > high) std::swap(low, high);
+  if (low == high) {
+    const double spread = low == 0 ? 1 : std::fabs(low) / 10;
+    low -= spread;
+    high += spread;
+  }
+  const double step = RoundStep((high - low) / std::max(ticks, 1));
+  if (!std::isfinite(step) || step == 0) return {};
+  return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+}
+
+std::vector<double> Ticks(const TAxis& axis) {
+  std::vector<double> ticks;
+  const double first = std::round(axis.From / axis.Step), last = std::round(axis.To / axis.Step);
+  for (double k = first; k <= last; ++k) ticks.push_back(k * axis.Step);
+  return ticks;
+}
+
+std::string TickText(double value, double step) {
+  char text[64];
+  if (std::fabs(value) < 0.5 * step) value = 0;  // no "-0" or 1e-17 at the origin
+  const int stepPower = int(std::floor(std::log10(step) + 1e-9));
+  char* end;
+  if (std::fabs(value) >= LargestPlainTick || step < SmallestPlainStep) {
+    const int valuePower = value == 0 ? stepPower : int(std::floor(std::log10(std::fabs(value))));
+    end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
+                        std::max(0, valuePower - stepPower)).ptr;
+  } else {
+    end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, std::max(0, -stepPower)).ptr;
+  }
+  return std::string(text, end);
+}
