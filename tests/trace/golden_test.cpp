@@ -52,8 +52,9 @@ std::string HugeText() { return std::string(65000, '1') + "x" + std::string(6599
 
 // Every trace report (text and JSON) and every sweep row gained the conserved
 // quantities E and L (two lines, a "conserved" key, two columns at the end of
-// a row): the cases that print a report or rows were recorded anew for that
-// alone, each file otherwise as it was.
+// a row), and the usage gained --svg and the cutoff curve: the cases that
+// print a report, rows or the usage were recorded anew for that alone, each
+// file otherwise as it was.
 //
 // The cutoff's runs are counted as they ran, which depends on the threads
 // (--jobs); the cases fix them at one, as the tool always ran.
@@ -148,6 +149,9 @@ const TGoldenCase Cases[] = {
      {}, 0, false, "a repeated option was taken silently, the last value winning"},
     {"usage-same-file", {"--separator", ",", "--csv", "x", "--png", "./x"}, {"x"}, {}, {}, {}, 0, false,
      "one file as both CSV and PNG kept only the PNG"},
+    {"usage-same-file-svg", {"--separator", ",", "--png", "x", "--svg", "./x"}, {"x"}},
+    {"usage-cutoff-two-ranges", {"cutoff", "--separator", ".", "--U", "0:1:2", "--Angle", "0:1:2"}},
+    {"usage-cutoff-svg-without-range", {"cutoff", "--separator", ".", "--svg", "c.svg"}, {"c.svg"}},
     {"usage-separator-e", {"--separator", "e", "--B", "1e5"}, {}, {}, {}, {}, 0, false,
      "a separator that is part of a number's own syntax read 1e5 as 1.5"},
     {"usage-separator-invalid-byte", {"--separator", "\xff"}, {}, {}, {}, {}, 0, true,
@@ -183,6 +187,12 @@ const TGoldenCase Cases[] = {
     {"files-overflow-before-path", {"--separator", ".", "--B", "1e306", "--csv", "path.csv", "--png", "path.png"},
      {"path.csv", "path.png"}},
     {"files-conversion-error", {"--B", "abc", "--csv", "path.csv", "--png", "path.png"}, {"path.csv", "path.png"}},
+    {"files-svg", {"--separator", ",", "--png", "path.png", "--svg", "path.svg"}, {"path.png", "path.svg"}},
+    {"files-svg-one-pass", {"--separator", ".", "--B", "0.05", "--Angle", "90", "--svg", "p.svg"}, {"p.svg"}},
+    {"files-svg-overflow-in-pass-2", Plus(OverflowInPass2, {"--svg", "path.svg", "--csv", "path.csv"}),
+     {"path.svg", "path.csv"}},
+    {"file-svg-no-folder", {"--separator", ",", "--svg", "no-such-folder/path.svg"}},
+    {"file-svg-full-disk", {"--separator", ",", "--svg", "new.svg"}, {"new.svg"}, {}, {}, {}, 2048, true},
     {"file-csv-no-folder", {"--separator", ",", "--csv", "no-such-folder/path.csv"}},
     {"file-png-no-folder", {"--separator", ",", "--png", "no-such-folder/path.png", "--json"}},
     {"file-png-no-folder-before-overflow", Plus(OverflowInPass2, {"--png", "no-such-folder/path.png"})},
@@ -236,6 +246,19 @@ const TGoldenCase Cases[] = {
     {"cutoff-reaches-always-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e10", "--json"}},
     {"cutoff-without-b", {"cutoff", "--jobs", "1", "--separator", ".", "--Angle", "-1.5", "--json"}},
     {"cutoff-small-bound", {"cutoff", "--jobs", "1", "--separator", ",", "--max-passes", "5000"}},
+    {"cutoff-colon-separator", {"cutoff", "--jobs", "1", "--separator", ":", "--U", "5:0"}},
+
+    // The cutoff curve: a search per value, the rows the same on any number of threads.
+    {"cutoff-curve-u", {"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0"}},
+    {"cutoff-curve-u-json", {"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0", "--json"}},
+    {"cutoff-curve-vo-svg", {"cutoff", "--separator", ".", "--Vo", "0:20:5", "--svg", "curve.svg"}, {"curve.svg"}},
+    {"cutoff-curve-angle", {"cutoff", "--separator", ".", "--Angle", "-1:1:5"}},
+    {"cutoff-curve-no-bracket", {"cutoff", "--separator", ".", "--U", "-100:1e10:3"}},
+    {"cutoff-curve-no-bracket-json", {"cutoff", "--separator", ".", "--U", "-100:1e10:3", "--json"}},
+    {"cutoff-curve-runs-fail", {"cutoff", "--separator", ".", "--U", "0", "--Vo", "1e150:2e150:2"}},
+    {"cutoff-curve-runs-fail-json", {"cutoff", "--separator", ".", "--U", "0", "--Vo", "1e150:2e150:2", "--json"}},
+    {"cutoff-curve-one-value-two-ends", {"cutoff", "--separator", ".", "--U", "50:60:1"}},
+    {"cutoff-curve-bad-end", {"cutoff", "--separator", ".", "--U", "50:abc:3", "--svg", "c.svg"}, {"c.svg"}},
 
     // Sweeps.
     {"sweep-b", {"sweep", "--separator", ",", "--B", "0:0,1:11"}},
@@ -245,6 +268,8 @@ const TGoldenCase Cases[] = {
     {"sweep-angle", {"sweep", "--separator", ".", "--B", "0.05", "--Angle", "-1:1:3"}},
     {"sweep-downwards", {"sweep", "--separator", ".", "--B", "0.1:-0.1:5", "--max-passes", "2000"}},
     {"sweep-png", {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png"}, {"sweep.png"}},
+    {"sweep-svg", {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png", "--svg", "sweep.svg"},
+     {"sweep.png", "sweep.svg"}},
     {"sweep-failed-rows", {"sweep", "--separator", ".", "--B", "0:2e306:3"}},
     {"sweep-failed-rows-json", {"sweep", "--separator", ".", "--B", "0:2e306:3", "--json"}},
     {"sweep-one-value", {"sweep", "--separator", ".", "--B", "0.05:0.050:1"}},
