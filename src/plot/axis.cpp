@@ -16,6 +16,15 @@ double RoundStep(double raw) {
   return 10 * power;
 }
 
+/// The round step below `step`: 5 -> 2, 2 -> 1, 1 -> 0.5 of the same power.
+double FinerStep(double step) {
+  const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+  return step / power > 4 ? 2 * power : step / 2;
+}
+
+/// Steps of `step` from below `low` to above `high`.
+double Intervals(double low, double high, double step) { return std::ceil(high / step) - std::floor(low / step); }
+
 /// Beyond these a label is written with an exponent.
 constexpr double LargestPlainTick = 1e7, SmallestPlainStep = 1e-6;
 
@@ -29,8 +38,10 @@ TAxis RoundAxis(double low, double high, int ticks) {
     low -= spread;
     high += spread;
   }
-  const double step = RoundStep((high - low) / std::max(ticks, 1));
+  double step = RoundStep((high - low) / std::max(ticks, 1));
   if (!std::isfinite(step) || step == 0) return {};
+  // A finer step where it wastes less of the axis and the ticks stay few.
+  if (Intervals(low, high, FinerStep(step)) <= ticks + 3) step = FinerStep(step);
   return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 

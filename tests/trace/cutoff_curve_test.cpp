@@ -149,7 +149,7 @@ TEST(CutoffCurve, TheFiguresMarkersSitWhereTheRowsPutThem) {
   ASSERT_GE(xTicks.size(), 3u);
   ASSERT_GE(yTicks.size(), 3u);
   // Round numbers, evenly spaced.
-  EXPECT_EQ(0, xTicks.front().first);
+  EXPECT_EQ(10, xTicks.front().first);
   EXPECT_EQ(100, xTicks.back().first);
   EXPECT_EQ(0, yTicks.front().first);
   for (const auto& ticks : {xTicks, yTicks}) {
