@@ -107,18 +107,24 @@ json Pixel(const std::optional<TPixelPos>& pixel) {
   return pixel ? json::array({pixel->Column, pixel->Row}) : json(nullptr);
 }
 
-const char* CutoffKindName(TCutoffKind kind) {
+/// A search's result as the cutoff's JSON names it, and as a row of the curve does.
+struct TKindNames {
+  const char* Cutoff;
+  const char* Curve;
+};
+
+TKindNames KindNames(TCutoffKind kind) {
   switch (kind) {
     case TCutoffKind::Found:
-      return "found";
+      return {"found", "found"};
     case TCutoffKind::NeverReachesAnode:
-      return "never_reaches_anode";
+      return {"never_reaches_anode", "never"};
     case TCutoffKind::ReachesAnodeAlways:
-      return "reaches_anode_always";
+      return {"reaches_anode_always", "always"};
     case TCutoffKind::RunFails:
       break;
   }
-  return "run_fails";
+  return {"run_fails", "error"};
 }
 
 // --- Text ---
@@ -201,6 +207,29 @@ std::string CsvField(const std::string& text) {
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
+
+/// The curve's numbers of one value, each empty where there is none.
+struct TCurveNumbers {
+  std::optional<double> Reaches, Stops, Formula, Difference, EChange, LChange;
+};
+
+TCurveNumbers CurveNumbers(const TCurvePoint& point) {
+  const TCutoff& c = point.Cutoff;
+  const bool reached = c.Kind != TCutoffKind::NeverReachesAnode && !FailedAtZeroField(c);
+  const bool stopped = c.Kind == TCutoffKind::Found || (c.Kind == TCutoffKind::RunFails && c.HasStops);
+  TCurveNumbers numbers;
+  if (reached) numbers.Reaches = c.Reaches;
+  if (stopped) numbers.Stops = c.Stops;
+  numbers.Formula = point.Formula;
+  numbers.Difference = RelativeDifference(c, point.Formula);
+  if (point.Grazing) {
+    numbers.EChange = point.Grazing->ERelativeChange;
+    numbers.LChange = point.Grazing->LChange;
+  }
+  return numbers;
+}
+
+std::string CsvNumber(const std::optional<double>& value) { return value ? NumberText(*value) : std::string(); }
 
 }  // namespace
 
@@ -306,7 +335,7 @@ std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optio
   const bool found = cutoff.Kind == TCutoffKind::Found;
   const bool reached = cutoff.Kind != TCutoffKind::NeverReachesAnode && !FailedAtZeroField(cutoff);
   json object{{"input", Inputs(input, false)},
-              {"result", CutoffKindName(cutoff.Kind)},
+              {"result", KindNames(cutoff.Kind).Cutoff},
               {"cutoff", Number(found ? std::optional(cutoff.Stops) : std::nullopt)},
               {"reaches_anode_at", Number(reached ? std::optional(cutoff.Reaches) : std::nullopt)},
               {"runs", cutoff.Runs},
@@ -351,47 +380,6 @@ std::string SweepJsonRow(const char* name, double value, const TTraceResult& res
   return Text(row);
 }
 
-namespace {
-
-const char* CurveOutcome(TCutoffKind kind) {
-  switch (kind) {
-    case TCutoffKind::Found:
-      return "found";
-    case TCutoffKind::NeverReachesAnode:
-      return "never";
-    case TCutoffKind::ReachesAnodeAlways:
-      return "always";
-    case TCutoffKind::RunFails:
-      break;
-  }
-  return "error";
-}
-
-/// The curve's numbers of one value, each empty where there is none.
-struct TCurveNumbers {
-  std::optional<double> Reaches, Stops, Formula, Difference, EChange, LChange;
-};
-
-TCurveNumbers CurveNumbers(const TCurvePoint& point) {
-  const TCutoff& c = point.Cutoff;
-  const bool reached = c.Kind != TCutoffKind::NeverReachesAnode && !FailedAtZeroField(c);
-  const bool stopped = c.Kind == TCutoffKind::Found || (c.Kind == TCutoffKind::RunFails && c.HasStops);
-  TCurveNumbers numbers;
-  if (reached) numbers.Reaches = c.Reaches;
-  if (stopped) numbers.Stops = c.Stops;
-  numbers.Formula = point.Formula;
-  numbers.Difference = RelativeDifference(c, point.Formula);
-  if (point.Grazing) {
-    numbers.EChange = point.Grazing->ERelativeChange;
-    numbers.LChange = point.Grazing->LChange;
-  }
-  return numbers;
-}
-
-std::string CsvNumber(const std::optional<double>& value) { return value ? NumberText(*value) : std::string(); }
-
-}  // namespace
-
 std::string CurveCsvHeader(const char* name) {
   return std::string(name) + ",reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change\n";
 }
@@ -399,7 +387,7 @@ std::string CurveCsvHeader(const char* name) {
 std::string CurveCsvRow(const TCurvePoint& point) {
   const TCurveNumbers n = CurveNumbers(point);
   return NumberText(point.Value) + "," + CsvNumber(n.Reaches) + "," + CsvNumber(n.Stops) + "," + CsvNumber(n.Formula) +
-         "," + CsvNumber(n.Difference) + "," + CurveOutcome(point.Cutoff.Kind) + "," + CsvField(point.Cutoff.Error) +
+         "," + CsvNumber(n.Difference) + "," + KindNames(point.Cutoff.Kind).Curve + "," + CsvField(point.Cutoff.Error) +
          "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "\n";
 }
 
@@ -410,7 +398,7 @@ std::string CurveJsonRow(const char* name, const TCurvePoint& point) {
            {"cutoff", Number(n.Stops)},
            {"formula", Number(n.Formula)},
            {"relative_difference", Number(n.Difference)},
-           {"outcome", CurveOutcome(point.Cutoff.Kind)},
+           {"outcome", KindNames(point.Cutoff.Kind).Curve},
            {"E_relative_change", Number(n.EChange)},
            {"L_change", Number(n.LChange)}};
   if (point.Cutoff.Kind == TCutoffKind::RunFails) {
