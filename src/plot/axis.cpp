@@ -60,7 +60,8 @@ std::string TickText(double value, double step) {
   if (std::fabs(value) >= LargestPlainTick || step < SmallestPlainStep) {
     const int valuePower = value == 0 ? stepPower : int(std::floor(std::log10(std::fabs(value))));
     end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
-                        std::max(0, valuePower - stepPower)).ptr;
+                        std::max(0, valuePower - stepPower))
+              .ptr;
   } else {
     end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, std::max(0, -stepPower)).ptr;
   }

@@ -54,7 +54,9 @@ class TScales {
     X = x.Empty() ? TAxis{} : RoundAxis(x.Low, x.High);
     Y = RoundAxis(y.Low, y.High);
   }
-  double Column(double value) const { return ChartLeft + (value - X.From) / (X.To - X.From) * (ChartRight - ChartLeft); }
+  double Column(double value) const {
+    return ChartLeft + (value - X.From) / (X.To - X.From) * (ChartRight - ChartLeft);
+  }
   double Row(double value) const { return ChartBottom - (value - Y.From) / (Y.To - Y.From) * (ChartBottom - ChartTop); }
 
   TAxis X, Y;
@@ -76,21 +78,25 @@ std::string Axes(const TScales& s, const TChart& chart) {
     const double column = s.Column(tick);
     svg += Line(column, ChartTop, column, ChartBottom, "stroke=\"#dddddd\"");
     svg += Line(column, ChartBottom, column, ChartBottom + 5, "stroke=\"#000000\"");
-    svg += Text(column, ChartBottom + 19, TickText(tick, s.X.Step), "font-size=\"12\" text-anchor=\"middle\" class=\"x-tick\"");
+    svg += Text(column, ChartBottom + 19, TickText(tick, s.X.Step),
+                "font-size=\"12\" text-anchor=\"middle\" class=\"x-tick\"");
   }
   for (const double tick : Ticks(s.Y)) {
     const double row = s.Row(tick);
     svg += Line(ChartLeft, row, ChartRight, row, "stroke=\"#dddddd\"");
     svg += Line(ChartLeft - 5, row, ChartLeft, row, "stroke=\"#000000\"");
-    svg += Text(ChartLeft - 8, row + 4, TickText(tick, s.Y.Step), "font-size=\"12\" text-anchor=\"end\" class=\"y-tick\"");
+    svg +=
+        Text(ChartLeft - 8, row + 4, TickText(tick, s.Y.Step), "font-size=\"12\" text-anchor=\"end\" class=\"y-tick\"");
   }
   svg += "<rect x=\"" + std::to_string(ChartLeft) + "\" y=\"" + std::to_string(ChartTop) + "\" width=\"" +
          std::to_string(ChartRight - ChartLeft) + "\" height=\"" + std::to_string(ChartBottom - ChartTop) +
          "\" fill=\"none\" stroke=\"#000000\"/>\n";
-  svg += Text((ChartLeft + ChartRight) / 2.0, ChartBottom + 44, chart.XLabel, "font-size=\"14\" text-anchor=\"middle\"");
+  svg +=
+      Text((ChartLeft + ChartRight) / 2.0, ChartBottom + 44, chart.XLabel, "font-size=\"14\" text-anchor=\"middle\"");
   const double middle = (ChartTop + ChartBottom) / 2.0;
-  svg += "<text x=\"0\" y=\"0\" " + std::string(Font) + " font-size=\"14\" text-anchor=\"middle\" transform=\"translate(22 " +
-         Number(middle) + ") rotate(-90)\">" + SvgText(chart.YLabel) + "</text>\n";
+  svg += "<text x=\"0\" y=\"0\" " + std::string(Font) +
+         " font-size=\"14\" text-anchor=\"middle\" transform=\"translate(22 " + Number(middle) + ") rotate(-90)\">" +
+         SvgText(chart.YLabel) + "</text>\n";
   return svg;
 }
 
@@ -103,7 +109,8 @@ std::string Curve(const TScales& s, const TChart& chart) {
       if (!points.empty()) points += ' ';
       points += Number(s.Column(x)) + "," + Number(s.Row(y));
     }
-    svg += "<polyline fill=\"none\" stroke=\"" + std::string(LineColor) + "\" stroke-width=\"1.5\" points=\"" + points + "\"/>\n";
+    svg += "<polyline fill=\"none\" stroke=\"" + std::string(LineColor) + "\" stroke-width=\"1.5\" points=\"" + points +
+           "\"/>\n";
   }
   return svg;
 }
@@ -128,12 +135,13 @@ std::string Markers(const TScales& s, const TChart& chart) {
 std::string Legend(const TChart& chart) {
   const double right = ChartRight - 12, lineRow = ChartBottom - 18, markerRow = ChartBottom - 38;
   const double sampleLeft = right - 230;
-  std::string svg = "<rect x=\"" + Number(sampleLeft - 10) + "\" y=\"" + Number(markerRow - 14) +
-                    "\" width=\"" + Number(right - sampleLeft + 16) + "\" height=\"44\" fill=\"#ffffff\" stroke=\"#999999\"/>\n";
+  std::string svg = "<rect x=\"" + Number(sampleLeft - 10) + "\" y=\"" + Number(markerRow - 14) + "\" width=\"" +
+                    Number(right - sampleLeft + 16) + "\" height=\"44\" fill=\"#ffffff\" stroke=\"#999999\"/>\n";
   svg += "<circle cx=\"" + Number(sampleLeft + 12) + "\" cy=\"" + Number(markerRow) + "\" r=\"" + Number(MarkerRadius) +
          "\" fill=\"" + MarkerColor + "\"/>\n";
   svg += Text(sampleLeft + 32, markerRow + 4, chart.MarkersLegend, "font-size=\"12\"");
-  svg += Line(sampleLeft, lineRow, sampleLeft + 24, lineRow, "stroke=\"" + std::string(LineColor) + "\" stroke-width=\"1.5\"");
+  svg += Line(sampleLeft, lineRow, sampleLeft + 24, lineRow,
+              "stroke=\"" + std::string(LineColor) + "\" stroke-width=\"1.5\"");
   svg += Text(sampleLeft + 32, lineRow + 4, chart.LineLegend, "font-size=\"12\"");
   return svg;
 }
@@ -143,10 +151,14 @@ std::string Legend(const TChart& chart) {
 std::string SvgText(const std::string& text) {
   std::string escaped;
   for (const char c : text) {
-    if (c == '&') escaped += "&amp;";
-    else if (c == '<') escaped += "&lt;";
-    else if (c == '>') escaped += "&gt;";
-    else escaped += c;
+    if (c == '&')
+      escaped += "&amp;";
+    else if (c == '<')
+      escaped += "&lt;";
+    else if (c == '>')
+      escaped += "&gt;";
+    else
+      escaped += c;
   }
   return escaped;
 }

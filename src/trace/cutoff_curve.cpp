@@ -38,14 +38,17 @@ std::string FixedInputs(const TSimInput& input, const TBox& swept) {
 }
 
 /// The law's cutoff across the range, broken where it gives none.
-std::vector<std::vector<std::pair<double, double>>> LawCurve(TSimInput input, const TBox& swept, const TSweepRange& range) {
+std::vector<std::vector<std::pair<double, double>>> LawCurve(TSimInput input, const TBox& swept,
+                                                             const TSweepRange& range) {
   std::vector<std::vector<std::pair<double, double>>> pieces(1);
   for (int i = 0; i <= LawSamples; ++i) {
     const double value = SweepValue({range.From, range.To, LawSamples + 1}, i);
     input.*swept.Value = value;
     const std::optional<double> formula = ConservationCutoff(input);
-    if (formula && std::isfinite(*formula)) pieces.back().emplace_back(value, *formula);
-    else if (!pieces.back().empty()) pieces.emplace_back();
+    if (formula && std::isfinite(*formula))
+      pieces.back().emplace_back(value, *formula);
+    else if (!pieces.back().empty())
+      pieces.emplace_back();
   }
   return pieces;
 }

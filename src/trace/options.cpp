@@ -248,7 +248,9 @@ void ReadRangeBox(TOptions& options) {
     if (!ranges) break;
     const std::string& text = options.Texts.*box.Text;
     if (text.find(':') == std::string::npos || (!sweep && &box == FindBox("B"))) continue;
-    if (options.Swept) throw EUsageError(std::string(sweep ? "a sweep" : "a cutoff curve") + " takes one range, in one of " + boxes);
+    if (options.Swept) {
+      throw EUsageError(std::string(sweep ? "a sweep" : "a cutoff curve") + " takes one range, in one of " + boxes);
+    }
     options.Swept = &box;
     options.Range = ReadRange(text, options.Separator);
   }

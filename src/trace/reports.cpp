@@ -299,7 +299,8 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
   // Without a pass there is no path, no time and no distance measured.
   if (result.Run.Passes == 0) {
     return InputLine(input, true) + "no pass was run (the pass bound is 0): the electron is at its start, X " +
-           NumberText(s.X) + ", Y " + NumberText(s.Y) + "\n" + ConservedLines(result.Conservation) + Pixels(result);
+           NumberText(s.X) + ", Y " + NumberText(s.Y) + "\n" + ConservedLines(result.Conservation) +
+         Pixels(result);
   }
   return InputLine(input, true) + Ending(result.Run) + ", flight time " + NumberText(FlightTime(result)) + "\nfinal X " +
          NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " + NumberText(s.R) + "\n" +
@@ -381,7 +382,8 @@ std::string SweepJsonRow(const char* name, double value, const TTraceResult& res
 }
 
 std::string CurveCsvHeader(const char* name) {
-  return std::string(name) + ",reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change\n";
+  return std::string(name) +
+         ",reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change\n";
 }
 
 std::string CurveCsvRow(const TCurvePoint& point) {

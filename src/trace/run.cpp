@@ -146,8 +146,8 @@ int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   TCanvas area = NewDrawingArea();
   DrawElectrodes(area, Ratio());
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  TTraceResult result = TraceRun(input, options.MaxPasses, area,
-                                 {csv ? &*csv : nullptr, svg ? &*svg : nullptr, progress.Enabled() ? &progress : nullptr});
+  const TRunSinks sinks{csv ? &*csv : nullptr, svg ? &*svg : nullptr, progress.Enabled() ? &progress : nullptr};
+  TTraceResult result = TraceRun(input, options.MaxPasses, area, sinks);
   progress.Clear();
   result.DistinctPixels = PathPixels(area);
   // What was plotted is kept even when an arithmetic error stopped the run.

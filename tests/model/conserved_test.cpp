@@ -23,16 +23,16 @@ TEST(Conserved, EnergyAtTheStartIsKineticPlusTheVoltage) {
   // start is the double nearest 0.2 (1 + 3e-16 of it) and the velocity's
   // components are rounded.
   const TSimInput cases[] = {
-      {0.05, 50, 10, 0},     {0, 50, 10, 0},       {0.05, 50, 10, 1.5707963}, {0.1, 20, 3.5, -2.5},
-      {0.05, -50, 10, 0.3},  {0.05, 0, 7, 1},      {0.05, 50, 0, 0},          {0.05, 1e-4, 2e-5, 0},
-      {0.05, 1e6, 1e3, 3},   {-0.05, 50, -10, 0},  {2, 0.5, 0.25, 100},
+      {0.05, 50, 10, 0},    {0, 50, 10, 0},      {0.05, 50, 10, 1.5707963}, {0.1, 20, 3.5, -2.5},
+      {0.05, -50, 10, 0.3}, {0.05, 0, 7, 1},     {0.05, 50, 0, 0},          {0.05, 1e-4, 2e-5, 0},
+      {0.05, 1e6, 1e3, 3},  {-0.05, 50, -10, 0}, {2, 0.5, 0.25, 100},
   };
   for (const TSimInput& input : cases) {
     const double expected = double(0.5L * input.Vo * input.Vo + input.U);
     const double scale = double(0.5L * input.Vo * input.Vo + std::fabs(input.U));
     const double E = Conserved(input, StartState(input)).E;
-    EXPECT_LE(UlpsApart(expected, E, scale), 4) << "U " << input.U << ", Vo " << input.Vo << ", Angle " << input.Angle
-                                         << ": " << E << " against " << expected;
+    EXPECT_LE(UlpsApart(expected, E, scale), 4)
+        << "U " << input.U << ", Vo " << input.Vo << ", Angle " << input.Angle << ": " << E << " against " << expected;
   }
 }
 

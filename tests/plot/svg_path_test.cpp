@@ -26,7 +26,8 @@ TEST(AppendCoordinate, KeepsATenthOfAPixelAndNoMore) {
   const struct {
     double Value;
     const char* Text;
-  } cases[] = {{240.5, "240.5"}, {13, "13"}, {12.96, "13"}, {0.04, "0"}, {-0.04, "0"}, {-3.25, "-3.2"}, {400.55, "400.6"}};
+  } cases[] = {{240.5, "240.5"}, {13, "13"},      {12.96, "13"},    {0.04, "0"},
+               {-0.04, "0"},     {-3.25, "-3.2"}, {400.55, "400.6"}};
   for (const auto& c : cases) {
     std::string text;
     AppendCoordinate(text, c.Value);
@@ -47,10 +48,10 @@ TEST(SvgPath, KeepsPointsAQuarterPixelApartAndTheLast) {
     double Step;
     const char* Points;
   } cases[] = {
-      {1, 0, "240.5,200.5 240.5,200.5"},                     // a lone position draws as a dot
-      {3, 0.0005, "240.5,200.5 240.7,200.5"},                 // 0.1 pixel apart: the first and the last
+      {1, 0, "240.5,200.5 240.5,200.5"},                              // a lone position draws as a dot
+      {3, 0.0005, "240.5,200.5 240.7,200.5"},                         // 0.1 pixel apart: the first and the last
       {4, 0.00125, "240.5,200.5 240.8,200.5 241,200.5 241.2,200.5"},  // a quarter pixel: all (241.25 to even)
-      {6, 0.0005, "240.5,200.5 240.8,200.5 241,200.5"},     // every third of them, then the last
+      {6, 0.0005, "240.5,200.5 240.8,200.5 241,200.5"},               // every third of them, then the last
   };
   for (const auto& c : cases) {
     const TSvgPath path = AlongX(c.Count, c.Step);

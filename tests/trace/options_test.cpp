@@ -123,7 +123,8 @@ TEST(ParseOptions, TakesACutoffCurvesRangeInOneBoxButB) {
   const TUsageCase refused[] = {
       {{"cutoff", "--U", "0:1:2", "--Vo", "0:1:2"}, "a cutoff curve takes one range, in one of --U, --Vo, --Angle"},
       {{"cutoff", "--U", "0:1"}, "a sweep's range is FROM:TO:STEPS, got '0:1'"},
-      {{"cutoff", "--U", "0:1:0"}, "a sweep's range is FROM:TO:STEPS, got '0:1:0' (STEPS: the number of values, at least 1)"},
+      {{"cutoff", "--U", "0:1:0"},
+       "a sweep's range is FROM:TO:STEPS, got '0:1:0' (STEPS: the number of values, at least 1)"},
       {{"cutoff", "--svg", "c.svg"}, "--svg draws the cutoff curve: give one of --U, --Vo, --Angle as FROM:TO:STEPS"},
       {{"cutoff", "--U", "0:1:2", "--png", "c.png"}, "Unknown option 'png'."},
       {{"sweep", "--B", "0:1:2", "--U", "0:1:2"}, "a sweep takes one range, in one of --B, --U, --Vo, --Angle"},
