@@ -4,12 +4,30 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
+/// 10^n as the double nearest it, the same on every platform (a library's
+/// pow may be an ulp off, which would move a tick's place in the figure).
+double PowerOfTen(int n) {
+  const std::string exponent = "1e" + std::to_string(n);
+  double power = 0;
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
+  return power;
+}
+
+/// The power of ten at or below `value` > 0: its exponent.
+int DecimalExponent(double value) {
+  int n = int(std::floor(std::log10(value)));
+  while (PowerOfTen(n) > value) --n;
+  while (PowerOfTen(n + 1) <= value) ++n;
+  return n;
+}
+
 /// 1, 2 or 5 times a power of ten, the smallest at least `raw`.
 double RoundStep(double raw) {
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  const double power = PowerOfTen(DecimalExponent(raw));
   for (const double multiple : {1.0, 2.0, 5.0}) {
     if (raw <= multiple * power * (1 + 1e-12)) return multiple * power;
   }
@@ -18,7 +36,7 @@ double RoundStep(double raw) {
 
 /// The round step below `step`: 5 -> 2, 2 -> 1, 1 -> 0.5 of the same power.
 double FinerStep(double step) {
-  const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+  const double power = PowerOfTen(DecimalExponent(step));
   return step / power > 4 ? 2 * power : step / 2;
 }
 
@@ -55,10 +73,10 @@ std::vector<double> Ticks(const TAxis& axis) {
 std::string TickText(double value, double step) {
   char text[64];
   if (std::fabs(value) < 0.5 * step) value = 0;  // no "-0" or 1e-17 at the origin
-  const int stepPower = int(std::floor(std::log10(step) + 1e-9));
+  const int stepPower = DecimalExponent(step);
   char* end;
   if (std::fabs(value) >= LargestPlainTick || step < SmallestPlainStep) {
-    const int valuePower = value == 0 ? stepPower : int(std::floor(std::log10(std::fabs(value))));
+    const int valuePower = value == 0 ? stepPower : DecimalExponent(std::fabs(value));
     end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
                         std::max(0, valuePower - stepPower))
               .ptr;
