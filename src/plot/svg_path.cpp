@@ -12,14 +12,27 @@ TAreaPoint AreaPoint(double X, double Y) {
 }
 
 void AppendCoordinate(std::string& out, double value) {
-  char text[40];
-  char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr;
-  if (end - text >= 2 && end[-1] == '0' && end[-2] == '.') end -= 2;
-  if (end - text == 2 && text[0] == '-' && text[1] == '0') {  // "-0.0" rounded: no sign
-    text[0] = '0';
-    end = text + 1;
+  // Tenths as a whole number, halves to even: a million of these per long
+  // run, so no general formatting. Beyond a long's range, or not a number,
+  // the general form.
+  const double tenths = std::nearbyint(value * 10);
+  if (!(std::fabs(tenths) < 1e17)) {
+    char text[400];
+    out.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr);
+    return;
   }
-  out.append(text, end);
+  long long whole = static_cast<long long>(tenths);
+  if (whole < 0) {
+    out += '-';
+    whole = -whole;
+  }
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, whole / 10).ptr;
+  if (whole % 10 != 0) {
+    *end++ = '.';
+    *end++ = char('0' + whole % 10);
+  }
+  out.append(digits, end);
 }
 
 namespace {
