@@ -242,7 +242,7 @@ TRangeTexts ReadRange(const std::string& text, const std::string& separator) {
 void ReadRangeBox(TOptions& options) {
   const bool sweep = options.Command == TCommand::Sweep;
   const std::string boxes = sweep ? "--B, --U, --Vo, --Angle" : "--U, --Vo, --Angle";
-  // Under a ':' separator a cutoff's "0:5" is the number 0.5, as it was before it took ranges.
+  // Under a ':' separator a cutoff's "0:5" is the number 0.5, which scripts may pass; no curve then.
   const bool ranges = sweep || options.Separator != ":";
   for (const TBox& box : Boxes) {
     if (!ranges) break;

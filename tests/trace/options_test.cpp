@@ -116,7 +116,7 @@ TEST(ParseOptions, TakesACutoffCurvesRangeInOneBoxButB) {
   EXPECT_EQ(5, curve.Range.Steps);
   EXPECT_EQ("c.svg", curve.Svg.value_or(""));
   EXPECT_EQ(nullptr, ParseOptions({"cutoff", "--U", "50"}).Swept);  // one cutoff
-  // Under a ':' separator a cutoff's value is a number, as it always was.
+  // Under a ':' separator a cutoff's value is a number.
   const TOptions colon = ParseOptions({"cutoff", "--separator", ":", "--U", "5:0"});
   EXPECT_EQ(nullptr, colon.Swept);
   EXPECT_EQ("5:0", colon.Texts.U);
