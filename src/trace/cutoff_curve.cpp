@@ -7,7 +7,6 @@
 
 #include "chart_svg.h"
 #include "output_file.h"
-#include "parallel.h"
 #include "progress.h"
 #include "reports.h"
 #include "rows.h"
@@ -71,10 +70,10 @@ TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& 
 
 }  // namespace
 
-TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs) {
+TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TProgress* progress) {
   TCurvePoint point;
   point.Value = value;
-  point.Cutoff = FindCutoff(input, maxPasses, jobs);
+  point.Cutoff = FindCutoff(input, maxPasses, jobs, progress);
   if (!FallsBackAtOnce(point.Cutoff)) point.Formula = ConservationCutoff(input);
   if (point.Cutoff.Kind == TCutoffKind::Found) {
     // The search keeps only how its runs ended; the grazing run is run again for its state.
@@ -90,29 +89,22 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
   const TSweepInputs curve = ConvertSweepInputs(options, FindBox("B"));
   std::optional<TOutputFile> svg;
   if (options.Svg) svg.emplace(*options.Svg, "SVG");
-  const std::int64_t steps = curve.Range.Steps;
-  // The values share the threads; a curve of fewer values than threads gives each search several.
-  const int searches = static_cast<int>(std::min<std::int64_t>(options.Jobs, steps));
-  const int jobsPerSearch = std::max(1, options.Jobs / std::max(searches, 1));
-  auto search = [&](int, std::int64_t i) {
-    TSimInput input = curve.Input;
-    const double value = SweepValue(curve.Range, i);
-    input.*options.Swept->Value = value;
-    return CurvePoint(input, value, options.MaxPasses, jobsPerSearch);
-  };
   const char* name = options.Swept->Name;
   TRows rows(out, options.Json, CurveCsvHeader(name));
   std::vector<TCurvePoint> points;
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  auto take = [&](std::int64_t, TCurvePoint point) {
+  // One search after another, each on all the threads, so a row is out as
+  // soon as its search ends.
+  for (std::int64_t i = 0; i < curve.Range.Steps; ++i) {
+    progress.Count("cutoff: values", i, curve.Range.Steps);
+    TSimInput input = curve.Input;
+    const double value = SweepValue(curve.Range, i);
+    input.*options.Swept->Value = value;
+    TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, &progress);
     progress.Clear();  // the row goes where the line was
     rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point));
     points.push_back(std::move(point));
-    return true;
-  };
-  auto tick = [&](std::int64_t done) { progress.Count("cutoff: values", done, steps); };
-  RunInOrder(steps, searches, search, take, tick);
-  progress.Clear();
+  }
   rows.End();
   if (svg) {
     const std::string picture = ChartSvg(CurveChart(curve.Input, *options.Swept, curve.Range, points));

@@ -9,6 +9,7 @@
 #include "conserved.h"
 #include "cutoff.h"
 #include "options.h"
+#include "progress.h"
 
 /// One value of the curve: its search and the law's value there.
 struct TCurvePoint {
@@ -21,12 +22,14 @@ struct TCurvePoint {
 };
 
 /// The search at `input` (its B unused) on `jobs` threads, the law's value
-/// and the grazing run's conserved quantities.
-TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs);
+/// and the grazing run's conserved quantities; `progress`, when given, shows
+/// the search's.
+TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs,
+                       TProgress* progress = nullptr);
 
-/// The cutoff at each value of `options.Swept`'s range, printed as rows in
-/// the order of the values as they finish (CSV, or the elements of a JSON
-/// array), the same bytes whatever the number of threads; the figure
-/// written at the end when asked for. Returns 0. On a terminal, `err` shows
-/// the progress.
+/// The cutoff at each value of `options.Swept`'s range, one search after
+/// another on `options.Jobs` threads, printed as rows as they end (CSV, or
+/// the elements of a JSON array), the same bytes whatever the number of
+/// threads; the figure written at the end when asked for. Returns 0. On a
+/// terminal, `err` shows the progress.
 int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err);
