@@ -226,6 +226,10 @@ const TGoldenCase Cases[] = {
      true},
     {"output-full-sweep-png", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--png", "s.png"}, {"s.png"}, {}, {},
      "/dev/full", 0, true},
+    {"output-full-sweep-svg", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--svg", "s.svg"}, {"s.svg"}, {}, {},
+     "/dev/full", 0, true},
+    {"output-full-curve-svg", {"cutoff", "--separator", ",", "--U", "10:50:3", "--svg", "c.svg"}, {"c.svg"}, {}, {},
+     "/dev/full", 0, true},
 
     // The cutoff field.
     {"cutoff-default", {"cutoff", "--jobs", "1", "--separator", ","}},
