@@ -11,17 +11,32 @@ TAreaPoint AreaPoint(double X, double Y) {
   return {Scale * X + Centre + 0.5, Centre - Scale * Y + 0.5};
 }
 
+namespace {
+
+/// Tenths beyond this are written in the general form.
+constexpr double LargestTenths = 1e15;
+
+/// `tenths` (|tenths| < 2^52) to a whole number, halves to even, by the
+/// unit's own rounding: adding and taking away 2^52 leaves no fraction. No
+/// library call, since this runs inside the plot's callback, which must
+/// leave the unit's error flags as the run set them (MinGW's nearbyint
+/// clears them).
+double Whole(double tenths) {
+  constexpr double Shift = 0x1p52;
+  return tenths >= 0 ? (tenths + Shift) - Shift : (tenths - Shift) + Shift;
+}
+
+}  // namespace
+
 void AppendCoordinate(std::string& out, double value) {
-  // Tenths as a whole number, halves to even: a million of these per long
-  // run, so no general formatting. Beyond a long's range, or not a number,
-  // the general form.
-  const double tenths = std::nearbyint(value * 10);
-  if (!(std::fabs(tenths) < 1e17)) {
+  // Tenths as a whole number: a million of these in a long run, so no
+  // general formatting.
+  if (!std::isfinite(value) || !(std::fabs(value * 10) < LargestTenths)) {
     char text[400];
     out.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr);
     return;
   }
-  long long whole = static_cast<long long>(tenths);
+  long long whole = static_cast<long long>(Whole(value * 10));
   if (whole < 0) {
     out += '-';
     whole = -whole;

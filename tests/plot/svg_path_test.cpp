@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <string>
 
+#include "extended.h"
 #include "svg_picture.h"
 #include "viridis.h"
 
@@ -69,6 +71,20 @@ TEST(SvgPath, ALongPathComesInPiecesThatJoin) {
   const std::string lastOfFirst = first.substr(first.rfind(' ') + 1);
   EXPECT_EQ(0u, second.find(lastOfFirst + " "));
   EXPECT_EQ(SvgPointsPerPiece + 5, path.Count());
+}
+
+TEST(SvgPath, LeavesTheUnitsErrorFlagsAsTheRunSetThem) {
+  // The run reads its errors from the flags after the loop; a pass's
+  // overflow is stored before its position reaches the plot.
+  std::feclearexcept(FE_ALL_EXCEPT);
+  volatile Extended big = 1e308L * 10;
+  volatile double stored = Store(big);
+  (void)stored;
+  ASSERT_TRUE(std::fetestexcept(FE_OVERFLOW));
+  TSvgPath path = AlongX(100, 0.003);
+  path.Add(0.35, 0.1758);
+  EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW));
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(Viridis, RunsFromVioletToYellowThroughItsStops) {
