@@ -10,7 +10,8 @@ packages=(
   fonts-liberation fonts-dejavu-core locales
   xvfb xdotool imagemagick x11-utils librsvg2-bin
   clang-14 libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix wine64 googletest
+  g++-mingw-w64-x86-64-posix wine64 googletest fonts-wine
+  dpkg-dev lintian appstream desktop-file-utils nsis man-db bash-completion
 )
 
 missing=()

@@ -21,5 +21,13 @@ $quick && exit 0
 # Both programs built for Windows, their tests under Wine.
 scripts/test-windows.sh
 
+# The release artefacts built into dist/ and tested as a user meets them:
+# the Debian packages installed into this machine's /usr and purged, the
+# installer under Wine.
+packaging_start=$SECONDS
+scripts/package.sh
+scripts/test-packages.sh
+echo "== packaging: $((SECONDS - packaging_start)) s"
+
 # Sanitizers and a bounded fuzzing run per target.
 scripts/test-hardening.sh

@@ -3,6 +3,7 @@
 #
 #   wine-prefix.sh start PREFIX              create or update it, start its server
 #   wine-prefix.sh run PREFIX PROGRAM [ARG]  run a Windows program in it (CTest's emulator)
+#   wine-prefix.sh idle PREFIX               wait until no desktop process is left
 #   wine-prefix.sh stop PREFIX               stop its server and everything in it
 #
 # The server is started persistent and wineboot brings up Wine's background
@@ -12,7 +13,7 @@
 # default prefix.
 set -euo pipefail
 
-usage() { echo "usage: $0 start|stop PREFIX | run PREFIX PROGRAM [ARG...]" >&2; exit 2; }
+usage() { echo "usage: $0 start|idle|stop PREFIX | run PREFIX PROGRAM [ARG...]" >&2; exit 2; }
 [ $# -ge 2 ] || usage
 command="$1"
 prefix="$2"
@@ -36,11 +37,27 @@ desktop_running() {
   return 1
 }
 
+# A program run with no display (the set-up, an installer) leaves a desktop
+# process with no display for a few seconds; a window program started
+# meanwhile cannot make windows.
+wait_for_idle() {
+  for _ in $(seq 100); do
+    desktop_running "$WINEPREFIX" || break
+    sleep 0.1
+  done
+}
+
 case "$command" in
   start)
     # Status 2: a server for this prefix is already running.
     "$wine_dir/wineserver" -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ]
     "$wine_dir/wine64" wineboot </dev/null >/dev/null 2>&1
+    # Wine draws the title bars' buttons in Marlett, which Debian ships in
+    # fonts-wine where this Wine does not look: without it in the prefix's
+    # fonts every title bar shows "0 1 r" where the buttons' symbols belong.
+    marlett=/usr/share/wine/fonts/marlett.ttf
+    [ -f "$marlett" ] || { echo "$0: no $marlett (apt-get install fonts-wine)" >&2; exit 1; }
+    cp -n "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
     # The fonts the window names, as Debian's metric-compatible ones (Wine
     # would show them all in Liberation Sans); and Wine drawing the windows'
     # frames itself, as Windows does: under Xvfb no window manager manages
@@ -58,12 +75,10 @@ REGEDIT4
 "Managed"="N"
 REG
     "$wine_dir/wine64" regedit /S 'C:\electron-settings.reg' </dev/null >/dev/null 2>&1
-    # A new prefix's set-up leaves a desktop process with no display for a
-    # few seconds; a window program started meanwhile cannot make windows.
-    for _ in $(seq 100); do
-      desktop_running "$WINEPREFIX" || break
-      sleep 0.1
-    done
+    wait_for_idle
+    ;;
+  idle)
+    wait_for_idle
     ;;
   run)
     [ $# -ge 1 ] || usage

@@ -18,6 +18,10 @@ int Run(const TOptions& options, std::ostream& out, std::ostream& err) {
     out << UsageText();
     return 0;
   }
+  if (options.Version) {
+    out << VersionText();
+    return 0;
+  }
   switch (options.Command) {
     case TCommand::Cutoff:
       return options.Swept ? CutoffCurveCommand(options, out, err) : CutoffCommand(options, out, err);

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <utility>
 
+#include "electron_version.h"
 #include "parallel.h"
 #include "regional.h"
 #include "str_to_float.h"
@@ -25,16 +26,18 @@ constexpr std::int64_t MaxJobs = 1024;
 std::vector<std::string> OptionsOf(TCommand command) {
   switch (command) {
     case TCommand::Cutoff:
-      return {"U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "svg", "quiet", "help"};
+      return {"U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "svg", "quiet", "help", "version"};
     case TCommand::Sweep:
-      return {"B", "U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "png", "svg", "quiet", "help"};
+      return {"B", "U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "png", "svg", "quiet", "help", "version"};
     case TCommand::Trace:
       break;
   }
-  return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "csv", "png", "svg", "quiet", "help"};
+  return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "csv", "png", "svg", "quiet", "help", "version"};
 }
 
-bool IsFlag(const std::string& name) { return name == "json" || name == "help" || name == "quiet"; }
+bool IsFlag(const std::string& name) {
+  return name == "json" || name == "help" || name == "quiet" || name == "version";
+}
 
 /// Every name an option is known by, as a long option: "help" is also "h".
 void AddOptions(CLI::App& app, TCommand command) {
@@ -304,6 +307,7 @@ TOptions ReadOptions(const CLI::App& app, const TSplit& split, TCommand command)
   TOptions options;
   options.Command = command;
   options.Help = IsSet(app, "help");
+  options.Version = IsSet(app, "version");
   for (const TBox& box : Boxes) {
     if (const std::optional<std::string> text = Value(app, box.Name)) options.Texts.*box.Text = *text;
   }
@@ -313,7 +317,7 @@ TOptions ReadOptions(const CLI::App& app, const TSplit& split, TCommand command)
   options.Quiet = IsSet(app, "quiet");
   if (command != TCommand::Trace) options.Jobs = ReadJobs(app);
   ReadFiles(app, options);
-  if (command != TCommand::Trace && !options.Help) ReadRangeBox(options);
+  if (command != TCommand::Trace && !options.Help && !options.Version) ReadRangeBox(options);
   return options;
 }
 
@@ -380,5 +384,8 @@ equal).
                     cutoff curve: the cutoff against the swept value)
   --quiet           no progress line on a terminal
   --help            print this text
+  --version         print the version
 )";
 }
+
+std::string VersionText() { return "electron-trace " ELECTRON_VERSION "\n"; }

@@ -63,6 +63,7 @@ struct TRangeTexts {
 struct TOptions {
   TCommand Command = TCommand::Trace;
   bool Help = false;
+  bool Version = false;  ///< --version: the version line, nothing else
   TInputTexts Texts;
   std::string Separator;  ///< the regional settings' one unless --separator
   std::int64_t MaxPasses = ::MaxPasses;
@@ -79,3 +80,6 @@ TOptions ParseOptions(const std::vector<std::string>& args);
 
 /// The usage of all three commands.
 std::string UsageText();
+
+/// What --version prints: "electron-trace 1.0.0" and a line break.
+std::string VersionText();

@@ -9,14 +9,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "wide_text.h"
 
-std::string Utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(std::size_t(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
+namespace {
 
 std::wstring Text(HWND window) {
   std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');

@@ -109,6 +109,8 @@ const TGoldenCase Cases[] = {
     {"help-cutoff", {"cutoff", "--help"}},
     {"help-sweep-without-range", {"sweep", "--help"}},
     {"help-with-bad-bound", {"--help", "--max-passes", "x"}},
+    {"version", {"--version"}},
+    {"version-sweep-without-range", {"sweep", "--version"}},
 
     // Wrong usage: status 2, what is wrong, the usage.
     {"usage-unknown", {"--bogus"}},

@@ -12,3 +12,9 @@ convert -size 32x32 xc:none \
   -draw 'path "M 19,15.5 C 23,15 26,11 25,5"' \
   -colors 16 PNG8:MAINICON.png
 convert MAINICON.png -colors 16 MAINICON.ico
+# The desktop's other sizes, scaled from the design by nearest neighbour so
+# its pixels stay sharp in menus (installed into the hicolor theme).
+mkdir -p hicolor
+for size in 16 48 64 128 256; do
+  convert MAINICON.png -sample "${size}x$size" "PNG8:hicolor/${size}x$size.png"
+done
