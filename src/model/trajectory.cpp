@@ -120,6 +120,7 @@ TElectronState StartState(const TSimInput& input) {
   TElectronState s;
   s.X = Store(1 / static_cast<Extended>(Ratio()));
   s.Y = 0;
+  s.R = s.X;  // what a run of no pass reports: the start's distance from the axis
   const TVelocity launch = LaunchVelocity(input);
   s.Vx = launch.Vx;
   s.Vy = launch.Vy;

@@ -43,7 +43,7 @@ struct TVelocity {
 TVelocity LaunchVelocity(const TSimInput& input);
 
 /// The electron as a run sets it up: on the cathode surface at (1/Ratio, 0)
-/// with the launch velocity, acceleration and R not yet computed.
+/// with the launch velocity, R its distance from the axis, no acceleration yet.
 TElectronState StartState(const TSimInput& input);
 
 /// K = FieldFactor B in extended precision, stored as a double; infinite

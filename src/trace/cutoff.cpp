@@ -171,7 +171,10 @@ std::string RoundProgress(const TCutoff& cutoff, int rounds, int width) {
   if (!cutoff.HasStops) return text;
   text += ", B between " + NumberText(cutoff.Reaches) + " and " + NumberText(cutoff.Stops);
   const double levels = std::log2((cutoff.Stops - cutoff.Reaches) / (CutoffRelativeWidth * cutoff.Stops));
-  if (levels > 0) text += ", about " + std::to_string(int(std::ceil(levels / LevelsPerRound(width)))) + " rounds left";
+  if (levels > 0) {
+    const int left = int(std::ceil(levels / LevelsPerRound(width)));
+    text += ", about " + std::to_string(left) + (left == 1 ? " round left" : " rounds left");
+  }
   return text;
 }
 

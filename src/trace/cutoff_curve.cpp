@@ -101,7 +101,7 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     const double value = SweepValue(curve.Range, i);
     input.*options.Swept->Value = value;
     TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, &progress);
-    progress.Clear();  // the row goes where the line was
+    progress.ClearForOutput();  // a row on the line's terminal goes where the line was
     rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point));
     points.push_back(std::move(point));
   }

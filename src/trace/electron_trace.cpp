@@ -53,6 +53,12 @@ int Shown(TCommandCall command, std::ostream& out, std::ostream& err) {
   }
 }
 
+/// The characters that reorder the text after them (U+202E turns "txt.exe"
+/// into "exe.txt" on the screen): escaped like the control characters.
+bool IsBidirectionalControl(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
   static constexpr char Hex[] = "0123456789abcdef";
   out += prefix;
@@ -86,6 +92,7 @@ std::string ShownOnTerminal(std::string_view message) {
     else if (c == '\r') shown += "\\r";
     else if (c < 0x20 || c == 0x7F) AppendHex(shown, "\\x", unsigned(c), 2);
     else if (c >= 0x80 && c < 0xA0) AppendHex(shown, "\\u", unsigned(c), 4);  // C1 controls such as CSI
+    else if (IsBidirectionalControl(c)) AppendHex(shown, "\\u", unsigned(c), 4);
     else shown.append(rest.substr(0, length));
     rest.remove_prefix(length);
   }

@@ -18,7 +18,8 @@ int ElectronTrace(const std::vector<std::string>& args, std::ostream& out, std::
 int ElectronTrace(const TOptions& options, std::ostream& out, std::ostream& err);
 
 /// A message as stderr shows it: at most a few hundred characters of it
-/// (ShortenedForDisplay), control characters escaped ("\x1b", "\n") and so
-/// are bytes that are not UTF-8 ("\xff"), so what a user typed cannot steer
-/// the terminal; other characters as they are.
+/// (ShortenedForDisplay), control characters escaped ("\x1b", "\n"), and so
+/// are the bidirectional controls ("\u202e") and bytes that are not UTF-8
+/// ("\xff"), so what a user typed cannot steer the terminal or reorder the
+/// line; other characters as they are.
 std::string ShownOnTerminal(std::string_view message);

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "electron_trace.h"
+#include "process_guard.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -30,6 +31,7 @@ std::vector<std::string> Arguments() {
 #endif
 
 int main(int argc, char** argv) {
+  PrepareProcess();
   std::ios::sync_with_stdio(false);
 #ifdef _WIN32
   // The same bytes as on Linux: no "\r" added before each "\n".

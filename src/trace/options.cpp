@@ -7,11 +7,12 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <filesystem>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include "electron_version.h"
+#include "output_file.h"
 #include "parallel.h"
 #include "regional.h"
 #include "str_to_float.h"
@@ -173,12 +174,17 @@ void Parse(CLI::App& app, const TSplit& split) {
   }
 }
 
-/// The option's value, if given; given twice, it is an error rather than the
-/// last one silently winning.
+/// Given twice, an option is an error rather than the last one silently winning.
+void GivenOnce(const CLI::App& app, const std::string& name) {
+  const CLI::Option* option = app.get_option_no_throw("--" + name);
+  if (option && option->count() > 1) throw EUsageError("--" + name + " can be given only once");
+}
+
+/// The option's value, if given.
 std::optional<std::string> Value(const CLI::App& app, const std::string& name) {
+  GivenOnce(app, name);
   const CLI::Option* option = app.get_option_no_throw("--" + name);
   if (!option || option->count() == 0) return std::nullopt;
-  if (option->count() > 1) throw EUsageError("--" + name + " can be given only once");
   return option->results().front();
 }
 
@@ -212,8 +218,13 @@ std::int64_t ReadMaxPasses(const CLI::App& app) {
   const std::optional<std::string> text = Value(app, "max-passes");
   if (!text) return MaxPasses;
   std::int64_t count = 0;
-  if (!ReadCount(*text, count)) throw EUsageError("--max-passes takes a non-negative integer");
-  return count;
+  if (ReadCount(*text, count)) return count;
+  const bool digits = text->find_first_not_of("0123456789") == std::string::npos;
+  if (!text->empty() && digits) {
+    throw EUsageError("--max-passes takes a non-negative integer up to " +
+                      std::to_string(std::numeric_limits<std::int64_t>::max()));
+  }
+  throw EUsageError("--max-passes takes a non-negative integer");
 }
 
 int ReadJobs(const CLI::App& app) {
@@ -264,20 +275,6 @@ void ReadRangeBox(TOptions& options) {
   }
 }
 
-/// Two spellings of one file ("x", "./x", a link to it): writing both would
-/// leave only the one written last.
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  const fs::path first(std::u8string(a.begin(), a.end())), second(std::u8string(b.begin(), b.end()));
-  std::error_code ignored;
-  if (fs::equivalent(first, second, ignored)) return true;
-  // Neither there yet: the same once made absolute, with links and dots resolved.
-  std::error_code firstError, secondError;
-  const fs::path firstPath = fs::weakly_canonical(fs::absolute(first, firstError), firstError);
-  const fs::path secondPath = fs::weakly_canonical(fs::absolute(second, secondError), secondError);
-  return !firstError && !secondError && firstPath == secondPath;
-}
-
 /// The files to write; no two of them one file.
 void ReadFiles(const CLI::App& app, TOptions& options) {
   const std::pair<const char*, std::optional<std::string> TOptions::*> files[] = {
@@ -286,7 +283,7 @@ void ReadFiles(const CLI::App& app, TOptions& options) {
   for (std::size_t i = 0; i < std::size(files); ++i) {
     for (std::size_t j = i + 1; j < std::size(files); ++j) {
       const std::optional<std::string>&first = options.*files[i].second, &second = options.*files[j].second;
-      if (first && second && SameFile(*first, *second)) {
+      if (first && second && SameOutputFile(*first, *second)) {
         throw EUsageError(std::string("--") + files[i].first + " and --" + files[j].first + " name the same file, '" +
                           *second + "'");
       }
@@ -301,8 +298,9 @@ TOptions ReadOptions(const CLI::App& app, const TSplit& split, TCommand command)
     throw EUsageError("unexpected argument '" + argument + "'" + (misplaced ? " (a command comes first)" : ""));
   }
   // An option given twice is refused before any is read.
+  // --help or --version asked for twice is still the usage or the version.
   for (const std::string& name : OptionsOf(command)) {
-    if (!IsFlag(name)) Value(app, name);
+    if (name != "help" && name != "version") GivenOnce(app, name);
   }
   TOptions options;
   options.Command = command;

@@ -1,7 +1,10 @@
 // A file the tool writes (the CSV, the PNG), whole or not at all: it goes
-// into a temporary file beside its place and is renamed over it only once
-// complete, so a full disk or a failed write never leaves a damaged file.
-// A device or a pipe, which cannot be renamed over, is written directly.
+// into a temporary file beside its place, readable by its owner alone, and
+// is renamed over it only once complete, with the old file's permissions,
+// so a full disk, a failed write or a signal never leaves a damaged file or
+// a stray one. What cannot be renamed over (a device, a pipe, a socket, one
+// of the process's standard streams, and "-" for standard output) is
+// written in place, in order with what else goes there.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +24,9 @@ std::string CannotWrite(const char* kind, const std::string& path, int error);
 class TOutputFile {
  public:
   /// Finds out at once, before a long run is spent on it, whether `path`
-  /// (UTF-8) can be written; throws EFileError with the reason. What is at
-  /// `path` stays as it is until Commit. `kind` names the file in messages.
+  /// (UTF-8, "-" for standard output) can be written; throws EFileError
+  /// with the reason. What is at `path` stays as it is until Commit. `kind`
+  /// names the file in messages.
   TOutputFile(std::string path, const char* kind);
   /// A file not committed leaves nothing behind.
   ~TOutputFile();
@@ -38,13 +42,27 @@ class TOutputFile {
   const std::string& Path() const { return path_; }
 
  private:
+  void OpenInPlace(int descriptor);
+  void CreateTemporary();
   void Discard();
   [[noreturn]] void Fail(int error);
 
   std::string path_;
   const char* kind_;
-  std::filesystem::path target_;     ///< the file replaced: the one a link names
-  std::filesystem::path temporary_;  ///< empty when written directly
+  std::filesystem::path target_;     ///< the file replaced: where the name's links lead
+  std::filesystem::path temporary_;  ///< empty when written in place
   int descriptor_ = -1;
   int error_ = 0;
+  int removalSlot_ = -1;  ///< of the temporary file, removed if a signal ends the process
 };
+
+/// Whether two FILE arguments name one file, so that writing both would
+/// leave one: the same text, "-" and a name of standard output, two names of
+/// an existing file, or names whose links lead to the same new name.
+bool SameOutputFile(const std::string& a, const std::string& b);
+
+/// The call that writes a file's bytes, the system's write() unless a test
+/// puts one in place that writes short or is interrupted. Returns the call
+/// it replaces.
+using TWriteCall = long (*)(int descriptor, const char* data, std::size_t size);
+TWriteCall ReplaceWriteCall(TWriteCall call);

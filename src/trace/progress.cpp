@@ -1,33 +1,31 @@
 // The progress line: carriage return, the text, spaces over what was longer.
 #include "progress.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "process_guard.h"
 
 namespace {
 
 constexpr auto RedrawInterval = std::chrono::milliseconds(250);
+/// The width taken when the terminal does not say.
+constexpr std::size_t DefaultColumns = 80;
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 std::string TwoDigits(long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
-}  // namespace
-
-bool StderrIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stderr)) != 0;
-#else
-  return isatty(STDERR_FILENO) != 0;
-#endif
+/// At most `room` bytes of `line`, cut where a UTF-8 character begins.
+std::string Fitted(const std::string& line, std::size_t room) {
+  if (line.size() <= room) return line;
+  std::size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  return line.substr(0, cut);
 }
+
+}  // namespace
 
 std::string Duration(double seconds) {
   if (!(seconds >= 0) || seconds > 1e9) return "?";
@@ -41,8 +39,8 @@ std::string Duration(double seconds) {
   return std::to_string(whole / 3600) + " h " + TwoDigits(whole / 60 % 60) + " min";
 }
 
-TProgress::TProgress(std::ostream& err, bool enabled)
-    : err_(err), enabled_(enabled), start_(std::chrono::steady_clock::now()), shown_(start_) {}
+TProgress::TProgress(std::ostream& err, bool enabled, TTerminal terminal)
+    : err_(err), enabled_(enabled), terminal_(terminal), start_(std::chrono::steady_clock::now()), shown_(start_) {}
 
 TProgress::~TProgress() { Clear(); }
 
@@ -68,16 +66,32 @@ void TProgress::Text(const std::string& text) {
   Show(text + ", " + Duration(Seconds(shown_ - start_)) + " elapsed");
 }
 
-void TProgress::Show(const std::string& line) {
-  const std::size_t width = line.size();
+/// One column short of the width: a line as wide as the terminal wraps on some.
+std::size_t TProgress::Room() const {
+  const std::size_t columns = terminal_.Columns();
+  return (columns > 0 ? columns : DefaultColumns) - 1;
+}
+
+void TProgress::Show(const std::string& text) {
+  const std::size_t room = Room();
+  const std::string line = Fitted(text, room);
+  // Spaces over what is left of the longer line before, within the width.
+  const std::size_t before = std::min(width_, room);
   err_ << '\r' << line;
-  if (width < width_) err_ << std::string(width_ - width, ' ');
+  if (line.size() < before) err_ << std::string(before - line.size(), ' ');
   err_ << std::flush;
-  width_ = width;
+  width_ = line.size();
+  ProgressShownOnSignal(width_);
 }
 
 void TProgress::Clear() {
   if (width_ == 0) return;
-  err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+  // No wider than the terminal now is, which may have narrowed since.
+  err_ << '\r' << std::string(std::min(width_, Room()), ' ') << '\r' << std::flush;
   width_ = 0;
+  ProgressShownOnSignal(0);
+}
+
+void TProgress::ClearForOutput() {
+  if (width_ > 0 && terminal_.SharesOutput()) Clear();
 }

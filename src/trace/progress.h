@@ -6,15 +6,22 @@
 #include <ostream>
 #include <string>
 
-/// Whether standard error is a terminal, where a progress line belongs.
-bool StderrIsTerminal();
+#include "terminal.h"
+
+/// What the progress line asks of the terminal; a test puts its own answers in place.
+struct TTerminal {
+  std::size_t (*Columns)() = StderrColumns;          ///< the width the line must fit; 0 when not known
+  bool (*SharesOutput)() = StdoutIsStderrTerminal;  ///< whether the output lands on the line's terminal
+};
 
 /// One line on `err`, redrawn with a carriage return at most a few times a
-/// second and cleared when the work is done (or the object goes). Shows
-/// nothing when disabled: standard error is not a terminal, or --quiet.
+/// second, cut to the terminal's width (a line that wraps leaves its first
+/// part behind at every redraw), and cleared when the work is done (or the
+/// object goes, or a signal ends the process). Shows nothing when disabled:
+/// standard error is not a terminal, or --quiet.
 class TProgress {
  public:
-  TProgress(std::ostream& err, bool enabled);
+  TProgress(std::ostream& err, bool enabled, TTerminal terminal = {});
   ~TProgress();
   TProgress(const TProgress&) = delete;
   TProgress& operator=(const TProgress&) = delete;
@@ -26,13 +33,19 @@ class TProgress {
   void Text(const std::string& text);
   /// Clears the line.
   void Clear();
+  /// Clears the line before output that lands on its terminal; where the
+  /// output goes elsewhere the line stays, and does not flicker.
+  void ClearForOutput();
 
  private:
   bool Due();
   void Show(const std::string& line);
 
+  std::size_t Room() const;
+
   std::ostream& err_;
   bool enabled_;
+  TTerminal terminal_;
   std::chrono::steady_clock::time_point start_, shown_;
   std::size_t width_ = 0;  ///< of the line on the terminal now
 };

@@ -111,7 +111,7 @@ bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, TSw
   TRows rows(out, options.Json, SweepCsvHeader(name));
   bool failed = false;
   auto take = [&](std::int64_t i, const TSweepRun& done) {
-    progress.Clear();  // the row goes where the line was
+    progress.ClearForOutput();  // a row on the line's terminal goes where the line was
     if (svg) svg->Path(i, done.Path);
     const double value = SweepValue(sweep.Range, i);
     rows.Row(rows.Json() ? SweepJsonRow(name, value, done.Result) : SweepCsvRow(value, done.Result));

@@ -27,8 +27,9 @@ struct TGoldenCase {
   std::vector<std::string> Args;
   /// Files the run may write or must leave alone, relative to its folder.
   std::vector<std::string> Files = {};
-  /// Made before the run: a folder when the name ends in "/", else a copy
-  /// of the golden file named after the colon ("keep.png:files-png.path.png").
+  /// Made before the run: a folder when the name ends in "/", a symbolic
+  /// link to the name after "->" ("l.png->x.png"), else a copy of the golden
+  /// file named after the colon ("keep.png:files-png.path.png").
   std::vector<std::string> Before = {};
   std::vector<std::string> Environment = {};
   std::string Stdout = {};  ///< a file for stdout, such as a device that is always full
@@ -78,7 +79,8 @@ const TGoldenCase Cases[] = {
     {"trace-one-pass-json", {"--separator", ",", "--max-passes", "1", "--json"}},
     {"trace-no-pass", {"--separator", ",", "--max-passes", "0"}, {}, {}, {}, {}, 0, false,
      "gave an R of 0 although no pass had measured one"},
-    {"trace-no-pass-json", {"--separator", ",", "--max-passes", "0", "--json"}},
+    {"trace-no-pass-json", {"--separator", ",", "--max-passes", "0", "--json"}, {}, {}, {}, {}, 0, false,
+     "gave R 0 for an electron at its start, R 0.2"},
     {"trace-small-numbers", {"--separator", ".", "--B", "1e-7", "--U", "0.0001", "--Vo", "0.00002", "--max-passes", "3"},
      {}, {}, {}, {}, 0, false, "said U 1e-04 for 0.0001"},
     {"trace-small-numbers-json",
@@ -133,7 +135,9 @@ const TGoldenCase Cases[] = {
     {"usage-max-passes-fraction", {"--max-passes", "1.5"}},
     {"usage-max-passes-empty", {"--max-passes", ""}},
     {"usage-max-passes-plus", {"--max-passes", "+5"}},
-    {"usage-max-passes-huge", {"--max-passes", "99999999999999999999"}},
+    {"usage-max-passes-huge", {"--max-passes", "99999999999999999999"}, {}, {}, {}, {}, 0, false,
+     "said only \"a non-negative integer\" for one too large"},
+    {"usage-max-passes-beyond-range", {"--max-passes", "9223372036854775808"}},
     {"usage-separator-empty", {"--separator", ""}},
     {"usage-separator-two", {"--separator", ",,"}},
     {"usage-sweep-no-range", {"sweep"}},
@@ -154,6 +158,13 @@ const TGoldenCase Cases[] = {
     {"usage-same-file-svg", {"--separator", ",", "--png", "x", "--svg", "./x"}, {"x"}},
     {"usage-cutoff-two-ranges", {"cutoff", "--separator", ".", "--U", "0:1:2", "--Angle", "0:1:2"}},
     {"usage-cutoff-svg-without-range", {"cutoff", "--separator", ".", "--svg", "c.svg"}, {"c.svg"}},
+    {"usage-same-file-dash", {"--separator", ",", "--csv", "-", "--png", "-"}},
+    {"usage-same-file-link-to-new", {"--separator", ",", "--csv", "xl.png", "--png", "x.png"}, {"x.png"},
+     {"xl.png->x.png"}, {}, {}, 0, true, "a link to a name with no file yet hid the same file, the CSV lost"},
+    {"usage-repeated-json", {"--separator", ",", "--json", "--json"}, {}, {}, {}, {}, 0, false,
+     "a flag given twice was taken"},
+    {"usage-repeated-quiet", {"sweep", "--B", "0:1:2", "--quiet", "--quiet"}, {}, {}, {}, {}, 0, false,
+     "a flag given twice was taken"},
     {"usage-separator-e", {"--separator", "e", "--B", "1e5"}, {}, {}, {}, {}, 0, false,
      "a separator that is part of a number's own syntax read 1e5 as 1.5"},
     {"usage-separator-invalid-byte", {"--separator", "\xff"}, {}, {}, {}, {}, 0, true,
@@ -172,6 +183,8 @@ const TGoldenCase Cases[] = {
     {"convert-cyrillic", {"--separator", ",", "--B", "число"}},
     {"convert-control-characters", {"--separator", ",", "--B", "\x1b[31mred\tx\n"}, {}, {}, {}, {}, 0, false,
      "control characters reached the terminal as they were"},
+    {"convert-bidi-controls", {"--separator", ",", "--B", "\u202e1gnp.exe\u2066x\u200f"}, {}, {}, {}, {}, 0, false,
+     "the bidirectional controls reordered the message on the screen"},
     {"convert-invalid-byte", {"--separator", ",", "--B", "a\xff"}, {}, {}, {}, {}, 0, true,
      "an invalid byte was shown as U+FFFD instead of as the byte it is"},
     {"convert-huge-text", {"--separator", ",", "--B", HugeText()}, {}, {}, {}, {}, 0, true,
@@ -195,6 +208,9 @@ const TGoldenCase Cases[] = {
      {"path.svg", "path.csv"}},
     {"file-svg-no-folder", {"--separator", ",", "--svg", "no-such-folder/path.svg"}},
     {"file-svg-full-disk", {"--separator", ",", "--svg", "new.svg"}, {"new.svg"}, {}, {}, {}, 2048, true},
+    {"files-csv-stdout", {"--separator", ",", "--max-passes", "3", "--csv", "-"}},
+    {"files-csv-link-to-new", {"--separator", ",", "--max-passes", "3", "--csv", "l.csv"}, {"sub/new.csv"},
+     {"sub/", "l.csv->sub/new.csv"}, {}, {}, 0, true},
     {"file-csv-no-folder", {"--separator", ",", "--csv", "no-such-folder/path.csv"}},
     {"file-png-no-folder", {"--separator", ",", "--png", "no-such-folder/path.png", "--json"}},
     {"file-png-no-folder-before-overflow", Plus(OverflowInPass2, {"--png", "no-such-folder/path.png"})},
@@ -226,8 +242,10 @@ const TGoldenCase Cases[] = {
     {"output-full-sweep", {"sweep", "--separator", ",", "--B", "0:0,05:3"}, {}, {}, {}, "/dev/full", 0, true},
     {"output-full-sweep-json", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--json"}, {}, {}, {}, "/dev/full", 0,
      true},
-    {"output-full-sweep-png", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--png", "s.png"}, {"s.png"}, {}, {},
-     "/dev/full", 0, true},
+    // On one thread: with more, the picture held the paths of however many
+    // runs had ended before the first row failed.
+    {"output-full-sweep-png", {"sweep", "--jobs", "1", "--separator", ",", "--B", "0:0,05:3", "--png", "s.png"},
+     {"s.png"}, {}, {}, "/dev/full", 0, true},
     {"output-full-sweep-svg", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--svg", "s.svg"}, {"s.svg"}, {}, {},
      "/dev/full", 0, true},
     {"output-full-curve-svg", {"cutoff", "--separator", ",", "--U", "10:50:3", "--svg", "c.svg"}, {"c.svg"}, {}, {},
@@ -278,6 +296,8 @@ const TGoldenCase Cases[] = {
      {"sweep.png", "sweep.svg"}},
     {"sweep-failed-rows", {"sweep", "--separator", ".", "--B", "0:2e306:3"}},
     {"sweep-failed-rows-json", {"sweep", "--separator", ".", "--B", "0:2e306:3", "--json"}},
+    {"sweep-no-pass", {"sweep", "--separator", ",", "--B", "0:0,1:2", "--max-passes", "0"}, {}, {}, {}, {}, 0,
+     false, "gave R 0 for electrons at their start, R 0.2"},
     {"sweep-one-value", {"sweep", "--separator", ".", "--B", "0.05:0.050:1"}},
     {"sweep-bad-end", {"sweep", "--separator", ".", "--B", "0:abc:3"}},
     {"sweep-bad-other-box", {"sweep", "--separator", ".", "--B", "0:1:3", "--U", "u"}},
@@ -334,6 +354,10 @@ void Prepare(const TGoldenCase& c, const fs::path& folder) {
   for (const std::string& before : c.Before) {
     if (before.back() == '/') {
       fs::create_directories(folder / before);
+      continue;
+    }
+    if (const auto arrow = before.find("->"); arrow != std::string::npos) {
+      fs::create_symlink(before.substr(arrow + 2), folder / before.substr(0, arrow));
       continue;
     }
     const auto colon = before.find(':');

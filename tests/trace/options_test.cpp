@@ -37,7 +37,7 @@ TEST(ParseOptions, TakesEverySpellingOfAnOptionAndItsValue) {
     const TOptions options = ParseOptions(c.Args);
     EXPECT_EQ(c.B, options.Texts.B) << c.Args[0];
   }
-  const TOptions flags = ParseOptions({"-hB", "7", "--json", "--json"});
+  const TOptions flags = ParseOptions({"-hB", "7", "--json"});
   EXPECT_TRUE(flags.Help);
   EXPECT_TRUE(flags.Json);
   EXPECT_EQ("0,05", ParseOptions({}).Texts.B);  // the box's default
@@ -90,10 +90,13 @@ TEST(ParseOptions, RefusesAnOptionGivenTwice) {
       {{"--max-passes", "1", "--max-passes", "2"}, "--max-passes can be given only once"},
       {{"sweep", "--Vo", "0:1:2", "--Vo", "0:1:3"}, "--Vo can be given only once"},
       {{"cutoff", "--Angle", "0", "--Angle", "1"}, "--Angle can be given only once"},
+      {{"--json", "--json"}, "--json can be given only once"},
+      {{"sweep", "--B", "0:1:2", "--quiet", "-h", "--quiet"}, "--quiet can be given only once"},
+      {{"cutoff", "--json", "--quiet", "--json"}, "--json can be given only once"},
   };
   for (const TUsageCase& c : cases) EXPECT_EQ(c.Error, UsageError(c.Args)) << c.Args[0];
-  // A flag twice says the same thing twice.
-  EXPECT_EQ("", UsageError({"--json", "--json", "-h", "--help"}));
+  // Asked for twice, the usage is still only the usage.
+  EXPECT_EQ("", UsageError({"--json", "-h", "--help"}));
 }
 
 TEST(ParseOptions, RefusesOneFileForTwoUses) {
@@ -161,8 +164,13 @@ TEST(ParseOptions, TakesASeparatorThatCannotChangeANumber) {
 TEST(ParseOptions, TakesAPassBoundOfDigitsOnly) {
   EXPECT_EQ(0, ParseOptions({"--max-passes", "0"}).MaxPasses);
   EXPECT_EQ(9223372036854775807, ParseOptions({"--max-passes", "9223372036854775807"}).MaxPasses);
-  for (const char* bound : {"", "-1", "+5", " 5", "5 ", "1.5", "1e3", "x", "9223372036854775808"}) {
+  for (const char* bound : {"", "-1", "+5", " 5", "5 ", "1.5", "1e3", "x"}) {
     EXPECT_EQ("--max-passes takes a non-negative integer", UsageError({"--max-passes", bound})) << bound;
+  }
+  for (const char* bound : {"9223372036854775808", "99999999999999999999", "000009223372036854775808"}) {
+    EXPECT_EQ("--max-passes takes a non-negative integer up to 9223372036854775807",
+              UsageError({"--max-passes", bound}))
+        << bound;
   }
 }
 

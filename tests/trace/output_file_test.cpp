@@ -2,6 +2,8 @@
 // until the new one is complete, and a failure says why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,7 +88,81 @@ TEST_F(OutputFile, SaysWhyItCannotBeWritten) {
   EXPECT_TRUE(Files().empty());
 }
 
+/// The system's write, which the calls below go through.
+TWriteCall SystemWrite = nullptr;
+
+/// Writes as a slow pipe or a signal would let it: one byte at a time,
+/// every other call interrupted before it wrote anything.
+long ShortAndInterrupted(int descriptor, const char* data, std::size_t) {
+  static bool interrupt = false;
+  interrupt = !interrupt;
+  if (interrupt) {
+    errno = EINTR;
+    return -1;
+  }
+  return SystemWrite(descriptor, data, 1);
+}
+
+/// Writes 4 bytes, then finds the disk full.
+long FullAfterFourBytes(int descriptor, const char* data, std::size_t size) {
+  static std::size_t written = 0;
+  if (written >= 4) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const long some = SystemWrite(descriptor, data, std::min<std::size_t>(size, 4 - written));
+  written += std::size_t(some);
+  return some;
+}
+
+TEST_F(OutputFile, WritesOnThroughShortAndInterruptedWrites) {
+  Put(Path("old.csv"), "old");
+  const struct {
+    TWriteCall Call;
+    std::string Error;  ///< of Commit, empty when none
+  } cases[] = {{ShortAndInterrupted, ""}, {FullAfterFourBytes, "No space left on device"}};
+  for (const auto& c : cases) {
+    SystemWrite = ReplaceWriteCall(c.Call);
+    std::string error;
+    try {
+      TOutputFile file(Path("old.csv"), "CSV");
+      file.Write("pass,X,Y\n", 9);
+      file.Commit();
+    } catch (const EFileError& failure) {
+      error = failure.Message();
+    }
+    ReplaceWriteCall(SystemWrite);
+    if (c.Error.empty()) {
+      EXPECT_EQ("", error);
+      EXPECT_EQ("pass,X,Y\n", Read(Path("old.csv"))) << "all of it, in order";
+    } else {
+      EXPECT_EQ("Cannot write the CSV file '" + Path("old.csv") + "': " + c.Error, error);
+      EXPECT_EQ("pass,X,Y\n", Read(Path("old.csv"))) << "the file before stays";
+    }
+    EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files());
+  }
+}
+
 #ifndef _WIN32
+
+TEST_F(OutputFile, NamesOfOneFile) {
+  fs::create_symlink("x.png", Path("to-new.png"));  // x.png is not there yet
+  const struct {
+    std::string A, B;
+    bool Same;
+  } cases[] = {
+      {"-", "-", true},
+      {"-", "/dev/stdout", true},
+      {"/dev/stdout", "/dev/fd/1", true},
+      {Path("x.png"), Path("x.png"), true},
+      {Path("x.png"), folder_.string() + "/./x.png", true},
+      {Path("to-new.png"), Path("x.png"), true},
+      {Path("to-new.png"), Path("y.png"), false},
+      {Path("x.png"), Path("y.png"), false},
+      {"-", Path("x.png"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Same, SameOutputFile(c.A, c.B)) << c.A << " and " << c.B;
+}
 
 TEST_F(OutputFile, WritesADeviceDirectlyAndReportsItsError) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";

@@ -42,6 +42,47 @@ TEST(Progress, RedrawsOneLineInPlaceAndClearsIt) {
   EXPECT_EQ("\r" + std::string(width, ' ') + "\r", all.substr(width + 1)) << "cleared at the end";
 }
 
+std::size_t FortyColumns() { return 40; }
+std::size_t UnknownWidth() { return 0; }
+bool Shares() { return true; }
+bool DoesNotShare() { return false; }
+
+/// What `text` leaves on the terminal, shown after the first redraw interval.
+std::string Shown(const std::string& text, TTerminal terminal) {
+  std::ostringstream err;
+  TProgress progress(err, true, terminal);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  progress.Text(text);
+  return err.str();
+}
+
+TEST(Progress, FitsTheTerminalsWidthAndNeverWraps) {
+  const std::string pass(120, 'p');
+  const struct {
+    TTerminal Terminal;
+    std::size_t Width;  ///< of the line drawn, one column short of the terminal's
+  } cases[] = {{{FortyColumns, DoesNotShare}, 39}, {{UnknownWidth, DoesNotShare}, 79}};
+  for (const auto& c : cases) {
+    const std::string shown = Shown(pass, c.Terminal);
+    EXPECT_EQ("\r" + std::string(c.Width, 'p'), shown) << "cut, not wrapped";
+  }
+  // Cut where a character begins, not inside one.
+  EXPECT_EQ("\r" + std::string(38, 'p'), Shown(std::string(38, 'p') + "\u00e9" + pass, {FortyColumns, DoesNotShare}));
+}
+
+TEST(Progress, ClearedForOutputOnlyWhereTheOutputLandsOnIt) {
+  for (const bool shares : {true, false}) {
+    std::ostringstream err;
+    TProgress progress(err, true, {FortyColumns, shares ? Shares : DoesNotShare});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    progress.Text("sweep");
+    const std::string line = err.str();
+    progress.ClearForOutput();
+    const std::string cleared = line + "\r" + std::string(line.size() - 1, ' ') + "\r";
+    EXPECT_EQ(shares ? cleared : line, err.str()) << (shares ? "cleared for the row" : "rows to a file leave it");
+  }
+}
+
 TEST(Progress, DurationsReadAsPeopleSayThem) {
   EXPECT_EQ("0.0 s", Duration(0));
   EXPECT_EQ("4.2 s", Duration(4.2));

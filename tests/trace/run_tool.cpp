@@ -61,6 +61,9 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 [[noreturn]] void Exec(const TRunSettings& settings, int out, int err, char** argv, char** envp) {
   if (!settings.Directory.empty() && chdir(settings.Directory.c_str()) != 0) _exit(126);
   if (dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
+  for (int descriptor : settings.Closed) close(descriptor);
+  // A program started from a shell finds these at their defaults, whatever this process does with them.
+  for (int ending : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(ending, SIG_DFL);
   if (settings.FileSizeLimit > 0) {
     const rlimit limit{rlim_t(settings.FileSizeLimit), rlim_t(settings.FileSizeLimit)};
     // A write past the limit then fails with EFBIG, as on a full disk, instead of killing.
@@ -83,15 +86,23 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
 
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int outFd = settings.Stdout.empty() ? fileno(out) : open(settings.Stdout.c_str(), O_WRONLY | O_CLOEXEC);
+  const int outFd = settings.Stdout.empty()
+                        ? fileno(out)
+                        : open(settings.Stdout.c_str(), O_WRONLY | O_CLOEXEC | (settings.AppendToStdout ? O_APPEND : 0));
+  const int errFd = settings.Stderr.empty() ? fileno(err) : open(settings.Stderr.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   TToolRun run;
-  if (out && err && outFd >= 0) {
+  if (out && err && outFd >= 0 && errFd >= 0) {
     const pid_t child = fork();
-    if (child == 0) Exec(settings, outFd, fileno(err), argvPointers.data(), envpPointers.data());
+    if (child == 0) Exec(settings, outFd, errFd, argvPointers.data(), envpPointers.data());
+    if (child > 0 && settings.WhileRunning) settings.WhileRunning(child);
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+      if (WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) run.Signal = WTERMSIG(status);
+    }
   }
   if (!settings.Stdout.empty() && outFd >= 0) close(outFd);
+  if (!settings.Stderr.empty() && errFd >= 0) close(errFd);
   if (out) run.Out = ReadAll(out);
   if (err) run.Err = ReadAll(err);
   return run;
@@ -169,6 +180,9 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = out;
   startup.hStdError = err;
+  // A stream it starts without has no handle.
+  HANDLE* streams[] = {&startup.hStdInput, &startup.hStdOutput, &startup.hStdError};
+  for (int closed : settings.Closed) *streams[closed] = nullptr;
   PROCESS_INFORMATION process{};
   const std::wstring directory = Wide(settings.Directory);
   TToolRun run;

@@ -1,0 +1,45 @@
+// The process around the commands: its standard descriptors as it starts,
+// and the signals that end it, which must not leave half-written temporary
+// files or a progress line behind.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+/// What electron-trace's main() does first. On POSIX systems a standard
+/// descriptor (0, 1, 2) the program was started without is held on the null
+/// device, opened for reading only: a file the tool opens can then never
+/// become its standard output, and a write to that stream still fails with
+/// "Bad file descriptor". Then the signals that end the process (SIGINT, SIGTERM,
+/// SIGHUP, SIGPIPE; on Windows Ctrl+C, Ctrl+Break and closing the console)
+/// first remove the files kept for removal and clear the progress line, and
+/// the process then dies of the signal as it would have (a shell sees 130,
+/// 143, 129, 141). A signal ignored at start stays ignored (nohup).
+void PrepareProcess();
+
+using TPathChar = std::filesystem::path::value_type;
+
+/// Keeps the file `path` to be removed if a signal ends the process; the
+/// text must stay as it is until ForgetOnSignal. Returns the slot to forget,
+/// or -1 when every slot is taken (the file is then only removed as usual).
+int RemoveOnSignal(const TPathChar* path);
+/// The file of `slot` is no longer removed on a signal; -1 does nothing.
+void ForgetOnSignal(int slot);
+
+/// Between these two, on this thread, the signals that end the process wait,
+/// so that a file and its entry for removal come into being together. (On
+/// Windows, whose console handler runs on a thread of its own, nothing.)
+void HoldEndingSignals();
+void ReleaseEndingSignals();
+
+/// The width of the progress line now on standard error, which a signal
+/// clears; 0 when none is shown.
+void ProgressShownOnSignal(std::size_t width);
+
+// For the handlers: what is kept, read without locks or memory allocation.
+inline constexpr int RemovalSlots = 8;
+/// The file of a slot, or nullptr.
+const TPathChar* KeptForRemoval(int slot);
+/// Writes, with `write` alone, what clears the progress line shown: a
+/// carriage return, spaces over it, a carriage return.
+void ClearProgressLine(void (*write)(const char* bytes, std::size_t size));
