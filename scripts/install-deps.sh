@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libstb-dev
   fonts-liberation fonts-dejavu-core locales
-  xvfb xdotool imagemagick x11-utils librsvg2-bin
+  xvfb xdotool xclip imagemagick x11-utils librsvg2-bin
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine64 googletest fonts-wine
   dpkg-dev lintian appstream desktop-file-utils nsis man-db bash-completion

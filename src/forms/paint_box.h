@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "control.h"
@@ -18,12 +19,18 @@ class TPaintBox : public TControl {
   ~TPaintBox() override;
   const char* ClassName() const override { return "TPaintBox"; }
 
-  /// The picture, of the area's size, filled with its colour at first.
+  /// The picture, filled with the area's colour at first. It keeps the
+  /// design's size whatever the area's on the screen: the plot's pixels
+  /// and the tool's pictures are in the design's pixels.
   TCanvas& Canvas() { return *canvas_; }
   const TCanvas& Canvas() const { return *canvas_; }
 
   /// A new size starts a new picture.
-  void SetBounds(int left, int top, int width, int height) override;
+  void SetPictureSize(int width, int height);
+  /// The picture as `width` x `height` screen pixels show it, rows top to
+  /// bottom: each picture pixel a block of them (nearest neighbour); the
+  /// canvas's own pixels when the sizes are the same.
+  const std::uint32_t* ScreenPixels(int width, int height);
   void SetColor(TColor color) override;
   /// Wipes the picture to the area's colour.
   void Erase() override;
@@ -39,6 +46,7 @@ class TPaintBox : public TControl {
   void ShowNow();
 
   std::unique_ptr<TCanvas> canvas_;
+  std::vector<std::uint32_t> screenPixels_;  ///< the stretched picture, on a scaled screen
   bool updatePending_ = false;
   std::uint32_t changes_ = 0;
   std::chrono::steady_clock::time_point lastShown_;

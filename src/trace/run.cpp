@@ -2,7 +2,6 @@
 // as PNG; the trace command around one such run.
 #include "run.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -10,12 +9,9 @@
 #include "colors.h"
 #include "errors.h"
 #include "fp_errors.h"
+#include "png_file.h"
 #include "reports.h"
 #include "svg_picture.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -45,11 +41,6 @@ void ShowPasses(TProgress& progress, std::int64_t passes, double X, double Y) {
   const TFloatingPointGuard guard;
   progress.Text("trace: pass " + std::to_string(passes) + ", X " + NumberText(X) + ", Y " + NumberText(Y) +
                 ", R " + NumberText(std::sqrt(X * X + Y * Y)));
-}
-
-void AppendBytes(void* context, void* data, int size) {
-  auto* bytes = static_cast<std::vector<char>*>(context);
-  bytes->insert(bytes->end(), static_cast<char*>(data), static_cast<char*>(data) + size);
 }
 
 }  // namespace
@@ -104,25 +95,6 @@ TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& c
     result.Error = DisplayText(error.Message());
   }
   return result;
-}
-
-void SavePng(const TCanvas& canvas, TOutputFile& file) {
-  std::vector<unsigned char> rgb;
-  const std::size_t size = std::size_t(canvas.Width()) * std::size_t(canvas.Height());
-  rgb.reserve(size * 3);
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::uint32_t pixel = canvas.Bits()[i];
-    rgb.insert(rgb.end(), {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
-                           static_cast<unsigned char>(pixel)});
-  }
-  std::vector<char> png;
-  // The encoder fails only when it cannot get memory.
-  if (!stbi_write_png_to_func(AppendBytes, &png, canvas.Width(), canvas.Height(), 3, rgb.data(),
-                              canvas.Width() * 3)) {
-    throw EFileError(CannotWrite("PNG", file.Path(), ENOMEM));
-  }
-  file.Write(png.data(), png.size());
-  file.Commit();
 }
 
 void SaveSvg(const TSvgPath& path, TOutputFile& file) {

@@ -13,6 +13,7 @@
 #include "options.h"
 #include "output_file.h"
 #include "plot.h"
+#include "png_file.h"
 #include "progress.h"
 #include "svg_path.h"
 #include "trajectory.h"
@@ -53,9 +54,6 @@ struct TRunSinks {
 /// sinks. An arithmetic error ends the run and is kept in the result; what
 /// was plotted stays.
 TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks = {});
-
-/// Writes the canvas as a PNG of 8-bit RGB into `file` and commits it; throws EFileError.
-void SavePng(const TCanvas& canvas, TOutputFile& file);
 
 /// Writes the drawing area with one path in the path's red as SVG into
 /// `file` and commits it; throws EFileError.

@@ -3,14 +3,21 @@
 # electrodes and the default path on the screen, Close ends the program, and
 # under a "." separator Start brings up the error box; Enter on the focused
 # Start draws too, a run the pass bound ends says so in an information box,
-# and at twice the scale the window is moved onto a 1280 x 1024 screen.
-#   window_e2e.sh EXECUTABLE [SCREENSHOT]   (SCREENSHOT: where to keep the window after Start)
-# Exits 77 (skipped) when there is no Xvfb.
+# the context menu's Copy puts electron-trace's picture of the run on the
+# clipboard and its Save Picture As… writes that PNG through the dialog; at
+# 1.5 times the scale the drawing is the tool's picture stretched pixel for
+# pixel, and at twice the scale the window is moved onto a 1280 x 1024 screen.
+#   window_e2e.sh EXECUTABLE TRACE [SCREENSHOT]
+#   (TRACE: electron-trace; SCREENSHOT: where to keep the window after Start,
+#   and beside it the window with its context menu open)
+# Exits 77 (skipped) when there is no Xvfb or no xclip.
 set -euo pipefail
 
 app=$1
-keep=${2:-}
+trace=$2
+keep=${3:-}
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+command -v xclip >/dev/null || { echo "xclip is not installed: skipped"; exit 77; }
 work=$(mktemp -d)
 pids=()
 cleanup() {  # the programs first, then their server
@@ -85,6 +92,45 @@ done
 [ "$(red_pixels)" = 332 ] || fail "$(red_pixels) red pixels on the screen, not 332"
 [ -z "$keep" ] || convert "$work/screen.png" -crop "749x544+$wx+$wy" +repage "$keep"
 
+# The context menu on the drawing area: Copy puts the tool's picture of the
+# same run on the clipboard, in the design's 449 x 425 pixels.
+"$trace" --separator , --png "$work/tool.png" >/dev/null
+menu() {  # SCALE: a right-click inside the drawing area, the menu left open
+  xdotool mousemove $((wx + $1 * 548 / 100)) $((wy + $1 * 364 / 100)) click 3
+  sleep 0.5
+}
+same_as_tool() {  # PNG [SIZE]: the tool's picture, stretched to SIZE by ImageMagick's point filter
+  local want="$work/tool.png"
+  if [ -n "${2:-}" ]; then
+    convert "$work/tool.png" -filter point -resize "$2!" "$work/want.png"
+    want="$work/want.png"
+  fi
+  [ "$(identify -format %wx%h "$1")" = "$(identify -format %wx%h "$want")" ] &&
+    [ "$(compare -metric AE "$1" "$want" null: 2>&1)" = 0 ]
+}
+clipboard_is_tools() {
+  xclip -selection clipboard -t image/png -o >"$work/clip.png" 2>/dev/null && same_as_tool "$work/clip.png"
+}
+menu 100
+if [ -n "$keep" ]; then
+  import -window root "$work/menu.png"
+  convert "$work/menu.png" -crop "749x544+$wx+$wy" +repage "${keep%.png}-menu.png"
+fi
+xdotool key Down Return  # Copy
+eventually clipboard_is_tools || fail "the clipboard holds no image/png of the tool's picture"
+
+# Save Picture As… asks for a name in the dialog, adds the PNG's type, and
+# writes the tool's file, byte for byte.
+menu 100
+xdotool key Down Down Return
+timeout 10 xdotool search --sync --onlyvisible --name '^Save Picture As$' >/dev/null || fail "no save dialog"
+sleep 0.3
+xdotool type -- "$work/saved"
+xdotool key Return
+saved() { [ -s "$work/saved.png" ]; }
+eventually saved || fail "Save Picture As wrote no $work/saved.png"
+cmp -s "$work/saved.png" "$work/tool.png" || fail "the saved picture is not the tool's PNG"
+
 # A run the pass bound ends says so in an information box, and its path stays.
 type_into() {  # X Y TEXT: the box at X, Y of the client area gets TEXT
   click "$1" "$2"
@@ -122,16 +168,42 @@ xdotool key --window "$box" Return
 sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the message box"
 
-# Twice the size on a 1280 x 1024 screen: the stored place scaled runs past
-# the bottom right, so the window is moved up and left onto the screen, to
-# its top-left corner where larger (without a window manager the frame is
-# the window itself).
+# At 1.5 times the scale the drawing on the screen is the tool's picture
+# stretched to the drawing area's 674 x 638 pixels, each pixel a block, and
+# Copy still gives the design's 449 x 425.
 kill "${pids[0]}"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display2" 2>"$work/xvfb2.log" &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display2" ] && break; sleep 0.1; done
 [ -s "$work/display2" ] || fail "the second Xvfb did not start: $(cat "$work/xvfb2.log")"
 DISPLAY=":$(head -n1 "$work/display2")"
+QT_SCALE_FACTOR=1.5 LC_ALL=ru_RU.UTF-8 "$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+pids+=("$app_pid")
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Form1$' | head -n1) || fail "no window Form1 at 1.5"
+sleep 0.5
+read -r wx wy < <(xwininfo -id "$window" |
+  awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+xdotool mousemove $((wx + 204)) $((wy + 486)) click 1  # Start
+stretched() {
+  import -window root "$work/screen.png"
+  convert "$work/screen.png" -crop "674x638+$((wx + 372))+$((wy + 96))" +repage "$work/area.png"
+  same_as_tool "$work/area.png" 674x638
+}
+eventually stretched ||
+  fail "at 1.5 the drawing area differs from the tool's picture stretched in $(compare -metric AE \
+    "$work/area.png" "$work/want.png" null: 2>&1) pixels"
+[ -z "$keep" ] || convert "$work/screen.png" -crop "1124x816+$wx+$wy" +repage "${keep%.png}-1.5.png"
+menu 150
+xdotool key Down Return
+eventually clipboard_is_tools || fail "at 1.5 the clipboard holds no image/png of the tool's picture"
+kill "$app_pid"
+eventually ended || fail "the program at 1.5 did not end"
+
+# Twice the size on a 1280 x 1024 screen: the stored place scaled runs past
+# the bottom right, so the window is moved up and left onto the screen, to
+# its top-left corner where larger (without a window manager the frame is
+# the window itself).
 QT_SCALE_FACTOR=2 LC_ALL=ru_RU.UTF-8 "$app" >"$work/app.log" 2>&1 &
 pids+=($!)
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Form1$' | head -n1) || fail "no scaled window Form1"

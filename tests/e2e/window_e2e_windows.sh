@@ -5,7 +5,9 @@
 # a "." separator (LC_ALL=C) Start brings up the error box, whose caption and
 # text are read through the window API (the picture may clip its last letter).
 # The drawing on the screen has the red and black pixels of electron-trace's
-# picture of the same run.
+# picture of the same run; the context menu's Copy puts that picture on the
+# clipboard as CF_DIB and as PNG, read back by the probe; and at 144 dpi the
+# drawing area is the tool's picture stretched by ImageMagick's point filter.
 #   window_e2e_windows.sh RUNNER... PROGRAM.exe PROBE.exe TRACE.exe
 # RUNNER runs a Windows program in the Wine prefix (CTest's emulator). With
 # ELECTRON_E2E_SCREENSHOTS=FOLDER the screenshots are kept there.
@@ -25,7 +27,11 @@ cleanup() {  # the programs first, then their server
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   rm -rf "$work"
 }
-trap cleanup EXIT
+dpi_key='HKCU\Control Panel\Desktop'
+restore_dpi() {  # the prefix's resolution back to the default 96 for the other tests
+  "${runner[@]}" reg delete "$dpi_key" /v LogPixels /f >/dev/null 2>&1 || true
+}
+trap 'restore_dpi; cleanup' EXIT
 fail() {
   echo "FAIL: $*" >&2
   [ -z "$keep" ] || cp "$work/screen.png" "$keep/failure.png" 2>/dev/null || true
@@ -101,12 +107,42 @@ done
 area 449x425 0,0
 (cd "$work" && "${runner[@]}" "$trace_exe" --separator , --png trace.png >/dev/null 2>&1) ||
   fail "electron-trace could not draw the run"
-for colour in red black; do
-  convert "$work/trace.png" -fill white +opaque $colour -fill black -opaque $colour "$work/traced.png"
-  convert "$work/part.png" -fill white +opaque $colour -fill black -opaque $colour "$work/shown.png"
-  differing=$(compare -metric AE "$work/traced.png" "$work/shown.png" null: 2>&1) || true
-  [ "$differing" = 0 ] || fail "$differing $colour pixels differ from electron-trace's picture"
-done
+same_marks() {  # PICTURE WHAT [SIZE]: PICTURE has the red and black pixels of the tool's, stretched to SIZE
+  local want="$work/trace.png"
+  if [ -n "${3:-}" ]; then
+    convert "$work/trace.png" -filter point -resize "$3!" "$work/want.png"
+    want="$work/want.png"
+  fi
+  local size
+  size=$(identify -format %wx%h "$1")
+  [ "$size" = "$(identify -format %wx%h "$want")" ] || fail "$2 is $size, not $(identify -format %wx%h "$want")"
+  for colour in red black; do
+    convert "$want" -fill white +opaque $colour -fill black -opaque $colour "$work/traced.png"
+    convert "$1" -fill white +opaque $colour -fill black -opaque $colour "$work/shown.png"
+    differing=$(compare -metric AE "$work/traced.png" "$work/shown.png" null: 2>&1) || true
+    [ "$differing" = 0 ] || fail "$differing $colour pixels of $2 differ from electron-trace's picture"
+  done
+}
+same_marks "$work/part.png" "the drawing area"
+
+# Copy in the drawing area's context menu (a right-click, the first item):
+# the clipboard's CF_DIB and PNG are the tool's picture, 449 x 425.
+menu() {  # X Y in the client area: a right-click there, the menu left open
+  xdotool mousemove $((wx + $1)) $((wy + $2)) click 3
+  sleep 0.5
+}
+copy_and_compare() {  # WHEN
+  xdotool key Down Return
+  copied() { probe clipboard dib >"$work/clip.ppm" && [ -s "$work/clip.ppm" ]; }
+  eventually copied || fail "$1 the clipboard holds no CF_DIB"
+  same_marks "$work/clip.ppm" "$1 the clipboard's CF_DIB"
+  "${runner[@]}" "$probe_exe" clipboard png >"$work/clip.png" 2>/dev/null || fail "$1 the clipboard holds no PNG"
+  same_marks "$work/clip.png" "$1 the clipboard's PNG"
+}
+menu 548 364
+shot
+[ -z "$keep" ] || cp "$work/screen.png" "$keep/menu.png"
+copy_and_compare "at 96 dpi"
 
 # Close ends the program with status 0.
 click 136 436
@@ -134,4 +170,28 @@ shot
 [ "$(pixel 200 200)" = "$background" ] || fail "the drawing area changed after the error"
 click 136 436
 eventually ended || fail "the program is still running after Close"
+
+# At 144 dpi the window and its controls are 20/13 of the design's; the
+# drawing area shows the tool's picture stretched to its 691 x 654 pixels,
+# and Copy still gives the design's 449 x 425.
+"${runner[@]}" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+launch ru_RU.UTF-8
+read -r ax ay aw ah < <(probe area Form1)
+read -r _ _ cw ch < <(probe client Form1)
+[ "${aw}x$ah" = 691x654 ] || fail "at 144 dpi the drawing area is ${aw}x$ah, not 691x654"
+((ax - wx + aw <= cw && ay - wy + ah <= ch)) ||
+  fail "at 144 dpi the window's ${cw}x$ch client area cuts the drawing area (the screen Wine knows is too small)"
+click 209 498  # Start
+stretched() {
+  shot
+  convert "$work/screen.png" -crop "691x654+$ax+$ay" +repage "$work/part.png"
+  [ "$(screen_pixel $((ax + 417)) $((ay + 20)))" = "srgb(255,0,0)" ]  # the last pixel (271, 13), stretched
+}
+eventually stretched || fail "at 144 dpi no path where its last pixel goes"
+[ -z "$keep" ] || cp "$work/screen.png" "$keep/start-144dpi.png"
+same_marks "$work/part.png" "the drawing area at 144 dpi" 691x654
+menu 843 560
+copy_and_compare "at 144 dpi"
+click 209 670  # Close
+eventually ended || fail "the program at 144 dpi is still running after Close"
 echo "window end-to-end under Wine: passed"

@@ -46,6 +46,35 @@ struct TShownPicture {
 };
 TShownPicture ShownPicture(TControl& control);
 
+/// How the user opens the drawing area's context menu.
+enum class TMenuWay { RightClick, MenuKey, ShiftF10 };
+
+/// What a visit to the context menu showed.
+struct TMenuVisit {
+  std::vector<std::string> Items;  ///< the menu's, in order; empty when none opened
+  bool Dialog = false;             ///< a save dialog opened
+  std::string DialogTitle;
+  std::string DialogType;          ///< the file type it offered first, as the dialog names it
+  std::optional<TShownBox> Box;    ///< a message box that followed, read and closed with OK
+};
+
+/// Opens the context menu as the user would: a right-click in the middle of
+/// `control`, or a key with the focus on it. Chooses `item` (empty: closes
+/// the menu with Escape). A save dialog the choice opens gets `fileName`
+/// typed and accepted (an empty name cancels it).
+TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item,
+                            const std::string& fileName = "");
+
+/// Presses Ctrl+C where the focus is.
+void PressCopy(TForm& form);
+
+/// The picture on the clipboard, none when it holds no image.
+std::optional<TShownPicture> ClipboardPicture();
+/// The text on the clipboard.
+std::string ClipboardText();
+/// Puts `text` on the clipboard, which then holds no picture.
+void SetClipboardText(const std::string& text);
+
 /// Presses Tab where the focus is, as the keyboard does.
 void PressTab(TForm& form);
 

@@ -45,6 +45,7 @@ TButton* CreateControl(TForm& form, const TControlDesc& desc, TButton*) {
 TPaintBox* CreateControl(TForm& form, const TControlDesc& desc, TPaintBox*) {
   auto* box = NewControl<TPaintBox>(form, desc);
   box->SetColor(form.Color());  // a paint box takes its colour from the window
+  box->SetPictureSize(desc.Bounds.Width, desc.Bounds.Height);
   Place(form, *box, desc.Bounds);
   box->Erase();
   return box;

@@ -1,9 +1,11 @@
-// The paint box's shared part: the picture it owns and how often a long
-// command that keeps the event loop waiting shows it (every 30 ms or so).
+// The paint box's shared part: the picture it owns, how a screen of more
+// pixels shows it, and how often a long command that keeps the event loop
+// waiting shows it (every 30 ms or so).
 #include "paint_box.h"
 
 #include "backend.h"
 #include "fp_errors.h"
+#include "stretch.h"
 
 namespace {
 
@@ -22,9 +24,14 @@ void TPaintBox::NewCanvas(int width, int height) {
   canvas_->OnChange = [this] { Changed(); };
 }
 
-void TPaintBox::SetBounds(int left, int top, int width, int height) {
-  TControl::SetBounds(left, top, width, height);
+void TPaintBox::SetPictureSize(int width, int height) {
   if (width != canvas_->Width() || height != canvas_->Height()) NewCanvas(width, height);
+}
+
+const std::uint32_t* TPaintBox::ScreenPixels(int width, int height) {
+  if (width == canvas_->Width() && height == canvas_->Height()) return canvas_->Bits();
+  StretchNearest(canvas_->Bits(), canvas_->Width(), canvas_->Height(), width, height, screenPixels_);
+  return screenPixels_.data();
 }
 
 void TPaintBox::SetColor(TColor color) {

@@ -5,19 +5,21 @@
 #include <QPushButton>
 
 #include "application.h"
+#include "context_menu.h"
 #include "control_impl.h"
 #include "form.h"
 
 namespace {
 
 /// A push button that Enter (and the keypad's Enter) presses when it has the
-/// focus, as Space does.
+/// focus, as Space does; its keys for the window's picture menu.
 class TPushButton : public QPushButton {
  public:
-  using QPushButton::QPushButton;
+  explicit TPushButton(TForm& form) : QPushButton(WidgetOf(form)), form_(form) {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    if (PictureKey(*this, form_, *event)) return;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier)) {
@@ -26,6 +28,9 @@ class TPushButton : public QPushButton {
     }
     QPushButton::keyPressEvent(event);
   }
+
+ private:
+  TForm& form_;
 };
 
 QPushButton& PushButton(const TControl& control) {
@@ -34,7 +39,7 @@ QPushButton& PushButton(const TControl& control) {
 }  // namespace
 
 TButton::TButton(TForm& owner, std::string name)
-    : TControl(std::move(name), std::make_unique<TImpl>(TImpl{new TPushButton(WidgetOf(owner))})) {
+    : TControl(std::move(name), std::make_unique<TImpl>(TImpl{new TPushButton(owner)})) {
   QObject::connect(&PushButton(*this), &QPushButton::clicked, [this] { Dispatch(); });
 }
 

@@ -8,6 +8,7 @@
 
 #include "application.h"
 #include "backend.h"
+#include "context_menu.h"
 #include "control_impl.h"
 #include "errors.h"
 #include "wide.h"
@@ -141,6 +142,7 @@ void KeepOnScreen(HWND handle) {
 const wchar_t* FormWindowClass() { return MAKEINTATOM(FormClass()); }
 
 void ProcessMessage(MSG& message) {
+  if (PictureKey(message)) return;
   HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   if (root && GetClassWord(root, GCW_ATOM) == FormClass() && IsDialogMessageW(root, &message)) return;
   TranslateMessage(&message);

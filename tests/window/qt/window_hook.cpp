@@ -3,7 +3,12 @@
 #include "window_hook.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSaveFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,6 +36,59 @@ void UseOffscreenScreen() {
   qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
 }
 
+TShownPicture PictureOf(const QImage& shown) {
+  const QImage image = shown.convertToFormat(QImage::Format_RGB32);
+  TShownPicture picture{image.width(), image.height(), {}};
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) picture.Pixels.push_back(line[x] & 0xFFFFFF);
+  }
+  return picture;
+}
+
+/// What the box shows; the text without the line breaks the box put into
+/// long runs to fit them. Closed with OK.
+TShownBox ReadAndClose(QMessageBox& box) {
+  const QString text = box.text().remove(QChar(QChar::LineSeparator));
+  TShownBox shown{box.windowTitle().toStdString(), text.toStdString(), box.icon() == QMessageBox::Critical,
+                  box.icon() == QMessageBox::Information, box.standardButtons() == QMessageBox::Ok};
+  box.button(QMessageBox::Ok)->click();
+  return shown;
+}
+
+/// Plays the user's part in an open context menu: reads its items and
+/// chooses `item` by the keyboard, or closes the menu with Escape.
+void Choose(QMenu& menu, const std::string& item, TMenuVisit& visit) {
+  QAction* chosen = nullptr;
+  for (QAction* action : menu.actions()) {
+    visit.Items.push_back(action->text().toStdString());
+    if (action->text().toStdString() == item) chosen = action;
+  }
+  if (!chosen) {
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    return;
+  }
+  menu.setActiveAction(chosen);
+  QTest::keyClick(&menu, Qt::Key_Return);
+}
+
+/// Plays the user's part in the save dialog: the name typed and accepted.
+void Answer(QFileDialog& dialog, const std::string& fileName, TMenuVisit& visit) {
+  visit.Dialog = true;
+  visit.DialogTitle = dialog.windowTitle().toStdString();
+  visit.DialogType = dialog.selectedNameFilter().toStdString();
+  if (fileName.empty()) {
+    dialog.reject();
+    return;
+  }
+  // Typed into the name box, as the user does; Qt's own dialog names it so.
+  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    name->setText(QString::fromStdString(fileName));
+  else
+    dialog.selectFile(QString::fromStdString(fileName));
+  static_cast<QDialog&>(dialog).accept();  // as its Save button does
+}
+
 }  // namespace
 
 void StartToolkit(int& argc, char** argv) {
@@ -56,28 +114,58 @@ std::optional<TShownBox> ClickAndReadBox(TButton& button) {
   std::optional<TShownBox> shown;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    // The text without the line breaks the box put into long runs to fit them.
-    const QString text = box->text().remove(QChar(QChar::LineSeparator));
-    shown = TShownBox{box->windowTitle().toStdString(), text.toStdString(), box->icon() == QMessageBox::Critical,
-                      box->icon() == QMessageBox::Information, box->standardButtons() == QMessageBox::Ok};
-    box->button(QMessageBox::Ok)->click();
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) shown = ReadAndClose(*box);
   });
   poll.start(10);
   button.Click();
   return shown;
 }
 
-TShownPicture ShownPicture(TControl& control) {
-  const QImage image = WidgetOf(control)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  TShownPicture picture{image.width(), image.height(), {}};
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) picture.Pixels.push_back(line[x] & 0xFFFFFF);
+TShownPicture ShownPicture(TControl& control) { return PictureOf(WidgetOf(control)->grab().toImage()); }
+
+TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item, const std::string& fileName) {
+  TMenuVisit visit;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return Choose(*menu, item, visit);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !visit.Dialog)
+      return Answer(*dialog, fileName, visit);
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) visit.Box = ReadAndClose(*box);
+  });
+  poll.start(10);
+  QWidget* widget = WidgetOf(control);
+  switch (way) {
+    case TMenuWay::RightClick: {
+      // Qt Test's click reaches the widget without the window system, which
+      // would follow the right button's press with the menu's event.
+      const QPoint centre = widget->rect().center();
+      QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, centre);
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, centre, widget->mapToGlobal(centre));
+      QApplication::sendEvent(widget, &menu);
+      QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, centre);
+      break;
+    }
+    case TMenuWay::MenuKey:
+      QTest::keyClick(widget, Qt::Key_Menu);
+      break;
+    case TMenuWay::ShiftF10:
+      QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+      break;
   }
-  return picture;
+  return visit;
 }
+
+void PressCopy(TForm&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier); }
+
+std::optional<TShownPicture> ClipboardPicture() {
+  const QImage image = QGuiApplication::clipboard()->image();
+  if (image.isNull()) return std::nullopt;
+  return PictureOf(image);
+}
+
+std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+void SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
 
 void PressTab(TForm&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
 

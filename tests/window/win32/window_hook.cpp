@@ -4,6 +4,7 @@
 #include "window_hook.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "application.h"
 #include "control_impl.h"
@@ -44,18 +45,33 @@ TShownBox ReadBox(HWND box) {
   return shown;
 }
 
-BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+/// What FindWindowOfClass looks for among the thread's windows.
+struct TWindowSearch {
+  const wchar_t* Class;
+  HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindVisible(HWND window, LPARAM search) {
+  auto& s = *reinterpret_cast<TWindowSearch*>(search);
   wchar_t name[16] = {};
   GetClassNameW(window, name, 16);
-  if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
+  if (lstrcmpW(name, s.Class) != 0 || !IsWindowVisible(window)) return TRUE;
+  s.Found = window;
   return FALSE;
 }
 
+/// A visible window of the thread of the class (#32770 a dialog or a message
+/// box, #32768 a menu), or nullptr.
+HWND FindWindowOfClass(const wchar_t* windowClass) {
+  TWindowSearch search{windowClass};
+  EnumThreadWindows(GetCurrentThreadId(), FindVisible, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+
 /// Runs inside the message box's own loop.
 void CALLBACK PollForBox(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND box = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  HWND box = FindWindowOfClass(L"#32770");
   if (!box) return;
   KillTimer(nullptr, timer);
   shownBox = ReadBox(box);
@@ -77,6 +93,93 @@ void CALLBACK EndLoop(HWND, UINT, UINT_PTR timer, DWORD) {
 LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count) {
   if (message == WM_PAINT) ++*reinterpret_cast<int*>(count);
   return DefSubclassProc(window, message, wParam, lParam);
+}
+
+/// Presses `key` on `window`, the keys `held` down meanwhile as the
+/// keyboard's state says; a key with Alt or F10 comes as a system key.
+void PressKey(HWND window, WPARAM key, std::initializer_list<int> held = {}) {
+  BYTE saved[256], state[256];
+  GetKeyboardState(saved);
+  std::memcpy(state, saved, sizeof state);
+  for (const int k : held) state[k] |= 0x80;
+  SetKeyboardState(state);
+  const bool system = key == VK_F10;
+  const UINT scan = MapVirtualKeyW(UINT(key), MAPVK_VK_TO_VSC);
+  PostMessageW(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, LPARAM(1 | scan << 16));
+  PostMessageW(window, system ? WM_SYSKEYUP : WM_KEYUP, key, LPARAM(1 | scan << 16 | 0xC0000000u));
+  PumpMessages();
+  SetKeyboardState(saved);
+}
+
+/// The user's part in the picture menu, the save dialog and a message box
+/// that follows, played from a timer inside their loops.
+struct TMenuPlay {
+  std::string Item, FileName;
+  TMenuVisit Visit;
+  bool MenuSeen = false;
+} menuPlay;
+
+/// The explorer-style save dialog's controls: the file type list and the
+/// name's box (an edit or a combo box, as the system has it).
+constexpr int FileTypeList = 0x470, FileNameEdit = 0x480, FileNameCombo = 0x47C;
+
+void ChooseFromMenu(HWND menuWindow) {
+  menuPlay.MenuSeen = true;
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+  int chosen = -1;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, UINT(i), text, 64, MF_BYPOSITION);
+    menuPlay.Visit.Items.push_back(Utf8(text));
+    if (menuPlay.Visit.Items.back() == menuPlay.Item) chosen = i;
+  }
+  for (int i = 0; i <= chosen; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menuWindow, WM_KEYDOWN, chosen >= 0 ? VK_RETURN : VK_ESCAPE, 0);
+}
+
+void AnswerSaveDialog(HWND dialog) {
+  TMenuVisit& visit = menuPlay.Visit;
+  visit.Dialog = true;
+  visit.DialogTitle = Utf8(WindowText(dialog));
+  HWND types = GetDlgItem(dialog, FileTypeList);
+  const LRESULT type = SendMessageW(types, CB_GETCURSEL, 0, 0);
+  std::wstring typeName(std::size_t(SendMessageW(types, CB_GETLBTEXTLEN, WPARAM(type), 0)) + 1, L'\0');
+  SendMessageW(types, CB_GETLBTEXT, WPARAM(type), reinterpret_cast<LPARAM>(typeName.data()));
+  visit.DialogType = Utf8(typeName.c_str());
+  if (menuPlay.FileName.empty()) {
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  HWND name = GetDlgItem(dialog, FileNameEdit);
+  if (!name) name = GetDlgItem(dialog, FileNameCombo);
+  SetWindowTextW(name, Wide(menuPlay.FileName).c_str());
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+void CALLBACK PlayMenu(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND menu = FindWindowOfClass(L"#32768"); menu && !menuPlay.MenuSeen) return ChooseFromMenu(menu);
+  HWND window = FindWindowOfClass(L"#32770");
+  if (!window) return;
+  if (GetDlgItem(window, FileTypeList)) {
+    if (!menuPlay.Visit.Dialog) AnswerSaveDialog(window);
+    return;
+  }
+  menuPlay.Visit.Box = ReadBox(window);
+  PostMessageW(window, WM_COMMAND, IDOK, 0);
+}
+
+/// The clipboard's data of `format` handed to `read`, which gets its bytes.
+template <class TRead>
+bool ReadClipboard(UINT format, TRead read) {
+  if (!OpenClipboard(nullptr)) return false;
+  HANDLE data = GetClipboardData(format);
+  const void* bytes = data ? GlobalLock(data) : nullptr;
+  if (bytes) {
+    read(bytes, GlobalSize(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return bytes != nullptr;
 }
 
 }  // namespace
@@ -134,6 +237,70 @@ TShownPicture ShownPicture(TControl& control) {
   ReleaseDC(window, screen);
   DeleteObject(bitmap);
   return picture;
+}
+
+TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item, const std::string& fileName) {
+  menuPlay = {item, fileName, {}, false};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, PlayMenu);
+  HWND window = HandleOf(control);
+  switch (way) {
+    case TMenuWay::RightClick: {
+      RECT r{};
+      GetClientRect(window, &r);
+      const LPARAM centre = MAKELPARAM(r.right / 2, r.bottom / 2);
+      PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, centre);
+      PostMessageW(window, WM_RBUTTONUP, 0, centre);
+      PumpMessages();
+      break;
+    }
+    case TMenuWay::MenuKey:
+      PressKey(window, VK_APPS);
+      break;
+    case TMenuWay::ShiftF10:
+      PressKey(window, VK_F10, {VK_SHIFT});
+      break;
+  }
+  KillTimer(nullptr, timer);
+  PumpMessages();
+  return menuPlay.Visit;
+}
+
+void PressCopy(TForm&) { PressKey(GetFocus(), 'C', {VK_CONTROL}); }
+
+std::optional<TShownPicture> ClipboardPicture() {
+  std::optional<TShownPicture> picture;
+  ReadClipboard(CF_DIB, [&](const void* bytes, std::size_t) {
+    const auto& header = *static_cast<const BITMAPINFOHEADER*>(bytes);
+    if (header.biCompression != BI_RGB || (header.biBitCount != 24 && header.biBitCount != 32)) return;
+    const int width = int(header.biWidth), height = int(header.biHeight < 0 ? -header.biHeight : header.biHeight);
+    const std::size_t step = header.biBitCount / 8, stride = (std::size_t(width) * step + 3) & ~std::size_t(3);
+    const auto* rows = static_cast<const std::uint8_t*>(bytes) + header.biSize;
+    picture = TShownPicture{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* row = rows + stride * std::size_t(header.biHeight < 0 ? y : height - 1 - y);
+      for (int x = 0; x < width; ++x, row += step)
+        picture->Pixels.push_back(std::uint32_t(row[2]) << 16 | std::uint32_t(row[1]) << 8 | row[0]);
+    }
+  });
+  return picture;
+}
+
+std::string ClipboardText() {
+  std::string text;
+  ReadClipboard(CF_UNICODETEXT,
+                [&](const void* bytes, std::size_t) { text = Utf8(static_cast<const wchar_t*>(bytes)); });
+  return text;
+}
+
+void SetClipboardText(const std::string& text) {
+  const std::wstring wide = Wide(text);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+  std::memcpy(GlobalLock(memory), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
 }
 
 void PressTab(TForm&) {

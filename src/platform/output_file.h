@@ -1,10 +1,11 @@
-// A file the tool writes (the CSV, the PNG), whole or not at all: it goes
-// into a temporary file beside its place, readable by its owner alone, and
-// is renamed over it only once complete, with the old file's permissions,
-// so a full disk, a failed write or a signal never leaves a damaged file or
-// a stray one. What cannot be renamed over (a device, a pipe, a socket, one
-// of the process's standard streams, and "-" for standard output) is
-// written in place, in order with what else goes there.
+// A file the programs write (the tool's CSV and PNG, the window's saved
+// picture), whole or not at all: it goes into a temporary file beside its
+// place, readable by its owner alone, and is renamed over it only once
+// complete, with the old file's permissions, so a full disk, a failed write
+// or a signal never leaves a damaged file or a stray one. What cannot be
+// renamed over (a device, a pipe, a socket, one of the process's standard
+// streams, and "-" for standard output) is written in place, in order with
+// what else goes there.
 #pragma once
 
 #include <cstddef>
