@@ -1,30 +1,29 @@
 #!/usr/bin/env bash
-# electron-trace's sweeps and cutoff on one thread against all of them,
-# measured side by side in one run with hyperfine. Usage:
-#   bench/parallel_speed.sh [path of electron-trace]   (default: the default build's)
+# electron-trace's sweeps and cutoffs on one thread and on all of them,
+# measured side by side in one run with hyperfine, optionally against another
+# build of the tool (a reference checkout's, say). Usage:
+#   bench/parallel_speed.sh [electron-trace [reference electron-trace]]
+# (default: the default build's, no reference). RUNS sets the repetitions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tool="${1:-build/default/src/trace/electron-trace}"
+reference="${2:-}"
 command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)" >&2; exit 1; }
 cores="$(nproc)"
 echo "== $cores hardware threads; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-compare() {  # name, arguments...
-  local name="$1"; shift
-  echo "== $name"
-  hyperfine -N --warmup 1 --runs "${RUNS:-3}" --export-json "/tmp/parallel-$name.json" \
-    --command-name "one thread" "$tool $* --jobs 1" --command-name "$cores threads" "$tool $* --jobs $cores" |
+compare() {  # name, jobs, arguments...
+  local name="$1" jobs="$2"; shift 2
+  local commands=(--command-name "this, --jobs $jobs" "$tool $* --jobs $jobs")
+  [ -n "$reference" ] && commands+=(--command-name "reference, --jobs $jobs" "$reference $* --jobs $jobs")
+  echo "== $name, --jobs $jobs"
+  hyperfine -N --warmup 1 --runs "${RUNS:-5}" --export-json "/tmp/parallel-$name-$jobs.json" "${commands[@]}" |
     grep -E "Benchmark|Time|faster|±"
 }
 
-compare sweep-tangential sweep --separator , --Angle 1,5707:1,5709:60 --quiet
-compare cutoff-default cutoff --separator , --quiet
-compare cutoff-tangential cutoff --separator , --Angle 1,5707963 --quiet
-
-echo "== rounds"
-for jobs in 1 "$cores"; do
-  for angle in 0 1,5707963; do
-    printf 'cutoff --Angle %s --jobs %s: ' "$angle" "$jobs"
-    "$tool" cutoff --separator , --Angle "$angle" --jobs "$jobs" --json --quiet | grep -o '"rounds":[0-9]*,"runs":[0-9]*'
-  done
+for jobs in "$cores" 1; do
+  compare sweep-short "$jobs" sweep --separator , --B 0:0,1:1000 --quiet
+  compare cutoff-default "$jobs" cutoff --separator , --quiet
+  compare cutoff-tangential "$jobs" cutoff --separator , --Angle 1,5707963 --quiet
+  compare sweep-tangential "$jobs" sweep --separator , --Angle 1,5707:1,5709:60 --quiet
 done

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "canvas.h"
+#include "lanes.h"
 #include "plot.h"
 #include "reference_loop.h"
 #include "trajectory.h"
@@ -79,6 +80,43 @@ void Reference_Long_ImagePlot(benchmark::State& state) {
   Measure(state, [&] { return ReferenceRun(Long, plot); });
 }
 
+/// The same run `count` times over, for the lanes.
+class TRepeatFeed : public TLaneFeed {
+ public:
+  TRepeatFeed(const TSimInput& input, std::int64_t maxPasses, int count)
+      : input_(input), maxPasses_(maxPasses), left_(count) {}
+  bool Take(TLaneJob& job) override {
+    if (left_ == 0) return false;
+    --left_;
+    job = {input_, maxPasses_};
+    return true;
+  }
+  void Give(const TLaneJob&, const TLaneResult& result) override { Passes += result.Run.Passes; }
+  std::int64_t Passes = 0;
+
+ private:
+  TSimInput input_;
+  std::int64_t maxPasses_;
+  int left_;
+};
+
+/// Nanoseconds per pass of each run with `state.range(0)` lanes on one
+/// thread: the near-tangential launch, capped, a run per lane at once.
+template <bool Plot>
+void Lanes_Long(benchmark::State& state) {
+  const int width = int(state.range(0));
+  TImagePlot image;
+  std::int64_t passes = 0;
+  for (auto _ : state) {
+    TRepeatFeed feed(Long, 1'000'000, width);
+    RunLanes(feed, width, Plot ? TPlotPoint::From(image) : TPlotPoint{});
+    passes = feed.Passes;
+  }
+  ReportPasses(state, passes);
+}
+
+BENCHMARK(Lanes_Long<false>)->Name("Lanes_Long_NoPlot")->DenseRange(1, MaxLanes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lanes_Long<true>)->Name("Lanes_Long_ImagePlot")->DenseRange(1, MaxLanes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference_Default_NoPlot);
 BENCHMARK(Default_NoPlot);
 BENCHMARK(Default_EmptyCallback);

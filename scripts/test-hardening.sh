@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the tests under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# Runs the tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# tool's threads (its pool, lanes, sweeps and cutoff) under ThreadSanitizer, then
 # each fuzz target for a bounded time from a copy of its seed corpus (so new
 # inputs stay out of the repository). Any sanitizer report or fuzzer crash
 # fails. FUZZ_SECONDS sets the time per target (default 60).
@@ -11,6 +12,10 @@ seconds="${FUZZ_SECONDS:-60}"
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan
 
 cmake --preset fuzz
 cmake --build --preset fuzz

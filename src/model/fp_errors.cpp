@@ -9,6 +9,8 @@ constexpr int ErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 void ClearFloatingPointErrors() { std::feclearexcept(ErrorFlags); }
 
+bool FloatingPointErrorsRaised() { return std::fetestexcept(ErrorFlags) != 0; }
+
 void RaiseFloatingPointErrors() {
   const int raised = std::fetestexcept(ErrorFlags);
   if (raised == 0) return;

@@ -10,6 +10,9 @@
 /// Clears the flags that count as errors.
 void ClearFloatingPointErrors();
 
+/// Whether any flag that counts as an error is set; the flags stay.
+bool FloatingPointErrorsRaised();
+
 /// Throws EInvalidOp, EZeroDivide or EOverflow when its flag is set
 /// (checked in that order), and clears the flags it read.
 void RaiseFloatingPointErrors();

@@ -1,11 +1,9 @@
-// The fixed-step integration of the electron's equations of motion.
+// The fixed-step integration of the electron's equations of motion, one run
+// at a time: the window's Start and every run that must be exact alone.
 //
-// Every formula is evaluated in extended precision and rounded to a double
-// where it is stored (see extended.h); the run's errors are read from the
-// floating-point unit's flags once the loop has stopped. A result that
-// overflows at a store is infinite, so R is infinite or not a number in that
-// same pass and the loop stops there: the positions handed to the plot are
-// exactly those before the failing step.
+// The pass itself is in pass.h; the run's errors are read from the
+// floating-point unit's flags once the loop has stopped, and the positions
+// handed to the plot are exactly those before the failing step.
 //
 // A pass is one long chain of dependent operations, so the loop is arranged
 // for the processor to overlap everything else with it: the position goes to
@@ -22,6 +20,7 @@
 #include "extended.h"
 #include "fp_control.h"
 #include "fp_errors.h"
+#include "pass.h"
 
 namespace {
 
@@ -42,61 +41,6 @@ Extended Sine(double angle) {
   Extended x = angle;
   asm("fsin" : "+t"(x));
   return x;
-}
-
-/// What a pass needs besides the state. The voltage and K are the stored
-/// doubles, widened exactly where they are used; only the logarithm needs
-/// all 64 bits.
-struct TFieldConstants {
-  double U;          ///< the voltage, unchanged (no charge-to-mass factor)
-  double K;          ///< magnetic coefficient FieldFactor * B, as stored
-  Extended LnRatio;  ///< ln(Ratio); the same value in every pass
-};
-
-/// X^2 + Y^2 in extended precision.
-Extended SquaredDistance(const TElectronState& s) {
-  return static_cast<Extended>(s.X) * s.X + static_cast<Extended>(s.Y) * s.Y;
-}
-
-/// Rounds `value` into `slot` with the unit's own store. The compiler then
-/// holds no extended copy of the double to carry across the plot's call (it
-/// would spill and reload all 80 bits, slowly); the next use loads the slot.
-void StoreTo(double& slot, Extended value) { asm("fstpl %0" : "=m"(slot) : "t"(value) : "st"); }
-
-/// Acceleration, velocity and position of one pass, in the order they are stored.
-void Step(TElectronState& s, const TFieldConstants& c) {
-  // Radial field of a coaxial capacitor, U / (r ln Ratio) along (X/r, Y/r).
-  // Both components share the divisor r^2 ln Ratio, so it is formed once.
-  const Extended divisor = SquaredDistance(s) * c.LnRatio;
-  // The magnetic term K (-Vy, Vx) is perpendicular to the velocity; Ay uses
-  // the same X, Y and Vx as Ax.
-  StoreTo(s.Ax, static_cast<Extended>(c.U) * s.X / divisor - static_cast<Extended>(c.K) * s.Vy);
-  StoreTo(s.Ay, static_cast<Extended>(c.U) * s.Y / divisor + static_cast<Extended>(c.K) * s.Vx);
-  // The velocity moves first, the position then moves with the new velocity.
-  StoreTo(s.Vx, s.Vx + static_cast<Extended>(s.Ax) * Dt);
-  StoreTo(s.Vy, s.Vy + static_cast<Extended>(s.Ay) * Dt);
-  StoreTo(s.X, s.X + static_cast<Extended>(s.Vx) * Dt);
-  StoreTo(s.Y, s.Y + static_cast<Extended>(s.Vy) * Dt);
-}
-
-/// Squared distances whose rounded root lies strictly between the cathode
-/// test's 0.2 and 1.0 (above 0.20024 and below 0.99995): the run surely goes
-/// on, and the root, which raises no error there, can wait until R is wanted.
-/// Outside them (and for infinities and NaNs) the pass takes it at once.
-constexpr double SurelyInsideFrom = 0.0401, SurelyInsideTo = 0.9999;
-
-bool SurelyInside(Extended squares) {
-  return squares > SurelyInsideFrom && squares < SurelyInsideTo;
-}
-
-/// Distance from the axis, or the marker 2.0 once inside the cathode radius;
-/// the strict test against 1 / Ratio to 64 bits lets an electron exactly on
-/// the surface go on.
-bool Measure(TElectronState& s, double ratio) {
-  s.R = Store(std::sqrt(SquaredDistance(s)));
-  const bool returned = 1 / static_cast<Extended>(ratio) > s.R;
-  if (returned) s.R = 2.0;
-  return returned;
 }
 
 bool IsNaN(const TSimInput& in) {
@@ -132,38 +76,43 @@ double MagneticCoefficient(double B) {
   return Store(static_cast<Extended>(FieldFactor) * B);
 }
 
+model_pass::TRunStart model_pass::StartRun(const TSimInput& input) {
+  // Quiet NaNs pass through arithmetic without a flag; the unit would have
+  // refused them as operands.
+  if (IsNaN(input)) throw EInvalidOp();
+  ClearFloatingPointErrors();
+  TRunStart start{};
+  start.Ratio = Ratio();
+  start.State = StartState(input);
+  const double K = MagneticCoefficient(input.B);
+  RaiseFloatingPointErrors();
+  start.Field = {input.U, K, std::log(static_cast<Extended>(start.Ratio))};
+  return start;
+}
+
 namespace {
 
 /// The set-up and the loop; a run with nothing to draw gets a plot the
 /// compiler can see through.
 template <class TPlot>
 TRunResult Run(const TSimInput& input, TPlot plot, std::int64_t maxPasses) {
-  // Quiet NaNs pass through arithmetic without a flag; the unit would have
-  // refused them as operands.
-  if (IsNaN(input)) throw EInvalidOp();
   const TModelPrecision precision;
-  ClearFloatingPointErrors();
-
-  const double ratio = Ratio();
-  TElectronState s = StartState(input);
-  const double K = MagneticCoefficient(input.B);
-  RaiseFloatingPointErrors();
-
-  const TFieldConstants field{input.U, K, std::log(static_cast<Extended>(ratio))};
+  const model_pass::TRunStart start = model_pass::StartRun(input);
+  TElectronState s = start.State;
+  const model_pass::TFieldConstants field = start.Field;
+  const double ratio = start.Ratio;
   std::int64_t passes = 0;
   bool returned = false;
   for (;;) {
     if (passes >= maxPasses) {
-      if (passes > 0) Measure(s, ratio);  // R of the last pass
+      if (passes > 0) model_pass::Measure(s, ratio);  // R of the last pass
       return {s, passes, TRunEnd::Limit};
     }
     const double X = s.X, Y = s.Y;
-    Step(s, field);
+    model_pass::Step(s, field);
     plot(X, Y);  // the position this pass started from
     ++passes;
-    if (SurelyInside(SquaredDistance(s))) continue;
-    returned = Measure(s, ratio);
-    if (!(s.R <= 1.0)) break;  // also stops on a NaN, which the flags then report
+    if (model_pass::Ends(s, ratio, returned)) break;
   }
 
   RaiseFloatingPointErrors();

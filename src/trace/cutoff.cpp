@@ -2,12 +2,21 @@
 // laws; the cutoff command prints both.
 #include "cutoff.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "errors.h"
 #include "extended.h"
 #include "fp_control.h"
+#include "lanes.h"
 #include "parallel.h"
 #include "reports.h"
 
@@ -28,14 +37,9 @@ struct TProbe {
   std::string Error;
 };
 
-TProbe Probe(TSimInput input, double B, std::int64_t maxPasses) {
-  input.B = B;
-  try {
-    const TRunResult run = RunTrajectory(input, maxPasses);
-    return {run.End, run.Passes, false, {}};
-  } catch (const EMathError& error) {
-    return {TRunEnd::Limit, 0, true, DisplayText(error.Message())};
-  }
+TProbe Probe(const TLaneResult& run) {
+  if (!run.Error.empty()) return {TRunEnd::Limit, 0, true, DisplayText(run.Error)};
+  return {run.Run.End, run.Run.Passes, false, {}};
 }
 
 double FirstGuess(const TSimInput& input) {
@@ -123,93 +127,233 @@ class TSearch {
   int doublings_ = 0;
 };
 
-/// The runs of one round: the search's next B and, breadth first, the Bs
-/// that would follow each answer, as many as there are threads. Each entry
-/// knows the entries its two answers lead to.
-struct TRoundRun {
+/// Runs a thread of the cutoff advances at once: on one thread three, the
+/// search's next B and both that may follow it (two steps in the time of
+/// about 1.4 runs alone); on more, two each (31 at once on 15 threads): a
+/// third lane would slow the search's own runs for Bs ever less likely to
+/// be wanted.
+int CutoffLanes(int threads) { return threads == 1 ? 3 : 2; }
+
+/// A B the search may want: the search's next one, or one that follows from
+/// answers still to come.
+struct TCandidate {
+  TCandidate(const TSearch& before, double b) : Before(before), B(b) {}
+  TSearch Before;                  ///< the search as it would stand when it asks for B
   double B;
-  int IfReaches = -1, IfNot = -1;  ///< the entries that follow, -1 where not worked out
+  int IfReaches = -1, IfNot = -1;  ///< the candidates each answer leads to, -1 where there is none
+  bool Made = false;               ///< its two followers worked out
+  bool Queued = false;             ///< handed to the lanes
+  std::optional<TProbe> Answer;
+  std::atomic<bool> Cancel{false};
 };
 
-std::vector<TRoundRun> PlanRound(const TSearch& search, int width) {
-  struct TPending {
-    TSearch State;
-    int Parent;    ///< the entry whose answer leads here, -1 for the search itself
-    bool Reaches;  ///< that answer
-  };
-  std::vector<TRoundRun> runs;
-  std::vector<TPending> queue{{search, -1, false}};
-  for (std::size_t at = 0; at < queue.size() && int(runs.size()) < width; ++at) {
-    TPending pending = queue[at];
-    const std::optional<double> B = pending.State.Next();
-    if (!B) continue;
-    const int index = int(runs.size());
-    if (pending.Parent >= 0) {
-      TRoundRun& parent = runs[std::size_t(pending.Parent)];
-      (pending.Reaches ? parent.IfReaches : parent.IfNot) = index;
+/// The search on `slots` runs at once, fed to the lanes of the pool's
+/// threads: the candidate the search asks for and, breadth first below it,
+/// those that would follow either answer. Each answer is taken as soon as
+/// the search reaches its candidate, on the thread that brought it, and the
+/// candidates below the answer it did not give are cancelled. The search
+/// takes the answers of its own path only, one after another, so what it
+/// finds does not depend on which runs were made or when.
+class TAdaptiveSearch : public TLaneFeed {
+ public:
+  TAdaptiveSearch(const TSimInput& input, std::int64_t maxPasses, int slots, TProgress* progress)
+      : input_(input),
+        maxPasses_(maxPasses),
+        slots_(slots),
+        progress_(progress && progress->Enabled() ? progress : nullptr),
+        search_(FirstGuess(input)) {
+    root_ = Make(search_);  // B = 0: there is always a first run
+    Refill();
+  }
+
+  bool Take(TLaneJob& job) override {
+    const std::lock_guard lock(mutex_);
+    while (!queue_.empty()) {
+      TCandidate* candidate = queue_.front();
+      queue_.pop_front();
+      if (candidate->Cancel.load(std::memory_order_relaxed)) continue;
+      job.Input = input_;
+      job.Input.B = candidate->B;
+      job.MaxPasses = maxPasses_;
+      job.Id = reinterpret_cast<std::intptr_t>(candidate);
+      job.Cancel = &candidate->Cancel;
+      return true;
     }
-    runs.push_back({*B});
+    return false;
+  }
+
+  void Give(const TLaneJob& job, const TLaneResult& result) override {
+    int queued = 0;
+    bool over = false;
+    {
+      const std::lock_guard lock(mutex_);
+      ++runs_;
+      if (result.Cancelled || !root_) return;
+      reinterpret_cast<TCandidate*>(job.Id)->Answer = Probe(result);
+      Descend();
+      if (root_) queued = Refill();
+      else End();
+      over = !root_;
+      if (progress_ && !over) progress_->Text(Progress());  // redrawn a few times a second at most
+    }
+    // Idle threads for the new runs; everyone once the search is over.
+    if (over) {
+      work_.notify_all();
+    } else if (queued == 1) {
+      work_.notify_one();
+    } else if (queued > 1) {
+      work_.notify_all();
+    }
+  }
+
+  /// On a pool thread: waits for a run to start or the end of the search;
+  /// whether there is a run.
+  bool WaitForWork() {
+    std::unique_lock lock(mutex_);
+    work_.wait(lock, [&] { return !root_ || !queue_.empty(); });
+    return root_ != nullptr;
+  }
+
+  /// Ends the search early: nothing more starts, the runs going are dropped.
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      root_ = nullptr;
+      End();
+    }
+    work_.notify_all();
+  }
+
+  TCutoff Result() {
+    const std::lock_guard lock(mutex_);
+    TCutoff cutoff = search_.Cutoff();
+    cutoff.Runs = steps_;
+    return cutoff;
+  }
+
+ private:
+  /// A candidate for the search as `before` stands, or nothing when it is over.
+  TCandidate* Make(const TSearch& before) {
+    TSearch state = before;
+    const std::optional<double> B = state.Next();
+    if (!B || state.Done()) return nullptr;
+    return &candidates_.emplace_back(state, *B);
+  }
+
+  TCandidate* Follower(const TCandidate& candidate, bool reaches) {
+    const int at = reaches ? candidate.IfReaches : candidate.IfNot;
+    return at < 0 ? nullptr : &candidates_[std::size_t(at)];
+  }
+
+  /// Cancels a candidate and all below it.
+  void Cancel(TCandidate* candidate) {
+    if (!candidate) return;
+    candidate->Cancel = true;
+    Cancel(Follower(*candidate, true));
+    Cancel(Follower(*candidate, false));
+  }
+
+  /// Takes the answers the search has reached, moving its root down.
+  void Descend() {
+    while (root_ && root_->Answer) {
+      const TProbe probe = *root_->Answer;
+      search_.Take(root_->B, probe);
+      ++steps_;
+      const bool reaches = probe.End == TRunEnd::Anode;
+      TCandidate* next = Follower(*root_, reaches);
+      Cancel(Follower(*root_, !reaches));
+      const std::optional<double> B = search_.Next();
+      if (B && !search_.Done() && next && next->B == *B) {
+        root_ = next;
+        continue;
+      }
+      Cancel(next);
+      root_ = B && !search_.Done() ? Make(search_) : nullptr;
+    }
+  }
+
+  /// Keeps `slots_` candidates without an answer queued or running, breadth
+  /// first from the root; how many it queued.
+  int Refill() {
+    std::vector<TCandidate*> level{root_};
+    int going = 0, queued = 0;
+    for (std::size_t at = 0; at < level.size() && going < slots_; ++at) {
+      TCandidate& candidate = *level[at];
+      if (!candidate.Answer) {
+        ++going;
+        if (!candidate.Queued) {
+          candidate.Queued = true;
+          queue_.push_back(&candidate);
+          ++queued;
+        }
+      }
+      if (!candidate.Made) MakeFollowers(candidate);
+      for (bool reaches : {true, false}) {
+        if (TCandidate* follower = Follower(candidate, reaches)) level.push_back(follower);
+      }
+    }
+    return queued;
+  }
+
+  void MakeFollowers(TCandidate& candidate) {
     for (bool reaches : {true, false}) {
-      TSearch next = pending.State;
-      next.Take(*B, TSearch::Supposing(reaches));
-      queue.push_back({next, index, reaches});
+      TSearch after = candidate.Before;
+      after.Take(candidate.B, TSearch::Supposing(reaches));
+      if (Make(after)) (reaches ? candidate.IfReaches : candidate.IfNot) = int(candidates_.size() - 1);
     }
+    candidate.Made = true;
   }
-  return runs;
-}
 
-/// Levels of the bisection one round of `width` runs works through.
-int LevelsPerRound(int width) {
-  int levels = 0;
-  while ((2 << levels) - 1 <= width) ++levels;
-  return std::max(levels, 1);
-}
-
-/// "cutoff: round 3, B between 0.0502 and 0.0504, about 6 rounds left"
-std::string RoundProgress(const TCutoff& cutoff, int rounds, int width) {
-  std::string text = "cutoff: round " + std::to_string(rounds);
-  if (!cutoff.HasStops) return text;
-  text += ", B between " + NumberText(cutoff.Reaches) + " and " + NumberText(cutoff.Stops);
-  const double levels = std::log2((cutoff.Stops - cutoff.Reaches) / (CutoffRelativeWidth * cutoff.Stops));
-  if (levels > 0) {
-    const int left = int(std::ceil(levels / LevelsPerRound(width)));
-    text += ", about " + std::to_string(left) + (left == 1 ? " round left" : " rounds left");
+  /// Every run still going is dropped and the lanes stop asking.
+  void End() {
+    for (TCandidate& candidate : candidates_) candidate.Cancel = true;
+    queue_.clear();
   }
-  return text;
-}
+
+  /// "cutoff: step 12, B between 0.0502 and 0.0504, about 21 steps left, 140 runs"
+  std::string Progress() {
+    std::string text = "cutoff: step " + std::to_string(steps_ + 1);
+    const TCutoff& cutoff = search_.Cutoff();
+    if (cutoff.HasStops) {
+      text += ", B between " + NumberText(cutoff.Reaches) + " and " + NumberText(cutoff.Stops);
+      const double levels = std::log2((cutoff.Stops - cutoff.Reaches) / (CutoffRelativeWidth * cutoff.Stops));
+      if (levels > 0) {
+        const int left = int(std::ceil(levels));
+        text += ", about " + std::to_string(left) + (left == 1 ? " step left" : " steps left");
+      }
+    }
+    return text + ", " + std::to_string(runs_) + (runs_ == 1 ? " run" : " runs");
+  }
+
+  const TSimInput input_;
+  const std::int64_t maxPasses_;
+  const int slots_;
+  TProgress* const progress_;
+  std::mutex mutex_;
+  std::condition_variable work_;  ///< new runs queued, or the search over
+  TSearch search_;
+  std::deque<TCandidate> candidates_;  ///< every candidate made; they stay where they are
+  TCandidate* root_ = nullptr;         ///< the one the search asks for; nothing once it is over
+  std::deque<TCandidate*> queue_;      ///< to start, the shallowest first
+  int steps_ = 0, runs_ = 0;
+};
 
 }  // namespace
 
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TProgress* progress) {
-  TSearch search(FirstGuess(input));
-  int runs = 0, rounds = 0;
-  while (search.Next() && !search.Done()) {
-    const int width = std::max(jobs, 1);
-    const std::vector<TRoundRun> round = PlanRound(search, width);
-    std::vector<TProbe> probes(round.size());
-    RunInOrder(
-        std::int64_t(round.size()), jobs,
-        [&](int, std::int64_t i) { return Probe(input, round[std::size_t(i)].B, maxPasses); },
-        [&](std::int64_t i, TProbe probe) {
-          probes[std::size_t(i)] = std::move(probe);
-          return true;
-        },
-        [](std::int64_t) {});
-    runs += int(round.size());
-    ++rounds;
-    // Down the entries the true answers lead to, as far as the round worked out.
-    for (int at = 0; at >= 0 && !search.Done();) {
-      const TProbe& probe = probes[std::size_t(at)];
-      search.Take(round[std::size_t(at)].B, probe);
-      at = probe.End == TRunEnd::Anode ? round[std::size_t(at)].IfReaches : round[std::size_t(at)].IfNot;
-      if (at >= 0 && search.Next() != round[std::size_t(at)].B) at = -1;
-    }
-    if (progress) progress->Text(RoundProgress(search.Cutoff(), rounds, width));
-  }
-  TCutoff cutoff = search.Cutoff();
-  cutoff.Runs = runs;
-  cutoff.Rounds = rounds;
-  return cutoff;
+  return FindCutoff(input, maxPasses, jobs, TPool::Process(), progress);
+}
+
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress) {
+  const int threads = std::max(jobs, 1), lanes = CutoffLanes(threads);
+  TAdaptiveSearch search(input, maxPasses, threads * lanes, progress);
+  // The caller is one of the threads: its lanes start at once, before the
+  // pool's have woken.
+  auto run = [&] {
+    while (search.WaitForWork()) RunLanes(search, lanes);
+  };
+  pool.Run(threads - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
+  return search.Result();
 }
 
 std::optional<double> ConservationCutoff(const TSimInput& input) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "options.h"
+#include "parallel.h"
 #include "progress.h"
 #include "trajectory.h"
 
@@ -26,8 +27,7 @@ struct TCutoff {
   TCutoffKind Kind = TCutoffKind::Found;
   double Reaches = 0;  ///< the largest B tried whose run passes the anode
   double Stops = 0;    ///< the smallest B tried whose run does not: the cutoff
-  int Runs = 0;        ///< full runs of the model it took
-  int Rounds = 0;      ///< rounds of runs at once; with one thread, the runs
+  int Runs = 0;        ///< steps of the search: the runs one after another would make
   TRunEnd ZeroField = TRunEnd::Anode;  ///< how the run at B = 0 ended, unless it failed
   std::int64_t ZeroFieldPasses = 0;    ///< and after how many passes
   bool HasStops = false;  ///< RunFails: whether a B that does not pass the anode was found
@@ -41,12 +41,17 @@ struct TCutoff {
 /// passes the anode nor returns, so the search stops there (RunFails) with
 /// what it has found so far.
 ///
-/// With `jobs` threads each round runs the search's next B together with the
-/// Bs that would follow it, breadth first, for either answer of each run
-/// (15 threads: four levels of the bisection a round); the answers then take
-/// the search down as far as the round reached. The bracket is the same to
-/// the bit as one run after another gives; only Runs and Rounds differ.
-/// `progress`, when given, shows the rounds.
+/// The runs go on `jobs` threads, the caller's and `jobs - 1` of `pool`,
+/// two lanes each (three on one thread): the search's next B and, breadth
+/// first below it, the Bs that would follow either answer, as many as there
+/// are lanes. An answer is taken as soon as
+/// the search reaches its B, and the runs its answer made useless are
+/// cancelled. The result is the same to the bit whatever `jobs` is and
+/// however long each run takes; `progress`, when given, shows the steps, the
+/// bracket and the runs made. Callable again and again on the same pool.
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool,
+                   TProgress* progress = nullptr);
+/// The same on the process's pool.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
                    TProgress* progress = nullptr);
 

@@ -161,12 +161,8 @@ std::string ConservedLines(const TConservation& c) {
          NumberText(c.Final.L) + ", change " + NumberText(c.LChange) + "\n";
 }
 
-/// "33 runs", or with runs at once "135 runs in 9 rounds".
-std::string Runs(const TCutoff& cutoff) {
-  std::string text = std::to_string(cutoff.Runs) + (cutoff.Runs == 1 ? " run" : " runs");
-  if (cutoff.Rounds != cutoff.Runs) text += " in " + std::to_string(cutoff.Rounds) + (cutoff.Rounds == 1 ? " round" : " rounds");
-  return text;
-}
+/// "33 runs": the search's steps, one run each.
+std::string Runs(const TCutoff& cutoff) { return std::to_string(cutoff.Runs) + (cutoff.Runs == 1 ? " run" : " runs"); }
 
 /// Why the search stopped at a run's arithmetic error, with what it had found.
 std::string RunFailure(const TCutoff& cutoff) {
@@ -340,7 +336,6 @@ std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optio
               {"cutoff", Number(found ? std::optional(cutoff.Stops) : std::nullopt)},
               {"reaches_anode_at", Number(reached ? std::optional(cutoff.Reaches) : std::nullopt)},
               {"runs", cutoff.Runs},
-              {"rounds", cutoff.Rounds},
               {"outcome_at_zero_field", FailedAtZeroField(cutoff) ? "error" : OutcomeName(cutoff.ZeroField)},
               {"relative_width", CutoffRelativeWidth},
               {"formula", Number(formula)},

@@ -2,13 +2,22 @@
 #include "sweep.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "errors.h"
 #include "extended.h"
 #include "fp_control.h"
+#include "lanes.h"
 #include "parallel.h"
+#include "path_pixels.h"
 #include "progress.h"
 #include "reports.h"
 #include "rows.h"
@@ -36,28 +45,146 @@ double Tidy(double value, double step) {
   return std::fabs(tidy - value) <= TidyShare * std::fabs(step) ? tidy : value;
 }
 
-/// A canvas for each thread, drawn as the sweep's own drawing area starts.
-std::vector<TCanvas> WorkerCanvases(int jobs) {
-  std::vector<TCanvas> canvases;
-  for (int i = 0; i < jobs; ++i) {
-    canvases.push_back(NewDrawingArea());
-    DrawElectrodes(canvases.back(), Ratio());
-  }
-  return canvases;
-}
+/// Runs a thread of a sweep advances at once: three, with or without the
+/// picture (bench/trajectory_bench.cpp's Lanes benchmarks: on one core three
+/// lanes take 0.4 to 0.55 of one run's time a pass each without the plot;
+/// with it three and four are alike, the plot's rounding then filling the
+/// unit); fewer when there are fewer values than lanes, so that the runs
+/// spread over the threads (15 near-tangential values: 0.56 s against 0.62 s
+/// packed into five threads).
+constexpr int SweepLanes = 3;
 
-/// The paths the threads drew, on the drawing area. Path pixels are the only
-/// red ones, and each thread's canvas started as the area did, so this is
-/// the picture one canvas gets when the runs draw on it one after another.
-void MergePaths(const std::vector<TCanvas>& canvases, TCanvas& area) {
-  for (const TCanvas& canvas : canvases) {
-    for (int y = 0; y < area.Height(); ++y) {
-      for (int x = 0; x < area.Width(); ++x) {
-        if (canvas.GetPixel(x, y) == PathColor) area.SetPixel(x, y, PathColor);
+/// Results a sweep holds that are done but not yet written: eight per run in
+/// flight, so that a long run at the front lets the others go on for a
+/// while, and at least 1024, so that a thread waiting for room wakes for
+/// hundreds of short runs at once; about 100 bytes each, whatever STEPS is.
+constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 1024;
+
+/// The sweep's values handed to the lanes of its threads as they are taken,
+/// and the results kept until the rows before them are written: at most
+/// `capacity` results beyond the oldest row not written yet. Taking a value
+/// and giving a result touch only atomics (short runs would otherwise queue
+/// on a lock); the mutex is there for sleeping and waking: whoever changes
+/// what a sleeper waits for takes it before waking it, so no wake-up is lost.
+class TSweepFeed : public TLaneFeed {
+ public:
+  TSweepFeed(const TOptions& options, const TSweepInputs& sweep, std::int64_t capacity)
+      : options_(options), sweep_(sweep), held_(std::size_t(capacity)) {}
+
+  bool Take(TLaneJob& job) override {
+    std::int64_t i = next_.load();
+    do {
+      if (stop_ || i == Steps() || i - taken_.load() >= Capacity()) return false;
+    } while (!next_.compare_exchange_weak(i, i + 1));
+    job.Input = sweep_.Input;
+    job.Input.*options_.Swept->Value = SweepValue(sweep_.Range, i);
+    job.MaxPasses = options_.MaxPasses;
+    job.Id = i;
+    if (i + 1 == Steps()) Wake(room_);  // the threads waiting for room can end
+    return true;
+  }
+
+  /// The path of a run not yet given, before its result.
+  void GivePath(const TLaneJob& job, TSvgPath path) { Slot(job.Id).Path = std::move(path); }
+
+  void Give(const TLaneJob& job, const TLaneResult& result) override {
+    THeld& held = Slot(job.Id);
+    held.Result = result;
+    held.Done = true;
+    finished_.fetch_add(1, std::memory_order_relaxed);
+    if (job.Id == taken_) Wake(done_);
+  }
+
+  /// On a pool thread whose lanes found nothing to take: waits until half
+  /// the results held are written (so a thread wakes for many values, not
+  /// for each) or none is left to start; whether there is one.
+  bool WaitForWork() {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return Over() || 2 * (next_ - taken_) <= Capacity(); });
+    return !Over();
+  }
+
+  /// On the caller: the result for value `i`, the oldest not taken, once it
+  /// is done; `tick(finished)` meanwhile a few times a second.
+  template <class Tick>
+  TLaneResult Result(std::int64_t i, Tick tick, TSvgPath* path = nullptr) {
+    THeld& held = Slot(i);
+    if (!held.Done) {
+      std::unique_lock lock(mutex_);
+      while (!done_.wait_for(lock, std::chrono::milliseconds(100), [&] { return held.Done.load(); })) {
+        lock.unlock();
+        tick(Finished());
+        lock.lock();
       }
     }
+    TLaneResult result = std::move(held.Result);
+    if (path) *path = std::exchange(held.Path, TSvgPath());
+    held.Done = false;
+    const std::int64_t left = next_ - (taken_ += 1);
+    // Half the window free again: the threads waiting for room start.
+    if (2 * left <= Capacity() && 2 * (left + 1) > Capacity()) Wake(room_);
+    return result;
   }
+
+  std::int64_t Finished() const { return finished_.load(std::memory_order_relaxed); }
+
+  /// Ends the sweep early: no more values start; the runs going end as they
+  /// would, so the picture holds the whole path of every run started.
+  void Stop() {
+    stop_ = true;
+    Wake(room_);
+  }
+
+ private:
+  struct THeld {
+    TLaneResult Result;
+    TSvgPath Path;  ///< the run's path, when the sweep draws an SVG
+    std::atomic<bool> Done{false};
+  };
+  THeld& Slot(std::int64_t i) { return held_[std::size_t(i % Capacity())]; }
+  std::int64_t Capacity() const { return std::int64_t(held_.size()); }
+  std::int64_t Steps() const { return sweep_.Range.Steps; }
+  bool Over() const { return stop_ || next_ == Steps(); }
+  void Wake(std::condition_variable& sleepers) {
+    { const std::lock_guard lock(mutex_); }
+    sleepers.notify_all();
+  }
+
+  const TOptions& options_;
+  const TSweepInputs& sweep_;
+  std::mutex mutex_;
+  std::condition_variable done_, room_;
+  std::vector<THeld> held_;
+  std::atomic<std::int64_t> next_{0}, taken_{0}, finished_{0};
+  std::atomic<bool> stop_{false};
+};
+
+/// The row of the run of `input` as the reports take it.
+TTraceResult Traced(const TSimInput& input, const TLaneResult& lane) {
+  TTraceResult result;
+  result.Run = lane.Run;
+  if (!lane.Error.empty()) result.Error = DisplayText(lane.Error);
+  else result.Conservation = Conservation(input, lane.Run.State);
+  return result;
 }
+
+/// A thread's feed when the sweep draws an SVG: one lane, so the positions
+/// plotted between two of its runs' ends are the later run's own, its path,
+/// handed over with its result. Interleaved lanes would mix the paths.
+class TSvgLaneFeed : public TLaneFeed {
+ public:
+  explicit TSvgLaneFeed(TSweepFeed& feed) : feed_(feed) {}
+  bool Take(TLaneJob& job) override { return feed_.Take(job); }
+  void Give(const TLaneJob& job, const TLaneResult& result) override {
+    feed_.GivePath(job, std::exchange(path_, TSvgPath()));
+    feed_.Give(job, result);
+  }
+  void Add(double X, double Y) { path_.Add(X, Y); }
+
+ private:
+  TSweepFeed& feed_;
+  TSvgPath path_;
+};
 
 /// The sweep's SVG picture, written into its file path by path in the
 /// order of the values, each path in the colour of its value's place in the
@@ -86,46 +213,59 @@ class TSweepSvg {
   TSweepRange range_;
 };
 
-/// A run's result and, when the sweep draws an SVG, its path.
-struct TSweepRun {
-  TTraceResult Result;
-  TSvgPath Path;
-};
+/// Results held with an SVG: their paths are the size of their runs (a
+/// nearly tangential run's, 13 MB), so a few per thread.
+constexpr std::int64_t HeldPerThreadWithSvg = 2;
 
-/// The runs on `options.Jobs` threads, a row each written in the order of
-/// the values as soon as it and all before it are done; whether any of the
-/// runs failed.
-bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas& area, TSweepSvg* svg, std::ostream& out,
+/// The runs on `options.Jobs` threads of the pool, a row each written in the
+/// order of the values as soon as it and all before it are done; whether any
+/// of the runs failed. With a picture each thread marks its paths' pixels and
+/// draws them on `area` as it finishes.
+bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
           TProgress& progress) {
-  const int jobs = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
-  std::vector<TCanvas> canvases = jobs > 1 ? WorkerCanvases(jobs) : std::vector<TCanvas>{};
-  auto run = [&](int worker, std::int64_t i) {
-    TSimInput input = sweep.Input;
-    input.*options.Swept->Value = SweepValue(sweep.Range, i);
-    TSweepRun done;
-    done.Result = TraceRun(input, options.MaxPasses, jobs > 1 ? canvases[std::size_t(worker)] : area,
-                           {nullptr, svg ? &done.Path : nullptr, nullptr});
-    return done;
+  const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
+  // Fewer values than lanes: spread over the threads rather than packed into a few.
+  const int lanes = static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
+  TSweepFeed feed(options, sweep,
+                  svg ? HeldPerThreadWithSvg * threads : std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
+  std::mutex drawing;
+  auto work = [&](int) {
+    std::optional<TPathPixels> path;
+    if (area) path.emplace();
+    if (svg) {
+      TSvgLaneFeed own(feed);
+      auto plot = [&](double X, double Y) {
+        if (path) (*path)(X, Y);
+        own.Add(X, Y);
+      };
+      while (feed.WaitForWork()) RunLanes(own, 1, TPlotPoint::From(plot));
+    } else {
+      while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPlotPoint::From(*path) : TPlotPoint{});
+    }
+    if (path) {
+      const std::lock_guard lock(drawing);
+      path->DrawOn(*area);
+    }
   };
   const char* name = options.Swept->Name;
   TRows rows(out, options.Json, SweepCsvHeader(name));
   bool failed = false;
-  auto take = [&](std::int64_t i, const TSweepRun& done) {
-    progress.ClearForOutput();  // a row on the line's terminal goes where the line was
-    if (svg) svg->Path(i, done.Path);
-    const double value = SweepValue(sweep.Range, i);
-    rows.Row(rows.Json() ? SweepJsonRow(name, value, done.Result) : SweepCsvRow(value, done.Result));
-    failed = failed || !done.Result.Error.empty();
-    return true;
-  };
   auto tick = [&](std::int64_t done) { progress.Count("sweep: values", done, sweep.Range.Steps); };
-  try {
-    RunInOrder(sweep.Range.Steps, jobs, run, take, tick);
-  } catch (...) {
-    MergePaths(canvases, area);
-    throw;
-  }
-  MergePaths(canvases, area);
+  auto write = [&] {
+    for (std::int64_t i = 0; i < sweep.Range.Steps; ++i) {
+      TSimInput input = sweep.Input;
+      const double value = SweepValue(sweep.Range, i);
+      input.*options.Swept->Value = value;
+      TSvgPath path;
+      const TTraceResult result = Traced(input, feed.Result(i, tick, svg ? &path : nullptr));
+      progress.ClearForOutput();  // a row on the line's terminal goes where the line was
+      if (svg) svg->Path(i, path);
+      rows.Row(rows.Json() ? SweepJsonRow(name, value, result) : SweepCsvRow(value, result));
+      failed = failed || !result.Error.empty();
+      tick(feed.Finished());
+    }
+  };
+  TPool::Process().Run(threads, work, write, [&] { feed.Stop(); });
   progress.Clear();
   rows.End();
   return failed;
@@ -163,16 +303,20 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   if (options.Svg) svgFile.emplace(*options.Svg, "SVG");
   std::optional<TSweepSvg> svg;
   if (svgFile) svg.emplace(*svgFile, options, sweep.Range);
-  TCanvas area = NewDrawingArea();
-  DrawElectrodes(area, Ratio());
+  // The drawing area only when there is a picture to make.
+  std::optional<TCanvas> area;
+  if (png) {
+    area.emplace(NewDrawingArea());
+    DrawElectrodes(*area, Ratio());
+  }
   auto save = [&] {
-    if (png) SavePng(area, *png);
+    if (png) SavePng(*area, *png);
     if (svg) svg->Commit();
   };
   bool failed = false;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = Runs(options, sweep, area, svg ? &*svg : nullptr, out, progress);
+    failed = Runs(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress);
   } catch (const Exception&) {
     // The paths drawn before the output failed are kept.
     save();

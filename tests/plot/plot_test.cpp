@@ -1,6 +1,7 @@
 // The plot: the mapping to pixels, the electrodes and the paths of the
 // model's figures as they land on the drawing area.
 #include "plot.h"
+#include "path_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,26 @@ TEST_F(DrawingArea, OnlyRimPixelsOfAnEarlierPathSurviveASecondStart) {
     if (!path.count(red)) survivors.insert(red);
   }
   EXPECT_EQ((std::set<std::pair<int, int>>{{400, 200}}), survivors);
+}
+
+// A thread's path pixels drawn on the area afterwards give the picture
+// PlotPoint gives, off-area positions included, whatever their order.
+TEST(PathPixels, DrawWhatPlotPointDraws) {
+  const std::pair<double, double> positions[] = {
+      {0.2, 0},       {0.354, 0.935}, {-1, -1},    {1.245, 1},  {-1.0025, 1.0025}, {1.2425, -1.0625},
+      {1.2475, 0},    {0, -1.1225},   {0, -1.1275}, {5, 5},     {-5, 0},           {0.0025, 0.0025},
+      {0.2, 0},       {1e300, -1e300}, {0.5, -0.5}, {-0.7, 0.1}};
+  TCanvas plotted = NewDrawingArea(), marked = NewDrawingArea();
+  DrawElectrodes(plotted, Ratio());
+  DrawElectrodes(marked, Ratio());
+  TPathPixels path;
+  for (const auto& [X, Y] : positions) {
+    PlotPoint(plotted, X, Y);
+    path(X, Y);
+  }
+  path.DrawOn(marked);
+  for (int y = 0; y < DrawingAreaHeight; ++y)
+    for (int x = 0; x < DrawingAreaWidth; ++x) ASSERT_EQ(plotted.GetPixel(x, y), marked.GetPixel(x, y)) << x << ", " << y;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Sweeps and the cutoff on several threads give what one thread gives: the
-// same bytes for a sweep, the same bracket to the bit for the cutoff.
+// same bytes for a sweep, the same bracket to the bit for the cutoff; and the
+// pool they share.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "call_tool.h"
@@ -50,6 +54,9 @@ const std::vector<std::string> Sweeps[] = {
     {"--U", "-50:50:5", "--max-passes", "2000"},                     // rows the pass bound ends
     {"--Vo", "10:10:1"},                                             // one value
     {"--Angle", "0:6,283185307179586:40", "--max-passes", "20000"},  // more values than threads
+    // More values than a sweep holds at once, the first the longest.
+    {"--Vo", "0:10:2500", "--max-passes", "30000"},
+    {"--U", "0:50:2000", "--max-passes", "3", "--json"},
 };
 
 TEST_F(ParallelSweep, GivesTheBytesOfOneThread) {
@@ -93,7 +100,6 @@ const TCutoffCase CutoffCases[] = {
 TEST(ParallelCutoff, FindsTheBracketOfOneThreadToTheBit) {
   for (const TCutoffCase& c : CutoffCases) {
     const TCutoff one = FindCutoff(c.Input, c.MaxPasses, 1);
-    EXPECT_EQ(one.Runs, one.Rounds) << c.Name << ": one thread runs one B a round";
     for (int jobs : {2, 3, 7, 15, 16}) {
       const TCutoff many = FindCutoff(c.Input, c.MaxPasses, jobs);
       EXPECT_EQ(one.Kind, many.Kind) << c.Name << " on " << jobs;
@@ -103,59 +109,100 @@ TEST(ParallelCutoff, FindsTheBracketOfOneThreadToTheBit) {
       EXPECT_EQ(one.FailsAt, many.FailsAt) << c.Name << " on " << jobs;
       EXPECT_EQ(one.Error, many.Error) << c.Name << " on " << jobs;
       EXPECT_EQ(one.ZeroField, many.ZeroField) << c.Name << " on " << jobs;
-      EXPECT_LE(many.Rounds, one.Rounds) << c.Name << " on " << jobs;
+      EXPECT_EQ(one.ZeroFieldPasses, many.ZeroFieldPasses) << c.Name << " on " << jobs;
+      EXPECT_EQ(one.Runs, many.Runs) << c.Name << " on " << jobs << ": the search's steps, not the runs made";
     }
   }
 }
 
-TEST(ParallelCutoff, FifteenThreadsTakeFourLevelsARound) {
-  // The default search: B = 0, the conservation laws' guess, its double,
-  // then 30 levels of bisection: 33 runs one after another.
-  const TCutoff one = FindCutoff({0, 50, 10, 0}, MaxPasses, 1);
-  const TCutoff fifteen = FindCutoff({0, 50, 10, 0}, MaxPasses, 15);
-  EXPECT_EQ(33, one.Rounds);
-  EXPECT_LE(fifteen.Rounds, (33 + 3) / 4);
+TEST(ParallelCutoff, CountsTheSearchsStepsWhateverRanAtOnce) {
+  // B = 0, the conservation laws' guess, its double, then 30 levels of
+  // bisection; how many runs the threads made beside them does not show.
+  for (int jobs : {1, 15}) EXPECT_EQ(33, FindCutoff({0, 50, 10, 0}, MaxPasses, jobs).Runs) << jobs;
 }
 
-TEST(RunInOrder, TakesEveryResultInOrderAndStopsWhenAsked) {
-  for (int jobs : {1, 2, 5}) {
-    std::vector<std::int64_t> taken;
-    RunInOrder(
-        100, jobs, [](int, std::int64_t i) { return i * i; },
-        [&](std::int64_t i, std::int64_t square) {
-          EXPECT_EQ(i * i, square);
-          taken.push_back(i);
-          return i < 41;
-        },
-        [](std::int64_t) {});
-    ASSERT_EQ(42u, taken.size()) << jobs;
-    for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(std::int64_t(i), taken[i]);
+// As a curve of cutoffs would run them: one search after another on one pool.
+TEST(ParallelCutoff, GivesTheSameOnEachOfManySearchesInARow) {
+  TPool pool;
+  const TCutoff first = FindCutoff({0, 50, 10, 0}, 20000, 4);
+  for (int i = 0; i < 20; ++i) {
+    const TCutoff again = FindCutoff({0, 50, 10, 0}, 20000, 1 + i % 6, pool);
+    ASSERT_EQ(first.Stops, again.Stops) << i;
+    ASSERT_EQ(first.Reaches, again.Reaches) << i;
   }
 }
 
-TEST(RunInOrder, AnErrorReachesTheCallerAtItsIndex) {
-  for (int jobs : {1, 3}) {
-    std::int64_t taken = 0;
-    EXPECT_THROW(RunInOrder(
-                     10, jobs,
-                     [](int, std::int64_t i) {
-                       if (i == 6) throw std::runtime_error("six");
-                       return i;
-                     },
-                     [&](std::int64_t, std::int64_t) { return ++taken, true; }, [](std::int64_t) {}),
-                 std::runtime_error);
-    EXPECT_EQ(6, taken) << jobs;
+/// Yields until `done` reaches `count`.
+void AwaitCount(const std::atomic<int>& done, int count) {
+  while (done < count) std::this_thread::yield();
+}
+
+TEST(Pool, RunsTheWorkOnEachThreadBesideTheCaller) {
+  TPool pool;
+  for (int threads : {1, 3, 8, 2}) {
+    std::vector<std::atomic<int>> ran(static_cast<std::size_t>(threads));
+    std::atomic<int> started{0};
+    auto work = [&](int thread) {
+      ++ran[std::size_t(thread)];
+      ++started;
+    };
+    pool.Run(threads, work, [&] { AwaitCount(started, threads); }, [] {});
+    for (int thread = 0; thread < threads; ++thread) EXPECT_EQ(1, ran[std::size_t(thread)]) << thread << " of " << threads;
+  }
+  EXPECT_EQ(8, pool.Threads()) << "threads are started once and kept";
+}
+
+// A thread that finishes before the caller has even started waiting, the
+// caller finishing first (the threads then skip their work), and runs back
+// to back: each Run returns, none waits for a wake-up that already went by.
+TEST(Pool, ReturnsFromEveryRunOfManyInARow) {
+  TPool pool;
+  for (int i = 0; i < 3000; ++i) {
+    const int threads = 1 + i % 5;
+    std::atomic<int> done{0};
+    auto meanwhile = [&] {
+      if (i % 2) AwaitCount(done, threads);
+    };
+    pool.Run(threads, [&](int) { ++done; }, meanwhile, [] {});
+    if (i % 2) {
+      ASSERT_EQ(threads, done) << i;
+    }
+    ASSERT_LE(done, threads) << i;
   }
 }
 
-TEST(JobsOption, TakesAWholeNumberOfThreads) {
-  for (const char* jobs : {"0", "-1", "x", "1.5", "", "1025"}) {
-    const TToolRun run = CallTool({"cutoff", "--separator", ",", "--jobs", jobs});
-    EXPECT_EQ(2, run.Status) << jobs;
-    EXPECT_EQ(0u, run.Err.find("electron-trace: --jobs takes a whole number of threads from 1 to 1024")) << run.Err;
-  }
-  EXPECT_EQ(2, CallTool({"--jobs", "2"}).Status) << "one run has nothing to share out";
-  EXPECT_EQ(2, CallTool({"cutoff", "--jobs", "2", "--jobs", "3"}).Status);
+// The work a thread has begun is waited for, even when the caller is done.
+TEST(Pool, WaitsForTheWorkBegun) {
+  TPool pool;
+  std::atomic<int> begun{0}, ended{0};
+  auto work = [&](int) {
+    ++begun;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++ended;
+  };
+  pool.Run(4, work, [&] { AwaitCount(begun, 1); }, [] {});
+  EXPECT_EQ(begun, ended);
+}
+
+TEST(Pool, AnErrorStopsTheOthersAndReachesTheCaller) {
+  TPool pool;
+  std::atomic<bool> stop{false};
+  // The work on thread 0 fails; the others, and the caller, wait for the stop it brings.
+  auto work = [&](int thread) {
+    if (thread == 0) throw std::runtime_error("work");
+    while (!stop) std::this_thread::yield();
+  };
+  auto waitForStop = [&] {
+    while (!stop) std::this_thread::yield();
+  };
+  EXPECT_THROW(pool.Run(4, work, waitForStop, [&] { stop = true; }), std::runtime_error);
+  stop = false;
+  // The caller's part fails; the threads end on its stop.
+  EXPECT_THROW(pool.Run(3, [&](int) { waitForStop(); }, [] { throw std::logic_error("meanwhile"); }, [&] { stop = true; }),
+               std::logic_error);
+  std::atomic<int> after{0};
+  pool.Run(4, [&](int) { ++after; }, [&] { AwaitCount(after, 4); }, [] {});
+  EXPECT_EQ(4, after) << "the pool still works";
 }
 
 }  // namespace

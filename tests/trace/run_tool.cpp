@@ -96,9 +96,11 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
     if (child == 0) Exec(settings, outFd, errFd, argvPointers.data(), envpPointers.data());
     if (child > 0 && settings.WhileRunning) settings.WhileRunning(child);
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child) {
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
       if (WIFEXITED(status)) run.Status = WEXITSTATUS(status);
       if (WIFSIGNALED(status)) run.Signal = WTERMSIG(status);
+      run.PeakResidentKiB = usage.ru_maxrss;  // in KiB on Linux
     }
   }
   if (!settings.Stdout.empty() && outFd >= 0) close(outFd);

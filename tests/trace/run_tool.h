@@ -11,6 +11,7 @@ struct TToolRun {
   int Status = -1;  ///< the exit status; -1 when it did not exit normally
   int Signal = 0;   ///< the signal that ended it, 0 when none (POSIX)
   std::string Out, Err;
+  std::int64_t PeakResidentKiB = 0;  ///< the most memory it held resident; 0 where unknown
 };
 
 struct TRunSettings {

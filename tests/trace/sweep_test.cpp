@@ -2,12 +2,15 @@
 // drawing area, and the argument errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "call_tool.h"
+#include "run_tool.h"
 #include "png_image.h"
 #include "reports.h"
 #include "sweep.h"
@@ -87,6 +90,53 @@ TEST(SweepCommand, PngHoldsAllThePaths) {
   EXPECT_EQ(0xFF0000u, image.Pixel(400, 200));  // the end of B = 0's path
   EXPECT_EQ(0xFF0000u, image.Pixel(271, 13));   // the end of B = 0.05's
   EXPECT_EQ(0x000000u, image.Pixel(0, 200));
+}
+
+/// The sweep's peak resident memory in KiB, its rows thrown away.
+std::int64_t PeakMemory(const std::string& steps, const std::string& jobs, const std::vector<std::string>& more) {
+  std::vector<std::string> args{"sweep", "--separator", ",", "--U", "1:50:" + steps, "--max-passes", "1",
+                                "--quiet", "--jobs", jobs};
+  args.insert(args.end(), more.begin(), more.end());
+  TRunSettings settings;
+  settings.Stdout = "/dev/null";
+  const TToolRun run = RunTool(args, settings);
+  EXPECT_EQ(0, run.Status) << run.Err;
+  EXPECT_GT(run.PeakResidentKiB, 0);
+  return run.PeakResidentKiB;
+}
+
+#if defined(_WIN32)
+#define SKIP_MEMORY_TESTS() GTEST_SKIP() << "the peak memory is read from wait4"
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SKIP_MEMORY_TESTS() \
+  GTEST_SKIP() << "a sanitizer's own bookkeeping (freed memory held in quarantine, shadow memory) grows with the work"
+#else
+#define SKIP_MEMORY_TESTS() (void)0
+#endif
+
+const std::vector<std::string> WithPicture[] = {{}, {"--png", "/dev/null"}};
+
+// The values are made as they are taken and the rows written as they are
+// done, so a sweep's memory does not grow with STEPS: a script may sweep a
+// million values. On every hardware thread, with and without the picture.
+TEST(SweepCommand, HoldsNoMoreForAMillionValuesThanForAThousand) {
+  SKIP_MEMORY_TESTS();
+  const std::string jobs = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+  for (const std::vector<std::string>& picture : WithPicture) {
+    const std::int64_t thousand = PeakMemory("1000", jobs, picture), million = PeakMemory("1000000", jobs, picture);
+    EXPECT_LE(million, thousand * 3 / 2) << picture.size() << ": " << million << " KiB against " << thousand;
+  }
+}
+
+// A thread holds its lanes, and with a picture a bit for each pixel of the
+// drawing area, not a drawing area of its own (763 KB).
+TEST(SweepCommand, CostsEachThreadOnlyWhatItUses) {
+  SKIP_MEMORY_TESTS();
+  constexpr std::int64_t MostPerThreadKiB = 256;
+  for (const std::vector<std::string>& picture : WithPicture) {
+    const std::int64_t one = PeakMemory("2000", "1", picture), many = PeakMemory("2000", "256", picture);
+    EXPECT_LE(many, one + 256 * MostPerThreadKiB) << picture.size() << ": " << many << " KiB against " << one;
+  }
 }
 
 TEST(SweepCommand, OneValueNeedsEqualEnds) {

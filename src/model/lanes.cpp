@@ -1,0 +1,174 @@
+// The lanes' loop: a pass of each lane in turn, the ends looked at together.
+#include "lanes.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "errors.h"
+#include "fp_control.h"
+#include "fp_errors.h"
+#include "pass.h"
+
+namespace {
+
+using namespace model_pass;
+
+/// A run in a lane: the single run's locals.
+struct TLane {
+  TLaneJob Job;
+  TElectronState S;
+  TFieldConstants Field;
+  std::int64_t Passes = 0;
+  bool Returned = false;
+  bool Ended = false;  ///< by R, in the latest pass
+};
+
+/// A run that failed after `passes` passes with `error`.
+TLaneResult Failed(std::int64_t passes, const EMathError& error) {
+  TLaneResult result;
+  result.Run.Passes = passes;
+  result.Error = error.Message();
+  return result;
+}
+
+TLaneResult Finished(const TRunResult& run) {
+  TLaneResult result;
+  result.Run = run;
+  return result;
+}
+
+TLaneResult Dropped() {
+  TLaneResult result;
+  result.Cancelled = true;
+  return result;
+}
+
+/// The run alone, as RunTrajectory gives it, for a lane whose pass left an
+/// error flag set: which lane's pass raised it, and which error, only the run
+/// alone can tell. Its positions were plotted already, the same ones.
+TLaneResult Alone(const TLaneJob& job) {
+  std::int64_t passes = 0;
+  auto count = [&passes](double, double) { ++passes; };
+  try {
+    return Finished(RunTrajectory(job.Input, TPlotPoint::From(count), job.MaxPasses));
+  } catch (const EMathError& error) {
+    return Failed(passes, error);
+  }
+}
+
+bool CancelledJob(const TLaneJob& job) { return job.Cancel && job.Cancel->load(std::memory_order_relaxed); }
+
+/// Sets `lane` up with the feed's next run that needs passes; the others
+/// (failing set-ups, a pass bound of 0, runs cancelled already) are given
+/// back at once. False when the feed has none.
+bool Start(TLaneFeed& feed, TLane& lane) {
+  for (TLaneJob job; feed.Take(job);) {
+    if (CancelledJob(job)) {
+      feed.Give(job, Dropped());
+      continue;
+    }
+    std::optional<TRunStart> start;
+    try {
+      start = StartRun(job.Input);
+    } catch (const EMathError& error) {
+      feed.Give(job, Failed(0, error));
+      continue;
+    }
+    if (job.MaxPasses <= 0) {
+      feed.Give(job, Finished({start->State, 0, TRunEnd::Limit}));
+      continue;
+    }
+    lane = {job, start->State, start->Field};
+    return true;
+  }
+  return false;
+}
+
+/// One pass of a lane: the single run's loop body.
+template <class TPlot>
+inline void Pass(TLane& lane, TPlot& plot) {
+  const double X = lane.S.X, Y = lane.S.Y;
+  Step(lane.S, lane.Field);
+  plot(X, Y);
+}
+
+/// Up to `groups` passes of each of the first W lanes, stopping after the
+/// pass in which any of them ended by R; the passes done.
+template <int W, class TPlot>
+std::int64_t Advance(TLane* lanes, double ratio, TPlot& plot, std::int64_t groups) {
+  std::int64_t done = 0;
+  while (done < groups) {
+    ++done;
+    [&]<int... L>(std::integer_sequence<int, L...>) { (Pass(lanes[L], plot), ...); }(std::make_integer_sequence<int, W>());
+    bool ended = false;
+    for (int l = 0; l < W; ++l) ended |= lanes[l].Ended = Ends(lanes[l].S, ratio, lanes[l].Returned);
+    if (ended) break;
+  }
+  for (int l = 0; l < W; ++l) lanes[l].Passes += done;
+  return done;
+}
+
+template <class TPlot>
+void Advance(int active, TLane* lanes, double ratio, TPlot& plot, std::int64_t groups) {
+  switch (active) {
+    case 1: Advance<1>(lanes, ratio, plot, groups); break;
+    case 2: Advance<2>(lanes, ratio, plot, groups); break;
+    case 3: Advance<3>(lanes, ratio, plot, groups); break;
+    default: Advance<4>(lanes, ratio, plot, groups); break;
+  }
+}
+
+/// The result of a lane whose run is over, or nothing while it goes on.
+/// `flagged`: an error flag was set after the latest pass.
+std::optional<TLaneResult> Outcome(TLane& lane, double ratio, bool flagged) {
+  if (lane.Ended) {
+    if (flagged) return Alone(lane.Job);
+    return Finished({lane.S, lane.Passes, lane.Returned ? TRunEnd::Cathode : TRunEnd::Anode});
+  }
+  if (lane.Passes >= lane.Job.MaxPasses) {
+    Measure(lane.S, ratio);  // R of the last pass; the single run reads no flags here either
+    return Finished({lane.S, lane.Passes, TRunEnd::Limit});
+  }
+  if (CancelledJob(lane.Job)) return Dropped();
+  return std::nullopt;
+}
+
+template <class TPlot>
+void Lanes(TLaneFeed& feed, int width, TPlot plot) {
+  const TModelPrecision precision;
+  const double ratio = Ratio();
+  width = std::clamp(width, 1, MaxLanes);
+  TLane lanes[MaxLanes];
+  int active = 0;
+  while (active < width && Start(feed, lanes[active])) ++active;
+  while (active > 0) {
+    std::int64_t groups = PassesPerCheck;
+    for (int l = 0; l < active; ++l) {
+      groups = std::min(groups, lanes[l].Job.MaxPasses - lanes[l].Passes);
+      lanes[l].Ended = false;
+    }
+    Advance(active, lanes, ratio, plot, groups);
+    // The flags of the latest pass, before anything else touches them. A
+    // pass that raises one ends its run (pass.h), so only the lanes that
+    // ended in it can have raised it.
+    const bool flagged = FloatingPointErrorsRaised();
+    for (int l = 0; l < active;) {
+      if (std::optional<TLaneResult> result = Outcome(lanes[l], ratio, flagged)) {
+        feed.Give(lanes[l].Job, *result);
+        lanes[l] = std::move(lanes[--active]);
+      } else {
+        ++l;
+      }
+    }
+    ClearFloatingPointErrors();
+    while (active < width && Start(feed, lanes[active])) ++active;
+  }
+}
+
+}  // namespace
+
+void RunLanes(TLaneFeed& feed, int lanes, TPlotPoint plot) {
+  if (plot.Call) Lanes(feed, lanes, plot);
+  else Lanes(feed, lanes, [](double, double) {});
+}

@@ -1,0 +1,55 @@
+// Several independent runs advanced together in one loop, one "lane" each.
+//
+// A pass is one chain of dependent operations that leaves most of the core
+// idle; the passes of other runs, written into the same loop, fill it. Each
+// lane does exactly the single run's operations and stores (pass.h), so its
+// final state, passes and plotted positions are the same bits as the run
+// alone gives. The unit's error flags are shared by the lanes: a lane whose
+// pass raised one is run again alone, so its error is the single run's too.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "trajectory.h"
+
+/// Lanes one loop advances at most.
+inline constexpr int MaxLanes = 4;
+
+/// A run for the lanes, as a feed hands it out.
+struct TLaneJob {
+  TSimInput Input;
+  std::int64_t MaxPasses = ::MaxPasses;
+  std::int64_t Id = 0;                        ///< the feed's own name for the run
+  const std::atomic<bool>* Cancel = nullptr;  ///< the run is dropped soon after this turns true
+};
+
+/// How a run of the lanes ended.
+struct TLaneResult {
+  TRunResult Run;          ///< only Passes when Error is set; nothing when Cancelled
+  std::string Error;       ///< the arithmetic error's message ("Floating point overflow"), empty when none
+  bool Cancelled = false;  ///< dropped on its Cancel before its end
+};
+
+/// Where lanes take their runs and leave their results. Both are called on
+/// the lanes' own thread.
+class TLaneFeed {
+ public:
+  virtual ~TLaneFeed() = default;
+  /// The next run into `job`, or false when there is none to start now; the
+  /// lanes ask again whenever one of them is free.
+  virtual bool Take(TLaneJob& job) = 0;
+  /// The result of a run the feed handed out.
+  virtual void Give(const TLaneJob& job, const TLaneResult& result) = 0;
+};
+
+/// Passes a lane runs between looks at its Cancel flag and at the feed for
+/// work for a free lane: a few thousand, off the runs' chains.
+inline constexpr std::int64_t PassesPerCheck = 2048;
+
+/// Runs the feed's runs on the calling thread, up to `lanes` (1 to
+/// MaxLanes) at a time, until the feed has none to start and all have ended.
+/// `plot`, when it has a function, receives the position at the start of
+/// each pass of every lane (the runs' positions interleaved, each once).
+void RunLanes(TLaneFeed& feed, int lanes, TPlotPoint plot = {});

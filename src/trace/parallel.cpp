@@ -1,0 +1,93 @@
+// The pool's threads wait for a Run under one mutex, each wait tested
+// against what it waits for, so no wake-up can be missed: a thread wakes for
+// each new generation, works if it is wanted and the Run still open, and the
+// last to finish wakes the caller.
+#include "parallel.h"
+
+#include <algorithm>
+
+#include "process_guard.h"
+
+TPool& TPool::Process() {
+  // Never destroyed: its threads wait until the process ends, which ends
+  // them without waking each one to join it.
+  static TPool& pool = *new TPool;
+  return pool;
+}
+
+TPool::~TPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+    target_ = int(threads_.size());  // no more are started
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+int TPool::Threads() {
+  const std::lock_guard lock(mutex_);
+  return int(threads_.size());
+}
+
+void TPool::Serve(int index) {
+  // The signals that end the process go to the command's own thread, which
+  // holds them while it creates a file it must remove on one.
+  HoldEndingSignals();
+  std::unique_lock lock(mutex_);
+  // The first thread a Run starts starts the others, so that the caller
+  // goes on to its own part at once.
+  while (int(threads_.size()) < target_) threads_.emplace_back(&TPool::Serve, this, int(threads_.size()));
+  std::uint64_t seen = 0;
+  for (;;) {
+    wake_.wait(lock, [&] { return closing_ || generation_ != seen; });
+    if (closing_) return;
+    seen = generation_;
+    if (index >= wanted_ || !open_) continue;
+    ++working_;
+    const std::function<void(int)>& work = *work_;
+    lock.unlock();
+    try {
+      work(index);
+    } catch (...) {
+      lock.lock();
+      if (!error_) error_ = std::current_exception();
+      lock.unlock();
+      (*stop_)();
+    }
+    lock.lock();
+    if (--working_ == 0) finished_.notify_all();
+  }
+}
+
+void TPool::Run(int threads, const std::function<void(int)>& work, const std::function<void()>& meanwhile,
+                const std::function<void()>& stop) {
+  const std::lock_guard running(run_);
+  {
+    const std::lock_guard lock(mutex_);
+    target_ = std::max(target_, threads);
+    if (int(threads_.size()) < target_) threads_.emplace_back(&TPool::Serve, this, int(threads_.size()));
+    work_ = &work;
+    stop_ = &stop;
+    error_ = nullptr;
+    wanted_ = threads;
+    open_ = true;
+    ++generation_;
+  }
+  if (threads > 0) wake_.notify_all();
+  std::exception_ptr error;
+  try {
+    meanwhile();
+  } catch (...) {
+    error = std::current_exception();
+    stop();
+  }
+  // The caller's part is done: the threads not yet at work no longer start,
+  // those at work are waited for.
+  std::unique_lock lock(mutex_);
+  open_ = false;
+  finished_.wait(lock, [&] { return working_ == 0; });
+  if (!error) error = error_;
+  lock.unlock();
+  if (error) std::rethrow_exception(error);
+}
