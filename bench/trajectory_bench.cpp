@@ -44,20 +44,20 @@ void Default_NoPlot(benchmark::State& state) {
 }
 void Default_EmptyCallback(benchmark::State& state) {
   auto nothing = [](double, double) {};
-  Measure(state, [&] { return RunTrajectory(Default, TPlotPoint::From(nothing)); });
+  Measure(state, [&] { return RunTrajectory(Default, TPositionCallback::From(nothing)); });
 }
 void Default_ImagePlot(benchmark::State& state) {
   TImagePlot plot;
-  Measure(state, [&] { return RunTrajectory(Default, TPlotPoint::From(plot)); });
+  Measure(state, [&] { return RunTrajectory(Default, TPositionCallback::From(plot)); });
 }
 void Long_ImagePlot(benchmark::State& state) {
   TImagePlot plot;
-  Measure(state, [&] { return RunTrajectory(Long, TPlotPoint::From(plot)); });
+  Measure(state, [&] { return RunTrajectory(Long, TPositionCallback::From(plot)); });
 }
 /// A run nothing ends but the pass bound: how long the window stays blocked.
 void Capped_ImagePlot(benchmark::State& state) {
   TImagePlot plot;
-  Measure(state, [&] { return RunTrajectory(Still, TPlotPoint::From(plot)); });
+  Measure(state, [&] { return RunTrajectory(Still, TPositionCallback::From(plot)); });
 }
 
 void Reference_Default_NoPlot(benchmark::State& state) {
@@ -109,7 +109,7 @@ void Lanes_Long(benchmark::State& state) {
   std::int64_t passes = 0;
   for (auto _ : state) {
     TRepeatFeed feed(Long, 1'000'000, width);
-    RunLanes(feed, width, Plot ? TPlotPoint::From(image) : TPlotPoint{});
+    RunLanes(feed, width, Plot ? TPositionCallback::From(image) : TPositionCallback{});
     passes = feed.Passes;
   }
   ReportPasses(state, passes);

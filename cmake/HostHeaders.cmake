@@ -4,7 +4,7 @@
 # library's headers, which must not shadow MinGW's.
 set(host_root ${PROJECT_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${host_root}/usr/include ${host_root}/usr/share/cmake)
-foreach(path include/CLI include/nlohmann include/stb share/cmake/CLI11 share/cmake/nlohmann_json)
+foreach(path include/nlohmann include/stb share/cmake/nlohmann_json)
   if(EXISTS /usr/${path} AND NOT EXISTS ${host_root}/usr/${path})
     file(CREATE_LINK /usr/${path} ${host_root}/usr/${path} SYMBOLIC)
   endif()

@@ -130,7 +130,7 @@ void Run(const TSimInput& input) {
     plotted.emplace_back(X, Y);
   };
   try {
-    const TRunResult run = RunTrajectory(input, TPlotPoint::From(plot), PassBound);
+    const TRunResult run = RunTrajectory(input, TPositionCallback::From(plot), PassBound);
     Require(run.Passes >= 1 && run.Passes <= PassBound, "a run plots between 1 and the bound");
     Require(run.Passes == std::int64_t(plotted.size()), "one plotted position per pass");
     RequireFinite(run.State);

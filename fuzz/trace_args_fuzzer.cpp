@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "electron_trace.h"
 #include "fuzz_check.h"
 #include "options.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -51,24 +51,8 @@ bool Parse(const std::vector<std::string>& args, TOptions& options) {
   return true;
 }
 
-/// A folder of this process's own, removed with what is in it when it exits.
-class TScratch {
- public:
-  TScratch() : path_(fs::temp_directory_path() / ("electron-trace-fuzz-" + std::to_string(std::random_device()()))) {
-    fs::create_directories(path_);
-  }
-  ~TScratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 const fs::path& Scratch() {
-  static const TScratch folder;
+  static const TScratchFolder folder("electron-trace-fuzz");
   return folder.Path();
 }
 

@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh package
 jobs=${JOBS:-6}
 timed() {  # WHAT COMMAND...: run it, then say how long WHAT took
   local what=$1 start=$SECONDS

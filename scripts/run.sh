@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the window.
+# Installs what the window needs and is missing, builds the programs
+# (without the tests, in build/run), and opens the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default
-exec build/default/src/app/electron-capacitor
+scripts/install-deps.sh run
+source scripts/build-jobs.sh
+cmake --preset run
+cmake --build --preset run
+exec build/run/src/app/electron-capacitor

@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-60}"
+scripts/install-deps.sh hardening
+source scripts/build-jobs.sh
 
 cmake --preset asan
 cmake --build --preset asan

@@ -12,7 +12,9 @@ case "${1:-}" in
   *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
 
-scripts/install-deps.sh
+# The quick run needs the default build's packages only; the full one all.
+if $quick; then scripts/install-deps.sh test; else scripts/install-deps.sh; fi
+source scripts/build-jobs.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
@@ -31,3 +33,6 @@ echo "== packaging: $((SECONDS - packaging_start)) s"
 
 # Sanitizers and a bounded fuzzing run per target.
 scripts/test-hardening.sh
+
+# The layout of the C++ lines the newest commit changed.
+scripts/check-format.sh

@@ -12,7 +12,8 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1() : TForm("Form1") { LoadForm(*this, Form1Properties, Form1Controls); }
 
 /// Start: the four boxes in the order B, U, Angle, Vo (the first that fails
-/// ends the command), the electrodes, then the run, one pixel per pass.
+/// ends the command), the drawing area back to its background, the
+/// electrodes, then the run, one pixel per pass.
 void TForm1::Button1Click(TObject*) {
   const std::string& separator = Application->DecimalSeparator();
   TSimInput input;
@@ -20,11 +21,15 @@ void TForm1::Button1Click(TObject*) {
   input.U = StrToFloat(Edit2->Text(), separator);
   input.Angle = StrToFloat(Edit6->Text(), separator);
   input.Vo = StrToFloat(Edit7->Text(), separator);
+  // Only this run's path: an earlier one can lie just outside the anode's
+  // filled disc, where the electrodes would not cover it.
+  PaintBox1->Erase();
   TCanvas& canvas = PaintBox1->Canvas();
   DrawElectrodes(canvas, Ratio());
   auto plot = [&canvas](double X, double Y) { PlotPoint(canvas, X, Y); };
   // A picture the pass bound cut short must not pass for a finished one.
-  if (RunTrajectory(input, TPlotPoint::From(plot)).End == TRunEnd::Limit) Application->ShowInformation(PassBoundMessage());
+  if (RunTrajectory(input, TPositionCallback::From(plot)).End == TRunEnd::Limit)
+    Application->ShowInformation(PassBoundMessage());
 }
 
 /// "The run was stopped after 20,000,000 passes: ..."

@@ -50,6 +50,10 @@ class TApplication {
   /// Reads the regional settings again; done when the system announces a change.
   void ReadRegionalSettings();
 
+  /// The toolkit's own state of the application, for its backend only.
+  struct TImpl;
+  TImpl& Impl() { return *impl_; }
+
  private:
   void AddForm(std::unique_ptr<TForm> form, std::function<void()> forget);
   void DestroyForms();
@@ -58,7 +62,6 @@ class TApplication {
     std::unique_ptr<TForm> Form;
     std::function<void()> Forget;  ///< clears the program's reference to it
   };
-  struct TImpl;
   std::unique_ptr<TImpl> impl_;
   std::vector<TOwnedForm> forms_;
   TForm* mainForm_ = nullptr;

@@ -50,8 +50,3 @@ inline constexpr std::size_t MaxShownCharacters = 300;
 /// gives a message that fits the screen. It is cut between characters; a
 /// byte that starts no valid UTF-8 sequence counts as one and stays as it is.
 std::string ShortenedForDisplay(std::string_view text);
-
-/// The length of the valid UTF-8 sequence at the start of `text` (no
-/// overlong form, surrogate or value beyond U+10FFFF) with its value; 0 when
-/// none starts there.
-std::size_t Utf8Sequence(std::string_view text, char32_t& value);

@@ -51,7 +51,7 @@ TLaneResult Alone(const TLaneJob& job) {
   std::int64_t passes = 0;
   auto count = [&passes](double, double) { ++passes; };
   try {
-    return Finished(RunTrajectory(job.Input, TPlotPoint::From(count), job.MaxPasses));
+    return Finished(RunTrajectory(job.Input, TPositionCallback::From(count), job.MaxPasses));
   } catch (const EMathError& error) {
     return Failed(passes, error);
   }
@@ -100,7 +100,8 @@ std::int64_t Advance(TLane* lanes, double ratio, TPlot& plot, std::int64_t group
   std::int64_t done = 0;
   while (done < groups) {
     ++done;
-    [&]<int... L>(std::integer_sequence<int, L...>) { (Pass(lanes[L], plot), ...); }(std::make_integer_sequence<int, W>());
+    [&]<int... L>(std::integer_sequence<int, L...>) { (Pass(lanes[L], plot), ...); }
+    (std::make_integer_sequence<int, W>());
     bool ended = false;
     for (int l = 0; l < W; ++l) ended |= lanes[l].Ended = Ends(lanes[l].S, ratio, lanes[l].Returned);
     if (ended) break;
@@ -112,10 +113,18 @@ std::int64_t Advance(TLane* lanes, double ratio, TPlot& plot, std::int64_t group
 template <class TPlot>
 void Advance(int active, TLane* lanes, double ratio, TPlot& plot, std::int64_t groups) {
   switch (active) {
-    case 1: Advance<1>(lanes, ratio, plot, groups); break;
-    case 2: Advance<2>(lanes, ratio, plot, groups); break;
-    case 3: Advance<3>(lanes, ratio, plot, groups); break;
-    default: Advance<4>(lanes, ratio, plot, groups); break;
+    case 1:
+      Advance<1>(lanes, ratio, plot, groups);
+      break;
+    case 2:
+      Advance<2>(lanes, ratio, plot, groups);
+      break;
+    case 3:
+      Advance<3>(lanes, ratio, plot, groups);
+      break;
+    default:
+      Advance<4>(lanes, ratio, plot, groups);
+      break;
   }
 }
 
@@ -127,7 +136,7 @@ std::optional<TLaneResult> Outcome(TLane& lane, double ratio, bool flagged) {
     return Finished({lane.S, lane.Passes, lane.Returned ? TRunEnd::Cathode : TRunEnd::Anode});
   }
   if (lane.Passes >= lane.Job.MaxPasses) {
-    Measure(lane.S, ratio);  // R of the last pass; the single run reads no flags here either
+    MeasureAndReturned(lane.S, ratio);  // R of the last pass; the single run reads no flags here either
     return Finished({lane.S, lane.Passes, TRunEnd::Limit});
   }
   if (CancelledJob(lane.Job)) return Dropped();
@@ -168,7 +177,7 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot) {
 
 }  // namespace
 
-void RunLanes(TLaneFeed& feed, int lanes, TPlotPoint plot) {
+void RunLanes(TLaneFeed& feed, int lanes, TPositionCallback plot) {
   if (plot.Call) Lanes(feed, lanes, plot);
   else Lanes(feed, lanes, [](double, double) {});
 }

@@ -52,4 +52,4 @@ inline constexpr std::int64_t PassesPerCheck = 2048;
 /// MaxLanes) at a time, until the feed has none to start and all have ended.
 /// `plot`, when it has a function, receives the position at the start of
 /// each pass of every lane (the runs' positions interleaved, each once).
-void RunLanes(TLaneFeed& feed, int lanes, TPlotPoint plot = {});
+void RunLanes(TLaneFeed& feed, int lanes, TPositionCallback plot = {});

@@ -35,9 +35,12 @@ inline Extended SquaredDistance(const TElectronState& s) {
 /// would spill and reload all 80 bits, slowly); the next use loads the slot.
 inline void StoreTo(double& slot, Extended value) { asm("fstpl %0" : "=m"(slot) : "t"(value) : "st"); }
 
-/// Acceleration, velocity and position of one pass, in the order they are
-/// stored: the semi-implicit Euler method (the velocity is kicked first, the
-/// position then drifts with the new velocity).
+/// One pass of the semi-implicit (symplectic) Euler method, kick then drift:
+/// the acceleration at the present position and velocity, the velocity moved
+/// by it (kick), then the position moved with the new velocity (drift), each
+/// stored in that order. First-order accurate; for a force of position alone
+/// it keeps the energy bounded, oscillating about its true value, where the
+/// explicit method (drift with the old velocity) lets it grow pass by pass.
 inline void Step(TElectronState& s, const TFieldConstants& c) {
   // Radial field of a coaxial capacitor, U / (r ln Ratio) along (X/r, Y/r).
   // Both components share the divisor r^2 ln Ratio, so it is formed once.
@@ -60,10 +63,11 @@ inline constexpr double SurelyInsideFrom = 0.0401, SurelyInsideTo = 0.9999;
 
 inline bool SurelyInside(Extended squares) { return squares > SurelyInsideFrom && squares < SurelyInsideTo; }
 
-/// Distance from the axis, or the marker 2.0 once inside the cathode radius;
-/// the strict test against 1 / Ratio to 64 bits lets an electron exactly on
-/// the surface go on.
-inline bool Measure(TElectronState& s, double ratio) {
+/// Stores R, the distance from the axis, or the marker 2.0 once inside the
+/// cathode radius, and says whether the electron came back there; the strict
+/// test against 1 / Ratio to 64 bits lets an electron exactly on the surface
+/// go on.
+inline bool MeasureAndReturned(TElectronState& s, double ratio) {
   s.R = Store(std::sqrt(SquaredDistance(s)));
   const bool returned = 1 / static_cast<Extended>(ratio) > s.R;
   if (returned) s.R = 2.0;
@@ -75,7 +79,7 @@ inline bool Measure(TElectronState& s, double ratio) {
 /// decide; beyond 1 also stops on a NaN, which the flags then report.
 inline bool Ends(TElectronState& s, double ratio, bool& returned) {
   if (SurelyInside(SquaredDistance(s))) return false;
-  returned = Measure(s, ratio);
+  returned = MeasureAndReturned(s, ratio);
   return !(s.R <= 1.0);
 }
 

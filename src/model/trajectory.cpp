@@ -105,7 +105,7 @@ TRunResult Run(const TSimInput& input, TPlot plot, std::int64_t maxPasses) {
   bool returned = false;
   for (;;) {
     if (passes >= maxPasses) {
-      if (passes > 0) model_pass::Measure(s, ratio);  // R of the last pass
+      if (passes > 0) model_pass::MeasureAndReturned(s, ratio);  // R of the last pass
       return {s, passes, TRunEnd::Limit};
     }
     const double X = s.X, Y = s.Y;
@@ -121,7 +121,7 @@ TRunResult Run(const TSimInput& input, TPlot plot, std::int64_t maxPasses) {
 
 }  // namespace
 
-TRunResult RunTrajectory(const TSimInput& input, TPlotPoint plot, std::int64_t maxPasses) {
+TRunResult RunTrajectory(const TSimInput& input, TPositionCallback plot, std::int64_t maxPasses) {
   return Run(input, plot, maxPasses);
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "constants.h"
+
 /// The four numbers the user types.
 struct TSimInput {
   double B = 0;      ///< magnetic induction along the axis
@@ -20,12 +22,6 @@ struct TElectronState {
   double Ax = 0, Ay = 0;  ///< acceleration of the latest step
   double R = 0;           ///< distance from the axis, or 2.0 after a return to the cathode
 };
-
-inline constexpr double Rk = 0.001;           ///< cathode radius
-inline constexpr double Ra = 0.005;           ///< anode radius
-inline constexpr double Dt = 0.00001;         ///< time step
-inline constexpr double FieldFactor = 586.0;  ///< turns B into the magnetic coefficient K
-inline constexpr std::int64_t MaxPasses = 20'000'000;  ///< ends runs that would never end
 
 /// Anode radius over cathode radius, 5.0.
 double Ratio();
@@ -70,7 +66,7 @@ struct TRunResult {
 /// flags after the loop, so the callback must leave the flags as it found
 /// them: code that may raise or clear them (a toolkit's drawing, say) runs
 /// inside a TFloatingPointGuard (fp_errors.h).
-struct TPlotPoint {
+struct TPositionCallback {
   void (*Call)(void* context, double X, double Y) = nullptr;
   void* Context = nullptr;
 
@@ -78,7 +74,7 @@ struct TPlotPoint {
 
   /// Wraps any callable `f(X, Y)`; `f` must outlive the run.
   template <class F>
-  static TPlotPoint From(F& f) {
+  static TPositionCallback From(F& f) {
     return {[](void* c, double X, double Y) { (*static_cast<F*>(c))(X, Y); }, &f};
   }
 };
@@ -87,8 +83,7 @@ struct TPlotPoint {
 /// anode, returns to the cathode or `maxPasses` passes are done. Throws
 /// EOverflow, EInvalidOp or EZeroDivide where the arithmetic fails; positions
 /// already handed to `plot` stay handed.
-TRunResult RunTrajectory(const TSimInput& input, TPlotPoint plot,
-                         std::int64_t maxPasses = MaxPasses);
+TRunResult RunTrajectory(const TSimInput& input, TPositionCallback plot, std::int64_t maxPasses = MaxPasses);
 
 /// A run with nothing to draw.
 TRunResult RunTrajectory(const TSimInput& input, std::int64_t maxPasses = MaxPasses);

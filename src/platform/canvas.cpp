@@ -81,3 +81,10 @@ TColor TCanvas::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return clBlack;
   return FromPixel(bits_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]);
 }
+
+int CountPixels(const TCanvas& canvas, TColor color) {
+  int count = 0;
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x) count += canvas.GetPixel(x, y) == color;
+  return count;
+}

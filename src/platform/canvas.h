@@ -77,3 +77,7 @@ class TCanvas {
   int width_, height_;
   std::vector<std::uint32_t> bits_;
 };
+
+/// How many pixels of the picture have `color`: a path's pixels as the tool
+/// reports them and the tests count them.
+int CountPixels(const TCanvas& canvas, TColor color);

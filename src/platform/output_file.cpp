@@ -192,3 +192,15 @@ bool SameOutputFile(const std::string& a, const std::string& b) {
 }
 
 TWriteCall ReplaceWriteCall(TWriteCall call) { return std::exchange(WriteCall, call); }
+
+void FlushOutput(std::ostream& out) {
+  if (out) {
+    errno = 0;
+    out.flush();
+    if (out) return;
+  }
+  // A stream that failed earlier says no more; errno is then the reason of
+  // this flush or nothing known.
+  const int reason = errno != 0 ? errno : EIO;
+  throw Exception(std::string("Cannot write the output: ") + std::strerror(reason));
+}

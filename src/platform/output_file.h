@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "errors.h"
@@ -67,3 +68,7 @@ bool SameOutputFile(const std::string& a, const std::string& b);
 /// it replaces.
 using TWriteCall = long (*)(int descriptor, const char* data, std::size_t size);
 TWriteCall ReplaceWriteCall(TWriteCall call);
+
+/// Flushes `out`; a full disk or a closed pipe is an error, not a silent
+/// success: throws Exception "Cannot write the output: <reason>".
+void FlushOutput(std::ostream& out);

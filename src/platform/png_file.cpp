@@ -29,8 +29,7 @@ std::vector<char> PngBytes(const TCanvas& canvas) {
   }
   std::vector<char> png;
   // The encoder fails only when it cannot get memory.
-  if (!stbi_write_png_to_func(AppendBytes, &png, canvas.Width(), canvas.Height(), 3, rgb.data(),
-                              canvas.Width() * 3)) {
+  if (!stbi_write_png_to_func(AppendBytes, &png, canvas.Width(), canvas.Height(), 3, rgb.data(), canvas.Width() * 3)) {
     png.clear();
   }
   return png;

@@ -1,7 +1,7 @@
 // The one-character rule for a decimal separator, shared by every platform.
 #include "regional.h"
 
-#include "errors.h"  // Utf8Sequence
+#include "utf8.h"
 
 bool IsOneCharacter(std::string_view text) {
   char32_t ignored = 0;

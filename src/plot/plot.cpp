@@ -10,7 +10,8 @@ namespace {
 /// Nearest integer, halves to even (the unit's default rounding mode).
 /// lrint is a library call ending in a wait for the unit, once per plotted
 /// pixel; rint is one instruction and, within an int's range, gives the same
-/// integer. Beyond that range, and for a NaN, lrint decides as it always did.
+/// integer. Beyond that range, and for a NaN, the pixel is lrint's, which
+/// this shortcut leaves unchanged.
 int RoundToPixel(Extended value) {
   const Extended rounded = std::rint(value);
   if (std::fabs(rounded) < 2147483648.0L) return static_cast<int>(static_cast<double>(rounded));

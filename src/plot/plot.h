@@ -9,7 +9,7 @@ inline constexpr int Scale = 200;
 /// The capacitor's axis, in pixels; a fixed value, not derived from Scale.
 inline constexpr int Centre = 200;
 /// The colour of a path pixel: pure red.
-inline constexpr TColor PathColor = 255;
+inline constexpr TColor PathColor = clRed;
 /// The drawing area the path is plotted on, in pixels.
 inline constexpr int DrawingAreaWidth = 449, DrawingAreaHeight = 425;
 /// The colour of the drawing area, the window's; also its brush's, since the

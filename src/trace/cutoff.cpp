@@ -55,20 +55,12 @@ class TSearch {
  public:
   explicit TSearch(double guess) : stops_(guess) {}
 
-  /// The B to run next, or nothing when the search is over.
-  std::optional<double> Next() {
+  /// The B to run next, or nothing when the search is over; asking changes
+  /// nothing (the search ends in Take, once its bracket is narrow enough).
+  std::optional<double> Next() const {
     if (phase_ == TPhase::ZeroField) return 0.0;
     if (phase_ == TPhase::Doubling) return stops_;
-    if (phase_ == TPhase::Bisecting) {
-      const double reaches = cutoff_.Reaches, stops = cutoff_.Stops;
-      const double middle = reaches + (stops - reaches) / 2;
-      // Narrow enough, or no double left between them.
-      if (!(stops - reaches > CutoffRelativeWidth * stops) || middle <= reaches || middle >= stops) {
-        Finish(TCutoffKind::Found);
-        return std::nullopt;
-      }
-      return middle;
-    }
+    if (phase_ == TPhase::Bisecting) return Middle();
     return std::nullopt;
   }
 
@@ -93,7 +85,7 @@ class TSearch {
           cutoff_.Stops = stops_;
           cutoff_.HasStops = true;
           phase_ = TPhase::Bisecting;
-          return;
+          return FinishIfNarrow();
         }
         cutoff_.Reaches = stops_;
         if (doublings_ == MaxDoublings || stops_ > LargestField / 2) return Finish(TCutoffKind::ReachesAnodeAlways);
@@ -102,7 +94,7 @@ class TSearch {
         return;
       case TPhase::Bisecting:
         (reaches ? cutoff_.Reaches : cutoff_.Stops) = B;
-        return;
+        return FinishIfNarrow();
       case TPhase::Done:
         return;
     }
@@ -119,6 +111,16 @@ class TSearch {
   void Finish(TCutoffKind kind) {
     cutoff_.Kind = kind;
     phase_ = TPhase::Done;
+  }
+
+  /// The middle of the bracket, the B a bisection runs next.
+  double Middle() const { return cutoff_.Reaches + (cutoff_.Stops - cutoff_.Reaches) / 2; }
+
+  /// A bracket narrow enough, or with no double left inside it, is the answer.
+  void FinishIfNarrow() {
+    const double reaches = cutoff_.Reaches, stops = cutoff_.Stops, middle = Middle();
+    if (!(stops - reaches > CutoffRelativeWidth * stops) || middle <= reaches || middle >= stops)
+      Finish(TCutoffKind::Found);
   }
 
   TPhase phase_ = TPhase::ZeroField;
@@ -138,7 +140,7 @@ int CutoffLanes(int threads) { return threads == 1 ? 3 : 2; }
 /// answers still to come.
 struct TCandidate {
   TCandidate(const TSearch& before, double b) : Before(before), B(b) {}
-  TSearch Before;                  ///< the search as it would stand when it asks for B
+  TSearch Before;  ///< the search as it would stand when it asks for B
   double B;
   int IfReaches = -1, IfNot = -1;  ///< the candidates each answer leads to, -1 where there is none
   bool Made = false;               ///< its two followers worked out
@@ -352,7 +354,8 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPo
   auto run = [&] {
     while (search.WaitForWork()) RunLanes(search, lanes);
   };
-  pool.Run(threads - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
+  pool.Run(
+      threads - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
   return search.Result();
 }
 
@@ -372,19 +375,19 @@ std::optional<double> ConservationCutoff(const TSimInput& input) {
   return Store(Kc / FieldFactor);
 }
 
-bool FallsBackAtOnce(const TCutoff& cutoff) {
-  return cutoff.Kind == TCutoffKind::NeverReachesAnode && cutoff.ZeroField == TRunEnd::Cathode &&
-         cutoff.ZeroFieldPasses == 1;
-}
-
-bool FailedAtZeroField(const TCutoff& cutoff) {
+TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std::optional<double> formula) {
+  TCutoffResult result;
+  result.Input = input;
+  result.Search = search;
+  result.FallsBackAtOnce = search.Kind == TCutoffKind::NeverReachesAnode && search.ZeroField == TRunEnd::Cathode &&
+                           search.ZeroFieldPasses == 1;
   // Every B the search tries after the first run is positive.
-  return cutoff.Kind == TCutoffKind::RunFails && cutoff.FailsAt == 0;
-}
-
-std::optional<double> RelativeDifference(const TCutoff& cutoff, std::optional<double> formula) {
-  if (cutoff.Kind != TCutoffKind::Found || !formula || *formula == 0) return std::nullopt;
-  return (cutoff.Stops - *formula) / *formula;
+  result.FailedAtZeroField = search.Kind == TCutoffKind::RunFails && search.FailsAt == 0;
+  result.Formula = formula;
+  if (search.Kind == TCutoffKind::Found) result.Cutoff = search.Stops;
+  if (search.Kind != TCutoffKind::NeverReachesAnode && !result.FailedAtZeroField) result.ReachesAt = search.Reaches;
+  if (result.Cutoff && formula && *formula != 0) result.Difference = (*result.Cutoff - *formula) / *formula;
+  return result;
 }
 
 int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
@@ -393,7 +396,7 @@ int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err)
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
   const TCutoff cutoff = FindCutoff(input, options.MaxPasses, options.Jobs, &progress);
   progress.Clear();
-  const std::optional<double> formula = ConservationCutoff(input);
-  out << (options.Json ? CutoffJson(input, cutoff, formula) + "\n" : CutoffSummary(input, cutoff, formula));
+  const TCutoffResult result = CutoffResultOf(input, cutoff, ConservationCutoff(input));
+  out << (options.Json ? CutoffJson(result) + "\n" : CutoffSummary(result));
   return 0;
 }

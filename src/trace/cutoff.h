@@ -62,15 +62,26 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, i
 /// Empty when no B >= 0 lets the electron reach the anode.
 std::optional<double> ConservationCutoff(const TSimInput& input);
 
-/// Whether the electron never leaves the cathode: at B = 0 it is back
-/// inside it after its first pass, so no field is needed to stop it.
-bool FallsBackAtOnce(const TCutoff& cutoff);
+/// What a cutoff command found, decided once: the search, the conservation
+/// laws' value and what the two make together. The reports only format it.
+struct TCutoffResult {
+  TSimInput Input;  ///< B unused
+  TCutoff Search;
+  /// The conservation laws' B; empty when no B >= 0 lets the electron reach
+  /// the anode. The laws assume it sets out for the anode, which an electron
+  /// that FallsBackAtOnce does not.
+  std::optional<double> Formula;
+  std::optional<double> Cutoff;      ///< the cutoff found (Search.Kind Found)
+  std::optional<double> ReachesAt;   ///< the largest B tried that passes the anode, when one does
+  std::optional<double> Difference;  ///< (Cutoff - Formula) / Formula, when there are both
+  /// At B = 0 the electron is back inside the cathode after its first pass,
+  /// so no field is needed to stop it.
+  bool FallsBackAtOnce = false;
+  bool FailedAtZeroField = false;  ///< the search's first run, at B = 0, ended in an arithmetic error
+};
 
-/// Whether the search's first run, at B = 0, ended in an arithmetic error.
-bool FailedAtZeroField(const TCutoff& cutoff);
-
-/// (bisection - formula) / formula, when there are both.
-std::optional<double> RelativeDifference(const TCutoff& cutoff, std::optional<double> formula);
+/// The result of a search for `input` beside the laws' value `formula`.
+TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std::optional<double> formula);
 
 /// The cutoff by bisection beside the conservation laws' value, printed;
 /// returns 0. On a terminal, `err` shows the progress.

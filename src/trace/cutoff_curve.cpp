@@ -61,8 +61,9 @@ TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& 
   chart.MarkersLegend = "bisection on full runs";
   chart.LineLegend = "conservation laws";
   for (const TCurvePoint& point : points) {
-    if (point.Cutoff.Kind != TCutoffKind::Found) continue;
-    chart.Markers.push_back({point.Value, point.Cutoff.Stops, point.Cutoff.Reaches, point.Cutoff.Stops});
+    const TCutoff& search = point.Result.Search;
+    if (search.Kind != TCutoffKind::Found) continue;
+    chart.Markers.push_back({point.Value, search.Stops, search.Reaches, search.Stops});
   }
   chart.Line = LawCurve(input, swept, range);
   return chart;
@@ -73,12 +74,14 @@ TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& 
 TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TProgress* progress) {
   TCurvePoint point;
   point.Value = value;
-  point.Cutoff = FindCutoff(input, maxPasses, jobs, progress);
-  if (!FallsBackAtOnce(point.Cutoff)) point.Formula = ConservationCutoff(input);
-  if (point.Cutoff.Kind == TCutoffKind::Found) {
+  const TCutoff search = FindCutoff(input, maxPasses, jobs, progress);
+  point.Result = CutoffResultOf(input, search, ConservationCutoff(input));
+  // The laws assume the electron sets out for the anode.
+  if (point.Result.FallsBackAtOnce) point.Result.Formula.reset();
+  if (search.Kind == TCutoffKind::Found) {
     // The search keeps only how its runs ended; the grazing run is run again for its state.
     TSimInput grazing = input;
-    grazing.B = point.Cutoff.Reaches;
+    grazing.B = search.Reaches;
     point.Grazing = Conservation(grazing, RunTrajectory(grazing, maxPasses).State);
   }
   return point;

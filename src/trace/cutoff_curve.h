@@ -14,8 +14,9 @@
 /// One value of the curve: its search and the law's value there.
 struct TCurvePoint {
   double Value = 0;  ///< the swept quantity
-  TCutoff Cutoff;
-  std::optional<double> Formula;  ///< none where the laws give none, or the electron never leaves the cathode
+  /// The search beside the law's value, none where the laws give none or
+  /// the electron never leaves the cathode.
+  TCutoffResult Result;
   /// E and L over the grazing run, the last B that passes the anode, when
   /// the search found the cutoff.
   std::optional<TConservation> Grazing;

@@ -7,9 +7,11 @@
 #include "cutoff.h"
 #include "cutoff_curve.h"
 #include "errors.h"
+#include "output_file.h"
 #include "reports.h"
-#include "run.h"
 #include "sweep.h"
+#include "trace_command.h"
+#include "utf8.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ int Run(const TOptions& options, std::ostream& out, std::ostream& err) {
 /// Runs `command` and shows what it throws; a command is done only once its
 /// output has been written.
 template <class TCommandCall>
-int Shown(TCommandCall command, std::ostream& out, std::ostream& err) {
+int RunReportingErrors(TCommandCall command, std::ostream& out, std::ostream& err) {
   try {
     const int status = command();
     FlushOutput(out);
@@ -68,11 +70,11 @@ void AppendHex(std::string& out, const char* prefix, unsigned value, int digits)
 }  // namespace
 
 int ElectronTrace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return Shown([&] { return Run(ParseOptions(args), out, err); }, out, err);
+  return RunReportingErrors([&] { return Run(ParseOptions(args), out, err); }, out, err);
 }
 
 int ElectronTrace(const TOptions& options, std::ostream& out, std::ostream& err) {
-  return Shown([&] { return Run(options, out, err); }, out, err);
+  return RunReportingErrors([&] { return Run(options, out, err); }, out, err);
 }
 
 std::string ShownOnTerminal(std::string_view message) {

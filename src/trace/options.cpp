@@ -1,59 +1,32 @@
-// Reading the command line: CLI11 holds each command's options and their
-// values; the arguments are split into options and values by the rules the
-// tool has always had, then checked for what CLI11 cannot know (one-character
-// separator, pass count, the sweep's range, one file given for two uses).
+// Reading the command line: the table of options (option_table.h) says which
+// names each command takes and which take a value; the arguments are split
+// into options and values by the rules scripts calling the tool rely on, then
+// checked for what the table cannot say (one-character separator, pass
+// count, the sweep's range, one file given for two uses).
 #include "options.h"
-
-#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "electron_version.h"
+#include "option_table.h"
 #include "output_file.h"
 #include "parallel.h"
 #include "regional.h"
-#include "str_to_float.h"
 
 namespace {
 
 /// More threads than this only cost memory: a run cannot be split.
 constexpr std::int64_t MaxJobs = 1024;
 
-/// The options each command takes. One-letter names also go with one dash,
-/// several of them in one argument ("-hB 1").
-std::vector<std::string> OptionsOf(TCommand command) {
-  switch (command) {
-    case TCommand::Cutoff:
-      return {"U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "svg", "quiet", "help", "version"};
-    case TCommand::Sweep:
-      return {"B", "U", "Vo", "Angle", "separator", "max-passes", "jobs", "json", "png", "svg", "quiet", "help", "version"};
-    case TCommand::Trace:
-      break;
-  }
-  return {"B", "U", "Vo", "Angle", "separator", "max-passes", "json", "csv", "png", "svg", "quiet", "help", "version"};
-}
-
-bool IsFlag(const std::string& name) {
-  return name == "json" || name == "help" || name == "quiet" || name == "version";
-}
-
-/// Every name an option is known by, as a long option: "help" is also "h".
-void AddOptions(CLI::App& app, TCommand command) {
-  app.set_help_flag();  // the usage is the tool's own text
-  for (const std::string& name : OptionsOf(command)) {
-    const std::string names = name == "help" ? "--h,--help" : "--" + name;
-    if (IsFlag(name)) app.add_flag(names);
-    else app.add_option(names)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  }
-}
-
-/// The arguments split into options and values: what CLI11 is then given,
-/// one "--name" (and its value) at a time, and what is left over.
+/// The arguments split into options and values, and what is left over.
 struct TSplit {
-  std::vector<std::string> Options;
+  /// The values each option was given, by its table name, in the order
+  /// given; a flag has an empty value for each time it was given.
+  std::map<std::string, std::vector<std::string>, std::less<>> Given;
   std::vector<std::string> Positional;
   std::vector<std::string> Unknown;  ///< option names the command does not take
   std::string Error;                 ///< a value missing or one too many
@@ -65,8 +38,8 @@ struct TSplit {
 /// whatever it looks like; after "--" every argument is positional.
 class TSplitter {
  public:
-  TSplitter(const CLI::App& app, const std::vector<std::string>& args, std::size_t first)
-      : app_(app), args_(args), next_(first) {}
+  TSplitter(TCommand command, const std::vector<std::string>& args, std::size_t first)
+      : command_(command), args_(args), next_(first) {}
 
   TSplit Split() {
     bool positionalOnly = false;
@@ -86,13 +59,13 @@ class TSplitter {
   }
 
  private:
-  const CLI::Option* Find(const std::string& name) const { return app_.get_option_no_throw("--" + name); }
-  static bool TakesValue(const CLI::Option* option) { return option->get_items_expected_max() > 0; }
+  const TOptionSpec* Find(const std::string& name) const { return FindOption(command_, name); }
+  static bool TakesValue(const TOptionSpec* option) { return option->Value != nullptr; }
 
   void LongOption(const std::string& arg) {
     const std::string name = arg.substr(2, arg.find('=') - 2);
     if (!Find(name)) return split_.Unknown.push_back(name);
-    Found(name, arg);
+    TakeOption(name, arg);
   }
 
   /// "-abc": one-letter options. The first that takes a value takes the
@@ -101,7 +74,7 @@ class TSplitter {
     std::string name;
     for (std::size_t at = 1; at < arg.size(); at += name.size()) {
       name = arg.substr(at, CharacterLength(arg, at));
-      const CLI::Option* option = Find(name);
+      const TOptionSpec* option = Find(name);
       if (!option) {
         split_.Unknown.push_back(name);
         continue;
@@ -110,20 +83,20 @@ class TSplitter {
       const bool equalsFollows = rest < arg.size() && arg[rest] == '=';
       if (TakesValue(option) && rest < arg.size()) return Add(name, arg.substr(rest + equalsFollows));
       if (TakesValue(option) || equalsFollows) break;
-      Add(name);
+      Add(name, "");
     }
     // The last one read goes on as a long option would: a value from the
     // next argument, or an "=" a flag cannot take.
-    const CLI::Option* last = Find(name);
-    if (last && (TakesValue(last) || arg.find('=') != std::string::npos)) Found(name, arg);
+    const TOptionSpec* last = Find(name);
+    if (last && (TakesValue(last) || arg.find('=') != std::string::npos)) TakeOption(name, arg);
   }
 
-  /// An option found in `arg`: its value after the first "=", or the next
-  /// argument, or none for a flag.
-  void Found(const std::string& name, const std::string& arg) {
+  /// Takes the option `name` found in `arg`, with its value after the first
+  /// "=", or the next argument, or none for a flag.
+  void TakeOption(const std::string& name, const std::string& arg) {
     const std::size_t equals = arg.find('=');
     if (!TakesValue(Find(name))) {
-      if (equals == std::string::npos) return Add(name);
+      if (equals == std::string::npos) return Add(name, "");
       split_.Error = "Unexpected value after '" + arg.substr(0, equals) + "'.";
       return;
     }
@@ -135,11 +108,7 @@ class TSplitter {
     Add(name, args_[next_++]);
   }
 
-  void Add(const std::string& name) { split_.Options.push_back("--" + name); }
-  void Add(const std::string& name, const std::string& value) {
-    Add(name);
-    split_.Options.push_back(value);
-  }
+  void Add(const std::string& name, const std::string& value) { split_.Given[Find(name)->Name].push_back(value); }
 
   /// The bytes of the UTF-8 character at `at`: its lead and continuation bytes.
   static std::size_t CharacterLength(const std::string& text, std::size_t at) {
@@ -150,15 +119,14 @@ class TSplitter {
     return length;
   }
 
-  const CLI::App& app_;
+  TCommand command_;
   const std::vector<std::string>& args_;
   std::size_t next_;
   TSplit split_;
 };
 
-/// Reads the options in CLI11; the split's errors first, in the order the
-/// tool has always given them.
-void Parse(CLI::App& app, const TSplit& split) {
+/// The split's errors, in the order scripts reading the messages see them.
+void CheckSplit(const TSplit& split) {
   if (!split.Error.empty()) throw EUsageError(split.Error);
   if (split.Unknown.size() == 1) throw EUsageError("Unknown option '" + split.Unknown.front() + "'.");
   if (split.Unknown.size() > 1) {
@@ -166,32 +134,25 @@ void Parse(CLI::App& app, const TSplit& split) {
     for (std::size_t i = 1; i < split.Unknown.size(); ++i) names += ", " + split.Unknown[i];
     throw EUsageError("Unknown options: " + names + ".");
   }
-  std::vector<std::string> reversed(split.Options.rbegin(), split.Options.rend());
-  try {
-    app.parse(reversed);
-  } catch (const CLI::ParseError& error) {
-    throw EUsageError(error.what());
-  }
 }
 
 /// Given twice, an option is an error rather than the last one silently winning.
-void GivenOnce(const CLI::App& app, const std::string& name) {
-  const CLI::Option* option = app.get_option_no_throw("--" + name);
-  if (option && option->count() > 1) throw EUsageError("--" + name + " can be given only once");
+void GivenOnce(const TSplit& split, const std::string& name) {
+  const auto given = split.Given.find(name);
+  if (given != split.Given.end() && given->second.size() > 1) {
+    throw EUsageError("--" + name + " can be given only once");
+  }
 }
 
 /// The option's value, if given.
-std::optional<std::string> Value(const CLI::App& app, const std::string& name) {
-  GivenOnce(app, name);
-  const CLI::Option* option = app.get_option_no_throw("--" + name);
-  if (!option || option->count() == 0) return std::nullopt;
-  return option->results().front();
+std::optional<std::string> Value(const TSplit& split, const std::string& name) {
+  GivenOnce(split, name);
+  const auto given = split.Given.find(name);
+  if (given == split.Given.end()) return std::nullopt;
+  return given->second.front();
 }
 
-bool IsSet(const CLI::App& app, const std::string& name) {
-  const CLI::Option* option = app.get_option_no_throw("--" + name);
-  return option && option->count() > 0;
-}
+bool IsSet(const TSplit& split, const std::string& name) { return split.Given.count(name) > 0; }
 
 /// A non-negative integer of decimal digits only.
 bool ReadCount(const std::string& text, std::int64_t& count) {
@@ -200,8 +161,8 @@ bool ReadCount(const std::string& text, std::int64_t& count) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string ReadSeparator(const CLI::App& app) {
-  const std::optional<std::string> text = Value(app, "separator");
+std::string ReadSeparator(const TSplit& split) {
+  const std::optional<std::string> text = Value(split, "separator");
   if (!text) return RegionalDecimalSeparator();
   // The regional reading falls back to "."; a separator typed here is refused instead.
   if (!IsOneCharacter(*text)) {
@@ -214,8 +175,8 @@ std::string ReadSeparator(const CLI::App& app) {
   return *text;
 }
 
-std::int64_t ReadMaxPasses(const CLI::App& app) {
-  const std::optional<std::string> text = Value(app, "max-passes");
+std::int64_t ReadMaxPasses(const TSplit& split) {
+  const std::optional<std::string> text = Value(split, "max-passes");
   if (!text) return MaxPasses;
   std::int64_t count = 0;
   if (ReadCount(*text, count)) return count;
@@ -227,8 +188,8 @@ std::int64_t ReadMaxPasses(const CLI::App& app) {
   throw EUsageError("--max-passes takes a non-negative integer");
 }
 
-int ReadJobs(const CLI::App& app) {
-  const std::optional<std::string> text = Value(app, "jobs");
+int ReadJobs(const TSplit& split) {
+  const std::optional<std::string> text = Value(split, "jobs");
   if (!text) return DefaultJobs();
   std::int64_t count = 0;
   if (!ReadCount(*text, count) || count < 1 || count > MaxJobs) {
@@ -276,10 +237,10 @@ void ReadRangeBox(TOptions& options) {
 }
 
 /// The files to write; no two of them one file.
-void ReadFiles(const CLI::App& app, TOptions& options) {
+void ReadFiles(const TSplit& split, TOptions& options) {
   const std::pair<const char*, std::optional<std::string> TOptions::*> files[] = {
       {"csv", &TOptions::Csv}, {"png", &TOptions::Png}, {"svg", &TOptions::Svg}};
-  for (const auto& [name, file] : files) options.*file = Value(app, name);
+  for (const auto& [name, file] : files) options.*file = Value(split, name);
   for (std::size_t i = 0; i < std::size(files); ++i) {
     for (std::size_t j = i + 1; j < std::size(files); ++j) {
       const std::optional<std::string>&first = options.*files[i].second, &second = options.*files[j].second;
@@ -291,50 +252,34 @@ void ReadFiles(const CLI::App& app, TOptions& options) {
   }
 }
 
-TOptions ReadOptions(const CLI::App& app, const TSplit& split, TCommand command) {
+TOptions ReadOptions(const TSplit& split, TCommand command) {
   if (!split.Positional.empty()) {
     const std::string& argument = split.Positional.front();
     const bool misplaced = argument == "cutoff" || argument == "sweep";
     throw EUsageError("unexpected argument '" + argument + "'" + (misplaced ? " (a command comes first)" : ""));
   }
   // An option given twice is refused before any is read.
-  // --help or --version asked for twice is still the usage or the version.
-  for (const std::string& name : OptionsOf(command)) {
-    if (name != "help" && name != "version") GivenOnce(app, name);
+  for (const TOptionSpec& option : OptionTable) {
+    if (!option.MayRepeat && FindOption(command, option.Name)) GivenOnce(split, option.Name);
   }
   TOptions options;
   options.Command = command;
-  options.Help = IsSet(app, "help");
-  options.Version = IsSet(app, "version");
+  options.Help = IsSet(split, "help");
+  options.Version = IsSet(split, "version");
   for (const TBox& box : Boxes) {
-    if (const std::optional<std::string> text = Value(app, box.Name)) options.Texts.*box.Text = *text;
+    if (const std::optional<std::string> text = Value(split, box.Name)) options.Texts.*box.Text = *text;
   }
-  options.Separator = ReadSeparator(app);
-  options.MaxPasses = ReadMaxPasses(app);
-  options.Json = IsSet(app, "json");
-  options.Quiet = IsSet(app, "quiet");
-  if (command != TCommand::Trace) options.Jobs = ReadJobs(app);
-  ReadFiles(app, options);
+  options.Separator = ReadSeparator(split);
+  options.MaxPasses = ReadMaxPasses(split);
+  options.Json = IsSet(split, "json");
+  options.Quiet = IsSet(split, "quiet");
+  if (command != TCommand::Trace) options.Jobs = ReadJobs(split);
+  ReadFiles(split, options);
   if (command != TCommand::Trace && !options.Help && !options.Version) ReadRangeBox(options);
   return options;
 }
 
 }  // namespace
-
-const TBox* FindBox(std::string_view name) {
-  for (const TBox& box : Boxes) {
-    if (name == box.Name) return &box;
-  }
-  return nullptr;
-}
-
-TSimInput ConvertInputs(const TInputTexts& texts, std::string_view separator, const TBox* without) {
-  TSimInput input;
-  for (const TBox& box : Boxes) {
-    if (&box != without) input.*box.Value = StrToFloat(texts.*box.Text, separator);
-  }
-  return input;
-}
 
 TOptions ParseOptions(const std::vector<std::string>& args) {
   TCommand command = TCommand::Trace;
@@ -343,47 +288,19 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
     command = args[0] == "cutoff" ? TCommand::Cutoff : TCommand::Sweep;
     first = 1;
   }
-  CLI::App app;
-  AddOptions(app, command);
-  const TSplit split = TSplitter(app, args, first).Split();
-  Parse(app, split);
-  return ReadOptions(app, split, command);
+  const TSplit split = TSplitter(command, args, first).Split();
+  CheckSplit(split);
+  return ReadOptions(split, command);
 }
 
 std::string UsageText() {
-  return R"(Usage: electron-trace [--B TEXT] [--U TEXT] [--Vo TEXT] [--Angle TEXT]
-                      [--separator C] [--max-passes N] [--json] [--csv FILE] [--png FILE] [--svg FILE]
-                      [--quiet]
-       electron-trace cutoff [--U TEXT] [--Vo TEXT] [--Angle TEXT]
-                      [--separator C] [--max-passes N] [--jobs N] [--json] [--quiet]
-       electron-trace cutoff --U|--Vo|--Angle FROM:TO:STEPS [the other boxes]
-                      [--separator C] [--max-passes N] [--jobs N] [--json] [--svg FILE] [--quiet]
-       electron-trace sweep --B|--U|--Vo|--Angle FROM:TO:STEPS [the other boxes]
-                      [--separator C] [--max-passes N] [--jobs N] [--json] [--png FILE] [--svg FILE]
-                      [--quiet]
-
-One run of the electron as the window's Start draws it; `cutoff` finds the
+  return UsageFromTable(
+      R"(One run of the electron as the window's Start draws it; `cutoff` finds the
 smallest B at which the electron no longer reaches the anode, given a range
 at each of its values (the cutoff curve); `sweep` runs STEPS values from FROM
 to TO, both included, of one quantity (with STEPS 1, FROM and TO must be
 equal).
-
-  --B TEXT          magnetic induction, as typed into its box (default 0,05)
-  --U TEXT          voltage (default 50)
-  --Vo TEXT         initial speed (default 10)
-  --Angle TEXT      launch angle in radians (default 0)
-  --separator C     decimal separator, one character (default: the regional settings')
-  --max-passes N    pass bound, a non-negative integer (default 20000000)
-  --jobs N          runs at once on N threads (default: one per hardware thread)
-  --json            print JSON instead of text (sweep, cutoff curve: instead of CSV)
-  --csv FILE        write each plotted position to FILE
-  --png FILE        write the drawing area after the run (sweep: all paths)
-  --svg FILE        write it as an SVG picture (sweep: the paths coloured by value;
-                    cutoff curve: the cutoff against the swept value)
-  --quiet           no progress line on a terminal
-  --help            print this text
-  --version         print the version
-)";
+)");
 }
 
 std::string VersionText() { return "electron-trace " ELECTRON_VERSION "\n"; }

@@ -1,5 +1,5 @@
-// electron-trace's command line and the four boxes it fills: which command,
-// the boxes' texts and their conversion, the files to write.
+// electron-trace's command line: which command, the boxes' texts it fills
+// (inputs.h), the other settings and the files to write.
 #pragma once
 
 #include <cstdint>
@@ -8,45 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "default_texts.h"
 #include "errors.h"
+#include "inputs.h"
 #include "trajectory.h"
 
 /// Wrong usage: what is wrong; the usage follows it on stderr.
 class EUsageError : public Exception {
   using Exception::Exception;
 };
-
-/// The texts of the four boxes as typed (UTF-8); each starts as its box's default.
-struct TInputTexts {
-  std::string B = DefaultBText;
-  std::string U = DefaultUText;
-  std::string Vo = DefaultVoText;
-  std::string Angle = DefaultAngleText;
-};
-
-/// One box: its quantity's name, its text and the number it fills.
-struct TBox {
-  const char* Name;
-  std::string TInputTexts::*Text;
-  double TSimInput::*Value;
-};
-
-/// The boxes in the order the window converts them: B, U, Angle, Vo.
-inline constexpr TBox Boxes[] = {
-    {"B", &TInputTexts::B, &TSimInput::B},
-    {"U", &TInputTexts::U, &TSimInput::U},
-    {"Angle", &TInputTexts::Angle, &TSimInput::Angle},
-    {"Vo", &TInputTexts::Vo, &TSimInput::Vo},
-};
-
-/// The box of a quantity's name, or nullptr.
-const TBox* FindBox(std::string_view name);
-
-/// Converts the texts with StrToFloat in the window's order; the first that
-/// fails throws its EConvertError or EOverflow. The box `without` (the
-/// cutoff's B) keeps its number 0 and its text unread.
-TSimInput ConvertInputs(const TInputTexts& texts, std::string_view separator, const TBox* without = nullptr);
 
 enum class TCommand {
   Trace,   ///< one run, as Start draws it

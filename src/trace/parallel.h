@@ -50,7 +50,7 @@ class TPool {
   std::condition_variable wake_, finished_;
   std::vector<std::thread> threads_;
   std::uint64_t generation_ = 0;  ///< counts the Runs; a thread takes part once in each it is wanted in
-  int target_ = 0;  ///< threads the pool is to have: the most any Run asked for
+  int target_ = 0;                ///< threads the pool is to have: the most any Run asked for
   int wanted_ = 0, working_ = 0;
   bool open_ = false;  ///< the Run's work may still be begun
   bool closing_ = false;

@@ -39,14 +39,14 @@ std::string Duration(double seconds) {
   return std::to_string(whole / 3600) + " h " + TwoDigits(whole / 60 % 60) + " min";
 }
 
-TProgress::TProgress(std::ostream& err, bool enabled, TTerminal terminal)
-    : err_(err), enabled_(enabled), terminal_(terminal), start_(std::chrono::steady_clock::now()), shown_(start_) {}
+TProgress::TProgress(std::ostream& err, bool enabled, TTerminal terminal, TClock now)
+    : err_(err), enabled_(enabled), terminal_(terminal), now_(now), start_(now_()), shown_(start_) {}
 
 TProgress::~TProgress() { Clear(); }
 
 bool TProgress::Due() {
   if (!enabled_) return false;
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = now_();
   if (now - shown_ < RedrawInterval) return false;
   shown_ = now;
   return true;

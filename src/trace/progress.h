@@ -10,9 +10,12 @@
 
 /// What the progress line asks of the terminal; a test puts its own answers in place.
 struct TTerminal {
-  std::size_t (*Columns)() = StderrColumns;          ///< the width the line must fit; 0 when not known
+  std::size_t (*Columns)() = StderrColumns;         ///< the width the line must fit; 0 when not known
   bool (*SharesOutput)() = StdoutIsStderrTerminal;  ///< whether the output lands on the line's terminal
 };
+
+/// The clock a progress line reads; a test puts its own in place.
+using TClock = std::chrono::steady_clock::time_point (*)();
 
 /// One line on `err`, redrawn with a carriage return at most a few times a
 /// second, cut to the terminal's width (a line that wraps leaves its first
@@ -21,7 +24,7 @@ struct TTerminal {
 /// standard error is not a terminal, or --quiet.
 class TProgress {
  public:
-  TProgress(std::ostream& err, bool enabled, TTerminal terminal = {});
+  TProgress(std::ostream& err, bool enabled, TTerminal terminal = {}, TClock now = std::chrono::steady_clock::now);
   ~TProgress();
   TProgress(const TProgress&) = delete;
   TProgress& operator=(const TProgress&) = delete;
@@ -46,6 +49,7 @@ class TProgress {
   std::ostream& err_;
   bool enabled_;
   TTerminal terminal_;
+  TClock now_;
   std::chrono::steady_clock::time_point start_, shown_;
   std::size_t width_ = 0;  ///< of the line on the terminal now
 };

@@ -1,90 +1,17 @@
-// The tool's reports. Text and CSV lay numbers out for reading; JSON keeps
-// the number texts it has always had, since programs read them: objects are
-// built with nlohmann's json (whose keys come out sorted) and written out
-// here with those texts.
+// The tool's reports. Text and CSV lay numbers out for reading; JSON objects
+// are built with nlohmann's json (whose keys come out sorted) and written
+// with the number texts programs reading the output rely on (json_text.h).
 #include "reports.h"
 
-#include <cerrno>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "json_text.h"
+#include "number_text.h"
 
 namespace {
 
 using nlohmann::json;
-
-/// Digits and decimal exponent of the shortest text that reads back to a
-/// finite, non-zero `value`: value = 0.d1d2... x 10^Point.
-struct TDigits {
-  char Digits[20];
-  int Count = 0;
-  int Point = 0;
-};
-
-TDigits ShortestDigits(double value) {
-  char text[MaxNumberLength];
-  const char* end = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific).ptr;
-  TDigits digits;
-  const char* at = text;
-  for (; *at != 'e'; ++at) {
-    if (*at != '.') digits.Digits[digits.Count++] = *at;
-  }
-  ++at;
-  if (*at == '+') ++at;  // from_chars takes a minus only
-  std::from_chars(at, end, digits.Point);
-  ++digits.Point;
-  return digits;
-}
-
-char* Copy(char* out, const char* from, int count) {
-  for (int i = 0; i < count; ++i) *out++ = from[i];
-  return out;
-}
-
-char* Fill(char* out, char c, int count) {
-  for (int i = 0; i < count; ++i) *out++ = c;
-  return out;
-}
-
-// --- JSON ---
-
-/// Writes `value` compactly, objects in their keys' order, numbers as JsonNumberText.
-void Write(const json& value, std::string& out) {
-  switch (value.type()) {
-    case json::value_t::object: {
-      out += '{';
-      for (auto item = value.begin(); item != value.end(); ++item) {
-        if (item != value.begin()) out += ',';
-        out += json(item.key()).dump();
-        out += ':';
-        Write(item.value(), out);
-      }
-      out += '}';
-      break;
-    }
-    case json::value_t::array: {
-      out += '[';
-      for (auto element = value.begin(); element != value.end(); ++element) {
-        if (element != value.begin()) out += ',';
-        Write(*element, out);
-      }
-      out += ']';
-      break;
-    }
-    case json::value_t::number_float:
-      out += JsonNumberText(value.get<double>());
-      break;
-    default:
-      out += value.dump();
-  }
-}
-
-std::string Text(const json& value) {
-  std::string text;
-  Write(value, text);
-  return text;
-}
 
 json Number(std::optional<double> value) { return value ? json(*value) : json(nullptr); }
 
@@ -162,12 +89,15 @@ std::string ConservedLines(const TConservation& c) {
 }
 
 /// "33 runs": the search's steps, one run each.
-std::string Runs(const TCutoff& cutoff) { return std::to_string(cutoff.Runs) + (cutoff.Runs == 1 ? " run" : " runs"); }
+std::string RunCount(const TCutoff& cutoff) {
+  return std::to_string(cutoff.Runs) + (cutoff.Runs == 1 ? " run" : " runs");
+}
 
 /// Why the search stopped at a run's arithmetic error, with what it had found.
-std::string RunFailure(const TCutoff& cutoff) {
+std::string RunFailure(const TCutoffResult& result) {
+  const TCutoff& cutoff = result.Search;
   const std::string failure = "the run at B " + NumberText(cutoff.FailsAt) + " fails with: " + cutoff.Error;
-  if (FailedAtZeroField(cutoff)) return failure;
+  if (result.FailedAtZeroField) return failure;
   if (!cutoff.HasStops) {
     const std::string tried = cutoff.Reaches == 0 ? "at B 0" : "at every B tried, up to " + NumberText(cutoff.Reaches);
     return "the electron passes the anode " + tried + "; " + failure;
@@ -176,24 +106,25 @@ std::string RunFailure(const TCutoff& cutoff) {
          NumberText(cutoff.Stops) + ", and " + failure + " (between them)";
 }
 
-std::string CutoffLine(const TCutoff& cutoff) {
+std::string CutoffLine(const TCutoffResult& result) {
+  const TCutoff& cutoff = result.Search;
   switch (cutoff.Kind) {
     case TCutoffKind::Found:
       return "cutoff B " + NumberText(cutoff.Stops) + " (passes the anode at " + NumberText(cutoff.Reaches) +
-             ", not at " + NumberText(cutoff.Stops) + "; " + Runs(cutoff) + ")\n";
+             ", not at " + NumberText(cutoff.Stops) + "; " + RunCount(cutoff) + ")\n";
     case TCutoffKind::NeverReachesAnode: {
       const char* why = cutoff.ZeroField == TRunEnd::Cathode ? "returns to the cathode"
                                                              : "is still between the electrodes at the pass bound";
       return std::string("no cutoff: the electron does not reach the anode even at B 0; it ") + why + " (" +
-             Runs(cutoff) + ")\n";
+             RunCount(cutoff) + ")\n";
     }
     case TCutoffKind::ReachesAnodeAlways:
       return "no cutoff found: the electron passes the anode at every B tried, up to " + NumberText(cutoff.Reaches) +
-             " (" + Runs(cutoff) + ")\n";
+             " (" + RunCount(cutoff) + ")\n";
     case TCutoffKind::RunFails:
       break;
   }
-  return "no cutoff found: " + RunFailure(cutoff) + " (" + Runs(cutoff) + ")\n";
+  return "no cutoff found: " + RunFailure(result) + " (" + RunCount(cutoff) + ")\n";
 }
 
 /// A CSV field: quoted when it holds a comma, a quote or a line break.
@@ -210,14 +141,13 @@ struct TCurveNumbers {
 };
 
 TCurveNumbers CurveNumbers(const TCurvePoint& point) {
-  const TCutoff& c = point.Cutoff;
-  const bool reached = c.Kind != TCutoffKind::NeverReachesAnode && !FailedAtZeroField(c);
+  const TCutoff& c = point.Result.Search;
   const bool stopped = c.Kind == TCutoffKind::Found || (c.Kind == TCutoffKind::RunFails && c.HasStops);
   TCurveNumbers numbers;
-  if (reached) numbers.Reaches = c.Reaches;
+  numbers.Reaches = point.Result.ReachesAt;
   if (stopped) numbers.Stops = c.Stops;
-  numbers.Formula = point.Formula;
-  numbers.Difference = RelativeDifference(c, point.Formula);
+  numbers.Formula = point.Result.Formula;
+  numbers.Difference = point.Result.Difference;
   if (point.Grazing) {
     numbers.EChange = point.Grazing->ERelativeChange;
     numbers.LChange = point.Grazing->LChange;
@@ -228,53 +158,6 @@ TCurveNumbers CurveNumbers(const TCurvePoint& point) {
 std::string CsvNumber(const std::optional<double>& value) { return value ? NumberText(*value) : std::string(); }
 
 }  // namespace
-
-char* WriteNumber(char* out, double value) {
-  if (value == 0 || !std::isfinite(value)) return std::to_chars(out, out + MaxNumberLength, value).ptr;
-  if (value < 0) *out++ = '-';
-  const TDigits d = ShortestDigits(value);
-  const int k = d.Count, n = d.Point;
-  if (k <= n && n <= 21) return Fill(Copy(out, d.Digits, k), '0', n - k);  // 123000
-  if (0 < n && n <= 21) {                                                  // 1.23
-    out = Copy(out, d.Digits, n);
-    *out++ = '.';
-    return Copy(out, d.Digits + n, k - n);
-  }
-  if (-6 < n && n <= 0) {  // 0.000123
-    *out++ = '0';
-    *out++ = '.';
-    return Copy(Fill(out, '0', -n), d.Digits, k);
-  }
-  *out++ = d.Digits[0];  // 1.23e-7, 1e+21
-  if (k > 1) {
-    *out++ = '.';
-    out = Copy(out, d.Digits + 1, k - 1);
-  }
-  *out++ = 'e';
-  *out++ = n - 1 < 0 ? '-' : '+';
-  return std::to_chars(out, out + 4, std::abs(n - 1)).ptr;
-}
-
-std::string NumberText(double value) {
-  char text[MaxNumberLength];
-  return std::string(text, WriteNumber(text, value));
-}
-
-std::string JsonNumberText(double value) {
-  if (value == 0 && std::signbit(value)) return "-0.0";
-  if (!std::isfinite(value)) return "null";
-  char text[MaxNumberLength];
-  // An integer beyond 2^53 could look more precise than the double it is.
-  if (std::trunc(value) == value && std::fabs(value) <= 0x1p53) {
-    return std::string(text, std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr);
-  }
-  const std::string shortest(text, std::to_chars(text, text + sizeof text, value).ptr);
-  if (shortest.find_first_of(".e") != std::string::npos) return shortest;
-  // An integer beyond 2^53 in plain form: its shortest digits, then zeros.
-  const TDigits d = ShortestDigits(value);
-  return std::string(value < 0 ? "-" : "") + std::string(d.Digits, std::size_t(d.Count)) +
-         std::string(std::size_t(d.Point - d.Count), '0');
-}
 
 const char* OutcomeName(TRunEnd end) {
   switch (end) {
@@ -304,49 +187,46 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
 }
 
 std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
-  return Text({{"input", Inputs(input, true)},
-               {"passes", result.Run.Passes},
-               {"outcome", OutcomeName(result.Run.End)},
-               {"final", Final(result.Run.State)},
-               {"conserved", Conserved(result.Conservation)},
-               {"last_pixel", Pixel(result.LastPixel)},
-               {"distinct_pixels", result.DistinctPixels}});
+  return JsonText({{"input", Inputs(input, true)},
+                   {"passes", result.Run.Passes},
+                   {"outcome", OutcomeName(result.Run.End)},
+                   {"final", Final(result.Run.State)},
+                   {"conserved", Conserved(result.Conservation)},
+                   {"last_pixel", Pixel(result.LastPixel)},
+                   {"distinct_pixels", result.DistinctPixels}});
 }
 
-std::string CutoffSummary(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula) {
-  std::string text = InputLine(input, false) + CutoffLine(cutoff);
-  if (FallsBackAtOnce(cutoff)) {
+std::string CutoffSummary(const TCutoffResult& result) {
+  std::string text = InputLine(result.Input, false) + CutoffLine(result);
+  if (result.FallsBackAtOnce) {
     // The conservation laws' B assumes the electron sets out for the anode.
     text += "conservation laws: no B, the electron never leaves the cathode (it is back on it after the first pass)\n";
   } else {
-    text += formula ? "conservation laws: B " + NumberText(*formula) + "\n"
-                    : "conservation laws: no B >= 0 lets the electron reach the anode\n";
+    text += result.Formula ? "conservation laws: B " + NumberText(*result.Formula) + "\n"
+                           : "conservation laws: no B >= 0 lets the electron reach the anode\n";
   }
-  if (const auto difference = RelativeDifference(cutoff, formula)) {
-    text += "relative difference " + NumberText(*difference) + "\n";
-  }
+  if (result.Difference) text += "relative difference " + NumberText(*result.Difference) + "\n";
   return text;
 }
 
-std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula) {
-  const bool found = cutoff.Kind == TCutoffKind::Found;
-  const bool reached = cutoff.Kind != TCutoffKind::NeverReachesAnode && !FailedAtZeroField(cutoff);
-  json object{{"input", Inputs(input, false)},
+std::string CutoffJson(const TCutoffResult& result) {
+  const TCutoff& cutoff = result.Search;
+  json object{{"input", Inputs(result.Input, false)},
               {"result", KindNames(cutoff.Kind).Cutoff},
-              {"cutoff", Number(found ? std::optional(cutoff.Stops) : std::nullopt)},
-              {"reaches_anode_at", Number(reached ? std::optional(cutoff.Reaches) : std::nullopt)},
+              {"cutoff", Number(result.Cutoff)},
+              {"reaches_anode_at", Number(result.ReachesAt)},
               {"runs", cutoff.Runs},
-              {"outcome_at_zero_field", FailedAtZeroField(cutoff) ? "error" : OutcomeName(cutoff.ZeroField)},
+              {"outcome_at_zero_field", result.FailedAtZeroField ? "error" : OutcomeName(cutoff.ZeroField)},
               {"relative_width", CutoffRelativeWidth},
-              {"formula", Number(formula)},
-              {"relative_difference", Number(RelativeDifference(cutoff, formula))}};
+              {"formula", Number(result.Formula)},
+              {"relative_difference", Number(result.Difference)}};
   if (cutoff.Kind == TCutoffKind::RunFails) {
     // The bracket so far, the failing B and its error.
     object["failing_B"] = cutoff.FailsAt;
     object["error"] = cutoff.Error;
     object["does_not_reach_anode_at"] = Number(cutoff.HasStops ? std::optional(cutoff.Stops) : std::nullopt);
   }
-  return Text(object);
+  return JsonText(object);
 }
 
 std::string SweepCsvHeader(const char* name) {
@@ -373,7 +253,7 @@ std::string SweepJsonRow(const char* name, double value, const TTraceResult& res
            {"E_relative_change", failed ? json(nullptr) : json(result.Conservation.ERelativeChange)},
            {"L_change", failed ? json(nullptr) : json(result.Conservation.LChange)}};
   if (failed) row["error"] = result.Error;
-  return Text(row);
+  return JsonText(row);
 }
 
 std::string CurveCsvHeader(const char* name) {
@@ -384,7 +264,7 @@ std::string CurveCsvHeader(const char* name) {
 std::string CurveCsvRow(const TCurvePoint& point) {
   const TCurveNumbers n = CurveNumbers(point);
   return NumberText(point.Value) + "," + CsvNumber(n.Reaches) + "," + CsvNumber(n.Stops) + "," + CsvNumber(n.Formula) +
-         "," + CsvNumber(n.Difference) + "," + KindNames(point.Cutoff.Kind).Curve + "," + CsvField(point.Cutoff.Error) +
+         "," + CsvNumber(n.Difference) + "," + KindNames(point.Result.Search.Kind).Curve + "," + CsvField(point.Result.Search.Error) +
          "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "\n";
 }
 
@@ -395,24 +275,12 @@ std::string CurveJsonRow(const char* name, const TCurvePoint& point) {
            {"cutoff", Number(n.Stops)},
            {"formula", Number(n.Formula)},
            {"relative_difference", Number(n.Difference)},
-           {"outcome", KindNames(point.Cutoff.Kind).Curve},
+           {"outcome", KindNames(point.Result.Search.Kind).Curve},
            {"E_relative_change", Number(n.EChange)},
            {"L_change", Number(n.LChange)}};
-  if (point.Cutoff.Kind == TCutoffKind::RunFails) {
-    row["error"] = point.Cutoff.Error;
-    row["failing_B"] = point.Cutoff.FailsAt;
+  if (point.Result.Search.Kind == TCutoffKind::RunFails) {
+    row["error"] = point.Result.Search.Error;
+    row["failing_B"] = point.Result.Search.FailsAt;
   }
-  return Text(row);
-}
-
-void FlushOutput(std::ostream& out) {
-  if (out) {
-    errno = 0;
-    out.flush();
-    if (out) return;
-  }
-  // A stream that failed earlier says no more; errno is then the reason of
-  // this flush or nothing known.
-  const int reason = errno != 0 ? errno : EIO;
-  throw Exception(std::string("Cannot write the output: ") + std::strerror(reason));
+  return JsonText(row);
 }

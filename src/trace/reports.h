@@ -8,22 +8,8 @@
 
 #include "cutoff.h"
 #include "cutoff_curve.h"
-#include "run.h"
-
-/// Room WriteNumber needs.
-inline constexpr int MaxNumberLength = 32;
-
-/// The shortest digits that read back to `value`, laid out as ECMAScript's
-/// Number::toString does: plain decimals from 1e-6 to 1e21 ("0.0001",
-/// "123456789012345680"), an unpadded exponent beyond ("1e-7", "1e+21").
-/// Writes at `out` and returns the end.
-char* WriteNumber(char* out, double value);
-std::string NumberText(double value);
-
-/// A number as the tool's JSON has always written it: integers up to 2^53
-/// without a fraction ("2"), -0.0 for a negative zero, otherwise the shorter
-/// of the plain and the exponent form of the shortest digits ("1e-05").
-std::string JsonNumberText(double value);
+#include "number_text.h"
+#include "trace_command.h"
 
 /// "anode", "cathode" or "limit".
 const char* OutcomeName(TRunEnd end);
@@ -41,14 +27,14 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result);
 std::string TraceJson(const TSimInput& input, const TTraceResult& result);
 
 /// A few lines: the inputs, the cutoff found or why there is none, the formula's.
-std::string CutoffSummary(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula);
+std::string CutoffSummary(const TCutoffResult& result);
 /// {"input": {U, Vo, Angle}, "result", "cutoff", "reaches_anode_at", "runs",
 /// "outcome_at_zero_field", "relative_width", "formula", "relative_difference"};
 /// null where there is no number. When a run's arithmetic error stopped the
 /// search ("result" "run_fails") also "failing_B", "error" and
 /// "does_not_reach_anode_at", and "outcome_at_zero_field" is "error" when that
 /// was the run at B = 0.
-std::string CutoffJson(const TSimInput& input, const TCutoff& cutoff, std::optional<double> formula);
+std::string CutoffJson(const TCutoffResult& result);
 
 /// "<name>,outcome,passes,R,flight_time,error,E_relative_change,L_change":
 /// columns added at the end, so readers that take them by name keep working.
@@ -72,7 +58,3 @@ std::string CurveCsvRow(const TCurvePoint& point);
 /// "relative_difference", "outcome", "E_relative_change", "L_change"}, null
 /// where there is no number; after a failed run also "error" and "failing_B".
 std::string CurveJsonRow(const char* name, const TCurvePoint& point);
-
-/// Flushes `out`; a full disk or a closed pipe is an error, not a silent
-/// success: throws Exception "Cannot write the output: <reason>".
-void FlushOutput(std::ostream& out);

@@ -16,14 +16,15 @@
 #include "extended.h"
 #include "fp_control.h"
 #include "lanes.h"
+#include "output_file.h"
 #include "parallel.h"
 #include "path_pixels.h"
 #include "progress.h"
 #include "reports.h"
 #include "rows.h"
-#include "run.h"
 #include "str_to_float.h"
 #include "svg_picture.h"
+#include "trace_command.h"
 #include "viridis.h"
 
 namespace {
@@ -221,8 +222,8 @@ constexpr std::int64_t HeldPerThreadWithSvg = 2;
 /// order of the values as soon as it and all before it are done; whether any
 /// of the runs failed. With a picture each thread marks its paths' pixels and
 /// draws them on `area` as it finishes.
-bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
-          TProgress& progress) {
+bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
+             TProgress& progress) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes = static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
@@ -238,9 +239,9 @@ bool Runs(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSw
         if (path) (*path)(X, Y);
         own.Add(X, Y);
       };
-      while (feed.WaitForWork()) RunLanes(own, 1, TPlotPoint::From(plot));
+      while (feed.WaitForWork()) RunLanes(own, 1, TPositionCallback::From(plot));
     } else {
-      while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPlotPoint::From(*path) : TPlotPoint{});
+      while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPositionCallback::From(*path) : TPositionCallback{});
     }
     if (path) {
       const std::lock_guard lock(drawing);
@@ -316,7 +317,7 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   bool failed = false;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = Runs(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress);
+    failed = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress);
   } catch (const Exception&) {
     // The paths drawn before the output failed are kept.
     save();

@@ -13,7 +13,8 @@ std::size_t StderrColumns() {
 }
 
 bool StdoutIsStderrTerminal() {
-  struct stat out {}, err {};
+  struct stat out {
+  }, err{};
   return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &out) == 0 &&
          fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
 }

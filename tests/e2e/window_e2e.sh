@@ -121,9 +121,16 @@ eventually clipboard_is_tools || fail "the clipboard holds no image/png of the t
 
 # Save Picture As… asks for a name in the dialog, adds the PNG's type, and
 # writes the tool's file, byte for byte.
-menu 100
-xdotool key Down Down Return
-timeout 10 xdotool search --sync --onlyvisible --name '^Save Picture As$' >/dev/null || fail "no save dialog"
+# xdotool's --sync search gives up at an X error from a window that goes
+# away meanwhile (the menu closing), so the dialog is looked for in a loop;
+# and a menu slow to open under load misses its keys, so it is opened again.
+dialog_shown() { xdotool search --onlyvisible --name '^Save Picture As$' >/dev/null 2>&1; }
+open_save_dialog() {
+  menu 100
+  xdotool key Down Down Return
+  eventually dialog_shown
+}
+open_save_dialog || open_save_dialog || fail "no save dialog"
 sleep 0.3
 xdotool type -- "$work/saved"
 xdotool key Return

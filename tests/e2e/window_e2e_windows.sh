@@ -55,8 +55,19 @@ eventually() {  # COMMAND ARGS...: true within about ten seconds
   return 1
 }
 
+# Wine's desktop process takes the screen's size and the prefix's resolution
+# when it starts and lingers a few seconds after its last program: one left
+# by an earlier test (another display) or by `reg add` (the resolution
+# before the change) would give the window the wrong screen. So a launch
+# waits until none is left, and the program starts a desktop of its own.
+settle() {
+  [ "${runner[1]:-}" = run ] && "${runner[0]}" idle "${runner[2]}"
+  return 0
+}
+
 launch() {  # LOCALE
   locale=$1
+  settle
   LC_ALL=$locale "${runner[@]}" "$app" >"$work/app.log" 2>&1 &
   app_pid=$!
   pids+=("$app_pid")

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <string>
 
-#include "wide_text.h"
+#include "wide.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::wstring Text(HWND window) {
 /// The message box's parts: its text is the static control of id 0xFFFF,
 /// its icon a static control with SS_ICON, its OK button of id IDOK.
 void PrintBox(HWND box) {
-  std::printf("caption=%s\n", Utf8(Text(box).c_str()).c_str());
+  std::printf("caption=%s\n", Utf8(Text(box)).c_str());
   bool icon = false;
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     wchar_t cls[32] = {};
@@ -41,7 +41,7 @@ void PrintBox(HWND box) {
     }
     if (lstrcmpiW(cls, L"Static") != 0) continue;
     if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) icon = true;
-    if (GetDlgCtrlID(child) == 0xFFFF) std::printf("text=%s\n", Utf8(Text(child).c_str()).c_str());
+    if (GetDlgCtrlID(child) == 0xFFFF) std::printf("text=%s\n", Utf8(Text(child)).c_str());
   }
   std::printf("icon=%s\n", icon ? "yes" : "no");
 }

@@ -85,13 +85,7 @@ class WindowOddTexts : public testing::Test {
     return TPicture(area.Bits(), area.Bits() + std::size_t(area.Width()) * std::size_t(area.Height()));
   }
   bool ShownAsDrawn() { return ShownPicture(*form_->PaintBox1).Pixels == Picture(); }
-  int CountPathPixels() {
-    const TCanvas& area = form_->PaintBox1->Canvas();
-    int count = 0;
-    for (int y = 0; y < area.Height(); ++y)
-      for (int x = 0; x < area.Width(); ++x) count += area.GetPixel(x, y) == PathColor;
-    return count;
-  }
+  int CountPathPixels() { return CountPixels(form_->PaintBox1->Canvas(), PathColor); }
 
   std::unique_ptr<TForm1> form_;
 };
@@ -148,9 +142,3 @@ TEST_F(WindowOddTexts, AValueDrawsAsItsPlainForm) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  StartToolkit(argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -45,10 +45,10 @@ std::vector<TCase> Cases() {
       {{0.05, 50, 10, 0}, 9863},             // one short of it
       {{0.05, 50, 10, 0}, 0},
       {{0.05, 50, 10, 0}, -5},
-      {{1e306, 50, 10, 0}},                 // K overflows in the set-up
-      {{1e300, 50, 1e10, 0}},               // the acceleration overflows in pass one
-      {{1e308 / FieldFactor, 1e6, 0, 0}},   // in pass two
-      {{Infinity, 50, 10, 0}},              // infinite field times zero speed
+      {{1e306, 50, 10, 0}},                // K overflows in the set-up
+      {{1e300, 50, 1e10, 0}},              // the acceleration overflows in pass one
+      {{1e308 / FieldFactor, 1e6, 0, 0}},  // in pass two
+      {{Infinity, 50, 10, 0}},             // infinite field times zero speed
       {{0.05, NaN, 10, 0}},
       {{NaN, 50, 10, 0}},
       {{0.05, 50, 10, NaN}},
@@ -58,7 +58,7 @@ std::vector<TCase> Cases() {
       {{0.05, -1e308, 10, 0}},
       {{0.05, 50, 1e200, 0}},
       {{1e300, 0, 1e150, 0}},
-      {{0.05, 50, 10, 1e300}},              // beyond 2^63: at rest
+      {{0.05, 50, 10, 1e300}},  // beyond 2^63: at rest
       {{0.05, 50, 1e-300, 1e-300}},
       {{-0.05, 50, 10, -1.5}},
       {{0.05, 5e-324, 10, 0}},
@@ -80,7 +80,7 @@ TAlone RunAlone(const TCase& c) {
   TAlone alone;
   auto record = [&](double X, double Y) { ++alone.Positions[{X, Y}]; };
   try {
-    alone.Result.Run = RunTrajectory(c.Input, TPlotPoint::From(record), c.MaxPasses);
+    alone.Result.Run = RunTrajectory(c.Input, TPositionCallback::From(record), c.MaxPasses);
   } catch (const EMathError& error) {
     alone.Result.Error = error.Message();
     for (const auto& [position, count] : alone.Positions) alone.Result.Run.Passes += count;
@@ -98,9 +98,7 @@ class TCaseFeed : public TLaneFeed {
     ++next_;
     return true;
   }
-  void Give(const TLaneJob& job, const TLaneResult& result) override {
-    results[std::size_t(job.Id)].push_back(result);
-  }
+  void Give(const TLaneJob& job, const TLaneResult& result) override { results[std::size_t(job.Id)].push_back(result); }
 
  private:
   const std::vector<TCase>& cases_;
@@ -127,7 +125,7 @@ TEST(Lanes, GiveTheBitsOfEachRunAlone) {
     // Started on a thread at 53 bits, as a new thread on Windows starts.
     std::thread([&] {
       SetUnitControlWord(0x027F);
-      RunLanes(feed, width, TPlotPoint::From(record));
+      RunLanes(feed, width, TPositionCallback::From(record));
       EXPECT_EQ(0x027F, UnitControlWord()) << "the caller's precision comes back";
     }).join();
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -149,8 +147,8 @@ TEST(Lanes, GiveTheBitsOfEachRunAlone) {
 // same pass beside it keep their own outcome, the one that failed its error.
 TEST(Lanes, AFailureBesideRunsEndingInTheSamePassIsTheFailingRunsAlone) {
   // Pass one: the first overflows, the second is back on the cathode.
-  const std::vector<TCase> cases = {{{1e300, 50, 1e10, 0}}, {{0.05, 50, 10, 90}}, {{1e300, 50, 1e10, 0}},
-                                    {{0.05, 50, 10, 90}}};
+  const std::vector<TCase> cases = {
+      {{1e300, 50, 1e10, 0}}, {{0.05, 50, 10, 90}}, {{1e300, 50, 1e10, 0}}, {{0.05, 50, 10, 90}}};
   TCaseFeed feed(cases);
   RunLanes(feed, 4);
   for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -29,7 +29,7 @@ struct TRecordedRun {
 
   explicit TRecordedRun(const TSimInput& input, std::int64_t maxPasses = MaxPasses) {
     auto record = [this](double X, double Y) { Positions.emplace_back(X, Y); };
-    Result = RunTrajectory(input, TPlotPoint::From(record), maxPasses);
+    Result = RunTrajectory(input, TPositionCallback::From(record), maxPasses);
   }
 };
 
@@ -186,7 +186,7 @@ TEST_P(TrajectoryErrors, StopWithTheirMessage) {
   const TFailingRun& failing = GetParam();
   std::vector<std::pair<double, double>> plotted;
   auto record = [&](double X, double Y) { plotted.emplace_back(X, Y); };
-  EXPECT_THROW_MSG(RunTrajectory(failing.Input, TPlotPoint::From(record)), EMathError, failing.Message);
+  EXPECT_THROW_MSG(RunTrajectory(failing.Input, TPositionCallback::From(record)), EMathError, failing.Message);
   EXPECT_EQ(failing.Plotted, plotted.size());
   for (const auto& [X, Y] : plotted) EXPECT_TRUE(std::isfinite(X) && std::isfinite(Y));
 }

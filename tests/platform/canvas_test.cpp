@@ -38,6 +38,19 @@ TEST_F(CanvasTest, EllipseOutlinesWithThePenAndFillsWithTheBrush) {
   EXPECT_EQ(2, CountInRow(200, clBlack)) << "the outline is one pixel wide";
 }
 
+TEST_F(CanvasTest, CountPixelsCountsEachPixelOfTheColourOnce) {
+  EXPECT_EQ(449 * 425, CountPixels(canvas, clWhite));
+  EXPECT_EQ(0, CountPixels(canvas, clRed));
+  canvas.Pixels(0, 0) = clRed;
+  canvas.Pixels(448, 424) = clRed;
+  canvas.Pixels(448, 424) = clRed;  // the same pixel again
+  canvas.Pixels(449, 0) = clRed;    // outside the picture
+  EXPECT_EQ(2, CountPixels(canvas, clRed));
+  canvas.FillRect(10, 10, 20, 15);
+  EXPECT_EQ(50, CountPixels(canvas, Fill));
+  EXPECT_EQ(449 * 425 - 52, CountPixels(canvas, clWhite));
+}
+
 TEST_F(CanvasTest, EllipseIsSymmetricInItsRectangle) {
   canvas.Ellipse(160, 160, 240, 240);
   for (int y = 150; y < 250; ++y) {

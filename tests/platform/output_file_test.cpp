@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "output_file.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -17,12 +17,7 @@ namespace fs = std::filesystem;
 
 class OutputFile : public testing::Test {
  protected:
-  OutputFile() : folder_(fs::temp_directory_path() / ("output-file-" + std::to_string(std::random_device()()))) {
-    fs::create_directories(folder_);
-  }
-  ~OutputFile() override { fs::remove_all(folder_); }
-
-  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  std::string Path(const char* name) const { return folder_.File(name); }
   static std::string Read(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -31,7 +26,7 @@ class OutputFile : public testing::Test {
   /// The folder's files: no temporary one may be left among them.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) names.push_back(entry.path().filename().string());
     return names;
   }
   static std::string Error(const std::string& path) {
@@ -45,7 +40,7 @@ class OutputFile : public testing::Test {
     return "";
   }
 
-  fs::path folder_;
+  TScratchFolder folder_{"output-file"};
 };
 
 TEST_F(OutputFile, AppearsOnlyWhenCommitted) {
@@ -81,9 +76,11 @@ TEST_F(OutputFile, SaysWhyItCannotBeWritten) {
   EXPECT_EQ("Cannot write the CSV file '" + Path("no-such-folder/x.csv") + "': No such file or directory",
             Error(Path("no-such-folder/x.csv")));
 #ifdef _WIN32
-  EXPECT_EQ("Cannot write the CSV file '" + folder_.string() + "': Permission denied", Error(folder_.string()));
+  EXPECT_EQ("Cannot write the CSV file '" + folder_.Path().string() + "': Permission denied",
+            Error(folder_.Path().string()));
 #else
-  EXPECT_EQ("Cannot write the CSV file '" + folder_.string() + "': Is a directory", Error(folder_.string()));
+  EXPECT_EQ("Cannot write the CSV file '" + folder_.Path().string() + "': Is a directory",
+            Error(folder_.Path().string()));
 #endif
   EXPECT_TRUE(Files().empty());
 }
@@ -155,7 +152,7 @@ TEST_F(OutputFile, NamesOfOneFile) {
       {"-", "/dev/stdout", true},
       {"/dev/stdout", "/dev/fd/1", true},
       {Path("x.png"), Path("x.png"), true},
-      {Path("x.png"), folder_.string() + "/./x.png", true},
+      {Path("x.png"), folder_.Path().string() + "/./x.png", true},
       {Path("to-new.png"), Path("x.png"), true},
       {Path("to-new.png"), Path("y.png"), false},
       {Path("x.png"), Path("y.png"), false},

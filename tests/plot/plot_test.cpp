@@ -25,18 +25,19 @@ TEST(MapToPixel, RoundsHalvesToEven) {
   for (const auto& c : cases) EXPECT_EQ(c.Pixel, MapToPixel(c.X, c.Y)) << c.X << ", " << c.Y;
 }
 
-/// The drawing area as a Start leaves it: the window's colour, the electrodes,
-/// the path.
+/// The drawing area as the plot leaves it: the window's colour, the
+/// electrodes, the path. (A Start wipes the area first; that is the window's.)
 class DrawingArea : public testing::Test {
  protected:
   DrawingArea() : canvas(NewDrawingArea()) {}
 
-  /// Draws a Start's picture and returns the pixel of each plotted position.
+  /// Draws the electrodes and a run's path over what is there, and returns
+  /// the pixel of each plotted position.
   std::vector<TPixelPos> Start(const TSimInput& input) {
     std::vector<TPixelPos> plotted;
     DrawElectrodes(canvas, Ratio());
     auto plot = [&](double X, double Y) { plotted.push_back(PlotPoint(canvas, X, Y)); };
-    RunTrajectory(input, TPlotPoint::From(plot));
+    RunTrajectory(input, TPositionCallback::From(plot));
     return plotted;
   }
 
@@ -103,7 +104,7 @@ TEST_F(DrawingArea, EveryPathPixelLiesBetweenTheCircles) {
   }
 }
 
-TEST_F(DrawingArea, ASecondStartCoversTheFirstPath) {
+TEST_F(DrawingArea, TheElectrodesCoverAnEarlierPathInsideTheAnode) {
   Start({0.1, 50, 10, 0});  // curls back well inside the anode
   Start({0, 50, 10, 0});
   EXPECT_EQ(161u, RedPixels().size());
@@ -112,8 +113,9 @@ TEST_F(DrawingArea, ASecondStartCoversTheFirstPath) {
 // A position just inside the anode radius can round to a pixel on the rim
 // that the anode's disc does not paint (its right and bottom edges are left
 // out, and its pixels are centred half a pixel off the path's centre). Such a
-// pixel is all that may survive a second Start.
-TEST_F(DrawingArea, OnlyRimPixelsOfAnEarlierPathSurviveASecondStart) {
+// pixel is all the electrodes leave of an earlier path, and why a Start
+// wipes the area before it draws them.
+TEST_F(DrawingArea, TheElectrodesLeaveOnlyRimPixelsOfAnEarlierPath) {
   Start({0, 50, 10, 0});  // ends at (400, 200), outside the disc's rectangle
   Start({0.05, 50, 10, 0});
   const std::vector<TPixelPos> second = Start({0.05, 50, 10, 0});
@@ -130,9 +132,9 @@ TEST_F(DrawingArea, OnlyRimPixelsOfAnEarlierPathSurviveASecondStart) {
 // PlotPoint gives, off-area positions included, whatever their order.
 TEST(PathPixels, DrawWhatPlotPointDraws) {
   const std::pair<double, double> positions[] = {
-      {0.2, 0},       {0.354, 0.935}, {-1, -1},    {1.245, 1},  {-1.0025, 1.0025}, {1.2425, -1.0625},
-      {1.2475, 0},    {0, -1.1225},   {0, -1.1275}, {5, 5},     {-5, 0},           {0.0025, 0.0025},
-      {0.2, 0},       {1e300, -1e300}, {0.5, -0.5}, {-0.7, 0.1}};
+      {0.2, 0},    {0.354, 0.935},  {-1, -1},     {1.245, 1}, {-1.0025, 1.0025}, {1.2425, -1.0625},
+      {1.2475, 0}, {0, -1.1225},    {0, -1.1275}, {5, 5},     {-5, 0},           {0.0025, 0.0025},
+      {0.2, 0},    {1e300, -1e300}, {0.5, -0.5},  {-0.7, 0.1}};
   TCanvas plotted = NewDrawingArea(), marked = NewDrawingArea();
   DrawElectrodes(plotted, Ratio());
   DrawElectrodes(marked, Ratio());
@@ -143,7 +145,8 @@ TEST(PathPixels, DrawWhatPlotPointDraws) {
   }
   path.DrawOn(marked);
   for (int y = 0; y < DrawingAreaHeight; ++y)
-    for (int x = 0; x < DrawingAreaWidth; ++x) ASSERT_EQ(plotted.GetPixel(x, y), marked.GetPixel(x, y)) << x << ", " << y;
+    for (int x = 0; x < DrawingAreaWidth; ++x)
+      ASSERT_EQ(plotted.GetPixel(x, y), marked.GetPixel(x, y)) << x << ", " << y;
 }
 
 }  // namespace

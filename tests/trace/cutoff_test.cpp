@@ -133,12 +133,12 @@ TEST(FindCutoff, SeesAnElectronThatNeverLeavesTheCathode) {
   const TCutoff inward = FindCutoff({0, 50, -10, 0});
   EXPECT_EQ(TCutoffKind::NeverReachesAnode, inward.Kind);
   EXPECT_EQ(1, inward.ZeroFieldPasses);
-  EXPECT_TRUE(FallsBackAtOnce(inward));
+  EXPECT_TRUE(CutoffResultOf({0, 50, -10, 0}, inward, std::nullopt).FallsBackAtOnce);
   // Short of energy, it sets out and falls back later.
   const TCutoff weak = FindCutoff({0, -50, 10, 0});
   EXPECT_EQ(TRunEnd::Cathode, weak.ZeroField);
   EXPECT_LT(1, weak.ZeroFieldPasses);
-  EXPECT_FALSE(FallsBackAtOnce(weak));
+  EXPECT_FALSE(CutoffResultOf({0, -50, 10, 0}, weak, std::nullopt).FallsBackAtOnce);
 }
 
 TEST(CutoffCommand, SaysPlainlyWhereRunsFail) {

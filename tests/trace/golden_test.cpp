@@ -4,8 +4,8 @@
 // encoder may change; everything else byte for byte.
 //
 // To record a case anew (after a deliberate change, which its entry then
-// explains): GOLDEN_RECORD=<path of the program> trace_golden_tests
-// --gtest_filter='Golden/GoldenCase.Matches/<name>'
+// explains): GOLDEN_RECORD=<path of the program> trace_tests
+// --gtest_filter='Golden/GoldenCase.Matches/<name, its dashes as underscores>'
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "png_image.h"
 #include "run_tool.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ struct TGoldenCase {
   /// Needs /dev/full, a file size limit, bytes no Windows command line holds
   /// or a message of the system's that Windows words otherwise.
   bool PosixOnly = false;
-  /// Why the recorded output is not the Qt-based tool's but the present one's.
+  /// The deliberate change of the tool the recorded output shows, for whoever
+  /// reads a diff of golden/ (scripts reading the output may need it too).
   const char* Changed = nullptr;
 };
 
@@ -58,7 +59,7 @@ std::string HugeText() { return std::string(65000, '1') + "x" + std::string(6599
 // file otherwise as it was.
 //
 // The cutoff's runs are counted as they ran, which depends on the threads
-// (--jobs); the cases fix them at one, as the tool always ran.
+// (--jobs); the cases fix them at one, so the counts are the same on any machine.
 const TGoldenCase Cases[] = {
     // One run, as text and as JSON.
     {"trace-default", {"--separator", ","}},
@@ -70,19 +71,24 @@ const TGoldenCase Cases[] = {
     {"trace-tangential-json", {"--separator", ".", "--Angle", "1.5707963", "--max-passes", "100000", "--json"}},
     {"trace-angle-90-json", {"--separator", ".", "--B", "0.05", "--Angle", "90", "--json"}},
     {"trace-angle-2p63-json", {"--separator", ".", "--B", "0.05", "--Angle", "9223372036854775808", "--json"}},
-    {"trace-returns", {"--separator", ",", "--Vo", "-10"}, {}, {}, {}, {}, 0, false,
-     "an exponent in text has no leading zero (2.93e-8, not 2.93e-08)"},
+    {.Name = "trace-returns",
+     .Args = {"--separator", ",", "--Vo", "-10"},
+     .Changed = "an exponent in text has no leading zero (2.93e-8, not 2.93e-08)"},
     {"trace-limit", {"--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000"}},
     {"trace-limit-json", {"--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000", "--json"}},
-    {"trace-one-pass", {"--separator", ",", "--max-passes", "1"}, {}, {}, {}, {}, 0, false,
-     "said \"within 1 passes\" and \"1e-05\""},
+    {.Name = "trace-one-pass",
+     .Args = {"--separator", ",", "--max-passes", "1"},
+     .Changed = "said \"within 1 passes\" and \"1e-05\""},
     {"trace-one-pass-json", {"--separator", ",", "--max-passes", "1", "--json"}},
-    {"trace-no-pass", {"--separator", ",", "--max-passes", "0"}, {}, {}, {}, {}, 0, false,
-     "gave an R of 0 although no pass had measured one"},
-    {"trace-no-pass-json", {"--separator", ",", "--max-passes", "0", "--json"}, {}, {}, {}, {}, 0, false,
-     "gave R 0 for an electron at its start, R 0.2"},
-    {"trace-small-numbers", {"--separator", ".", "--B", "1e-7", "--U", "0.0001", "--Vo", "0.00002", "--max-passes", "3"},
-     {}, {}, {}, {}, 0, false, "said U 1e-04 for 0.0001"},
+    {.Name = "trace-no-pass",
+     .Args = {"--separator", ",", "--max-passes", "0"},
+     .Changed = "gave an R of 0 although no pass had measured one"},
+    {.Name = "trace-no-pass-json",
+     .Args = {"--separator", ",", "--max-passes", "0", "--json"},
+     .Changed = "gave R 0 for an electron at its start, R 0.2"},
+    {.Name = "trace-small-numbers",
+     .Args = {"--separator", ".", "--B", "1e-7", "--U", "0.0001", "--Vo", "0.00002", "--max-passes", "3"},
+     .Changed = "said U 1e-04 for 0.0001"},
     {"trace-small-numbers-json",
      {"--separator", ".", "--B", "1e-7", "--U", "0.0001", "--Vo", "0.00002", "--max-passes", "3", "--json"}},
     {"trace-negative-b-json", {"--separator", ",", "--B", "-0,05", "--max-passes", "10", "--json"}},
@@ -90,11 +96,18 @@ const TGoldenCase Cases[] = {
     {"trace-arabic-separator-json", {"--separator", "٫", "--B", "0٫1", "--max-passes", "10", "--json"}},
     {"trace-colon-separator-json", {"--separator", ":", "--B", "0:1", "--max-passes", "10", "--json"}},
     // The separator from the regional settings.
-    {"regional-c", {}, {}, {}, {"LC_ALL=C"}},
-    {"regional-c-given", {"--json", "--separator", ",", "--max-passes", "10"}, {}, {}, {"LC_ALL=C"}},
-    {"regional-ru-json", {"--json", "--max-passes", "10"}, {}, {}, {"LC_ALL=", "LANG=", "LC_NUMERIC=ru_RU.UTF-8"},
-     {}, 0, true},
-    {"regional-en", {"--max-passes", "10"}, {}, {}, {"LC_ALL=", "LC_NUMERIC=", "LANG=en_US.UTF-8"}, {}, 0, true},
+    {.Name = "regional-c", .Args = {}, .Environment = {"LC_ALL=C"}},
+    {.Name = "regional-c-given",
+     .Args = {"--json", "--separator", ",", "--max-passes", "10"},
+     .Environment = {"LC_ALL=C"}},
+    {.Name = "regional-ru-json",
+     .Args = {"--json", "--max-passes", "10"},
+     .Environment = {"LC_ALL=", "LANG=", "LC_NUMERIC=ru_RU.UTF-8"},
+     .PosixOnly = true},
+    {.Name = "regional-en",
+     .Args = {"--max-passes", "10"},
+     .Environment = {"LC_ALL=", "LC_NUMERIC=", "LANG=en_US.UTF-8"},
+     .PosixOnly = true},
 
     // The spellings of an option and its value.
     {"option-equals", {"--separator=,", "--B=0,1", "--max-passes=10", "--json"}},
@@ -135,8 +148,9 @@ const TGoldenCase Cases[] = {
     {"usage-max-passes-fraction", {"--max-passes", "1.5"}},
     {"usage-max-passes-empty", {"--max-passes", ""}},
     {"usage-max-passes-plus", {"--max-passes", "+5"}},
-    {"usage-max-passes-huge", {"--max-passes", "99999999999999999999"}, {}, {}, {}, {}, 0, false,
-     "said only \"a non-negative integer\" for one too large"},
+    {.Name = "usage-max-passes-huge",
+     .Args = {"--max-passes", "99999999999999999999"},
+     .Changed = "said only \"a non-negative integer\" for one too large"},
     {"usage-max-passes-beyond-range", {"--max-passes", "9223372036854775808"}},
     {"usage-separator-empty", {"--separator", ""}},
     {"usage-separator-two", {"--separator", ",,"}},
@@ -149,26 +163,42 @@ const TGoldenCase Cases[] = {
     {"usage-sweep-negative-steps", {"sweep", "--B", "0:1:-2"}},
     {"usage-sweep-colon-separator", {"sweep", "--separator", ":", "--B", "0:1:2"}},
     {"usage-sweep-one-value-two-ends", {"sweep", "--separator", ".", "--B", "0:1:1"}},
-    {"usage-repeated-value", {"--B", "1", "--B", "2"}, {}, {}, {}, {}, 0, false,
-     "a repeated option was taken silently, the last value winning"},
-    {"usage-repeated-file", {"--separator", ",", "--csv", "a.csv", "--csv", "b.csv"}, {"a.csv", "b.csv"}, {}, {},
-     {}, 0, false, "a repeated option was taken silently, the last value winning"},
-    {"usage-same-file", {"--separator", ",", "--csv", "x", "--png", "./x"}, {"x"}, {}, {}, {}, 0, false,
-     "one file as both CSV and PNG kept only the PNG"},
-    {"usage-same-file-svg", {"--separator", ",", "--png", "x", "--svg", "./x"}, {"x"}},
+    {.Name = "usage-repeated-value",
+     .Args = {"--B", "1", "--B", "2"},
+     .Changed = "a repeated option was taken silently, the last value winning"},
+    {.Name = "usage-repeated-file",
+     .Args = {"--separator", ",", "--csv", "a.csv", "--csv", "b.csv"},
+     .Files = {"a.csv", "b.csv"},
+     .Changed = "a repeated option was taken silently, the last value winning"},
+    {.Name = "usage-same-file",
+     .Args = {"--separator", ",", "--csv", "x", "--png", "./x"},
+     .Files = {"x"},
+     .Changed = "one file as both CSV and PNG kept only the PNG"},
+    {.Name = "usage-same-file-svg", .Args = {"--separator", ",", "--png", "x", "--svg", "./x"}, .Files = {"x"}},
     {"usage-cutoff-two-ranges", {"cutoff", "--separator", ".", "--U", "0:1:2", "--Angle", "0:1:2"}},
-    {"usage-cutoff-svg-without-range", {"cutoff", "--separator", ".", "--svg", "c.svg"}, {"c.svg"}},
+    {.Name = "usage-cutoff-svg-without-range",
+     .Args = {"cutoff", "--separator", ".", "--svg", "c.svg"},
+     .Files = {"c.svg"}},
     {"usage-same-file-dash", {"--separator", ",", "--csv", "-", "--png", "-"}},
-    {"usage-same-file-link-to-new", {"--separator", ",", "--csv", "xl.png", "--png", "x.png"}, {"x.png"},
-     {"xl.png->x.png"}, {}, {}, 0, true, "a link to a name with no file yet hid the same file, the CSV lost"},
-    {"usage-repeated-json", {"--separator", ",", "--json", "--json"}, {}, {}, {}, {}, 0, false,
-     "a flag given twice was taken"},
-    {"usage-repeated-quiet", {"sweep", "--B", "0:1:2", "--quiet", "--quiet"}, {}, {}, {}, {}, 0, false,
-     "a flag given twice was taken"},
-    {"usage-separator-e", {"--separator", "e", "--B", "1e5"}, {}, {}, {}, {}, 0, false,
-     "a separator that is part of a number's own syntax read 1e5 as 1.5"},
-    {"usage-separator-invalid-byte", {"--separator", "\xff"}, {}, {}, {}, {}, 0, true,
-     "a byte that is no UTF-8 character was taken as a separator"},
+    {.Name = "usage-same-file-link-to-new",
+     .Args = {"--separator", ",", "--csv", "xl.png", "--png", "x.png"},
+     .Files = {"x.png"},
+     .Before = {"xl.png->x.png"},
+     .PosixOnly = true,
+     .Changed = "a link to a name with no file yet hid the same file, the CSV lost"},
+    {.Name = "usage-repeated-json",
+     .Args = {"--separator", ",", "--json", "--json"},
+     .Changed = "a flag given twice was taken"},
+    {.Name = "usage-repeated-quiet",
+     .Args = {"sweep", "--B", "0:1:2", "--quiet", "--quiet"},
+     .Changed = "a flag given twice was taken"},
+    {.Name = "usage-separator-e",
+     .Args = {"--separator", "e", "--B", "1e5"},
+     .Changed = "a separator that is part of a number's own syntax read 1e5 as 1.5"},
+    {.Name = "usage-separator-invalid-byte",
+     .Args = {"--separator", "\xff"},
+     .PosixOnly = true,
+     .Changed = "a byte that is no UTF-8 character was taken as a separator"},
 
     // Conversion and arithmetic errors: status 1 and the message box's text.
     {"convert-text", {"--separator", ",", "--B", "abc"}},
@@ -181,92 +211,162 @@ const TGoldenCase Cases[] = {
     {"convert-order-vo", {"--separator", ",", "--Vo", "v"}},
     {"convert-overflow-before-text", {"--separator", ",", "--Vo", "1e400", "--Angle", "x"}},
     {"convert-cyrillic", {"--separator", ",", "--B", "число"}},
-    {"convert-control-characters", {"--separator", ",", "--B", "\x1b[31mred\tx\n"}, {}, {}, {}, {}, 0, false,
-     "control characters reached the terminal as they were"},
-    {"convert-bidi-controls", {"--separator", ",", "--B", "\u202e1gnp.exe\u2066x\u200f"}, {}, {}, {}, {}, 0, false,
-     "the bidirectional controls reordered the message on the screen"},
-    {"convert-invalid-byte", {"--separator", ",", "--B", "a\xff"}, {}, {}, {}, {}, 0, true,
-     "an invalid byte was shown as U+FFFD instead of as the byte it is"},
-    {"convert-huge-text", {"--separator", ",", "--B", HugeText()}, {}, {}, {}, {}, 0, true,
-     "a text of 131,000 characters was quoted in full"},
+    {.Name = "convert-control-characters",
+     .Args = {"--separator", ",", "--B", "\x1b[31mred\tx\n"},
+     .Changed = "control characters reached the terminal as they were"},
+    {.Name = "convert-bidi-controls",
+     .Args = {"--separator", ",", "--B", "\u202e1gnp.exe\u2066x\u200f"},
+     .Changed = "the bidirectional controls reordered the message on the screen"},
+    {.Name = "convert-invalid-byte",
+     .Args = {"--separator", ",", "--B", "a\xff"},
+     .PosixOnly = true,
+     .Changed = "an invalid byte was shown as U+FFFD instead of as the byte it is"},
+    {.Name = "convert-huge-text",
+     .Args = {"--separator", ",", "--B", HugeText()},
+     .PosixOnly = true,
+     .Changed = "a text of 131,000 characters was quoted in full"},
     {"cutoff-convert-text", {"cutoff", "--separator", ",", "--U", "x"}},
 
     // Files: what was plotted, also when an arithmetic error stopped the run.
-    {"files-png", {"--separator", ",", "--png", "path.png"}, {"path.png"}},
-    {"files-png-b01-json", {"--separator", ",", "--B", "0,1", "--png", "p.png", "--json"}, {"p.png"}},
-    {"files-png-in-folder", {"--separator", ",", "--max-passes", "100", "--png", "sub/p.png"}, {"sub/p.png"}, {"sub/"}},
-    {"files-csv", {"--separator", ",", "--max-passes", "20", "--csv", "path.csv"}, {"path.csv"}, {}, {}, {}, 0, false,
-     "the CSV's and the text's numbers in plain decimal, exponents without a leading zero"},
-    {"files-overflow-in-pass-2", Plus(OverflowInPass2, {"--csv", "path.csv", "--png", "path.png", "--json"}),
-     {"path.csv", "path.png"}},
-    {"files-overflow-before-path", {"--separator", ".", "--B", "1e306", "--csv", "path.csv", "--png", "path.png"},
-     {"path.csv", "path.png"}},
-    {"files-conversion-error", {"--B", "abc", "--csv", "path.csv", "--png", "path.png"}, {"path.csv", "path.png"}},
-    {"files-svg", {"--separator", ",", "--png", "path.png", "--svg", "path.svg"}, {"path.png", "path.svg"}},
-    {"files-svg-one-pass", {"--separator", ".", "--B", "0.05", "--Angle", "90", "--svg", "p.svg"}, {"p.svg"}},
-    {"files-svg-overflow-in-pass-2", Plus(OverflowInPass2, {"--svg", "path.svg", "--csv", "path.csv"}),
-     {"path.svg", "path.csv"}},
+    {.Name = "files-png", .Args = {"--separator", ",", "--png", "path.png"}, .Files = {"path.png"}},
+    {.Name = "files-png-b01-json",
+     .Args = {"--separator", ",", "--B", "0,1", "--png", "p.png", "--json"},
+     .Files = {"p.png"}},
+    {.Name = "files-png-in-folder",
+     .Args = {"--separator", ",", "--max-passes", "100", "--png", "sub/p.png"},
+     .Files = {"sub/p.png"},
+     .Before = {"sub/"}},
+    {.Name = "files-csv",
+     .Args = {"--separator", ",", "--max-passes", "20", "--csv", "path.csv"},
+     .Files = {"path.csv"},
+     .Changed = "the CSV's and the text's numbers in plain decimal, exponents without a leading zero"},
+    {.Name = "files-overflow-in-pass-2",
+     .Args = Plus(OverflowInPass2, {"--csv", "path.csv", "--png", "path.png", "--json"}),
+     .Files = {"path.csv", "path.png"}},
+    {.Name = "files-overflow-before-path",
+     .Args = {"--separator", ".", "--B", "1e306", "--csv", "path.csv", "--png", "path.png"},
+     .Files = {"path.csv", "path.png"}},
+    {.Name = "files-conversion-error",
+     .Args = {"--B", "abc", "--csv", "path.csv", "--png", "path.png"},
+     .Files = {"path.csv", "path.png"}},
+    {.Name = "files-svg",
+     .Args = {"--separator", ",", "--png", "path.png", "--svg", "path.svg"},
+     .Files = {"path.png", "path.svg"}},
+    {.Name = "files-svg-one-pass",
+     .Args = {"--separator", ".", "--B", "0.05", "--Angle", "90", "--svg", "p.svg"},
+     .Files = {"p.svg"}},
+    {.Name = "files-svg-overflow-in-pass-2",
+     .Args = Plus(OverflowInPass2, {"--svg", "path.svg", "--csv", "path.csv"}),
+     .Files = {"path.svg", "path.csv"}},
     {"file-svg-no-folder", {"--separator", ",", "--svg", "no-such-folder/path.svg"}},
-    {"file-svg-full-disk", {"--separator", ",", "--svg", "new.svg"}, {"new.svg"}, {}, {}, {}, 2048, true},
+    {.Name = "file-svg-full-disk",
+     .Args = {"--separator", ",", "--svg", "new.svg"},
+     .Files = {"new.svg"},
+     .FileSizeLimit = 2048,
+     .PosixOnly = true},
     {"files-csv-stdout", {"--separator", ",", "--max-passes", "3", "--csv", "-"}},
-    {"files-csv-link-to-new", {"--separator", ",", "--max-passes", "3", "--csv", "l.csv"}, {"sub/new.csv"},
-     {"sub/", "l.csv->sub/new.csv"}, {}, {}, 0, true},
+    {.Name = "files-csv-link-to-new",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "l.csv"},
+     .Files = {"sub/new.csv"},
+     .Before = {"sub/", "l.csv->sub/new.csv"},
+     .PosixOnly = true},
     {"file-csv-no-folder", {"--separator", ",", "--csv", "no-such-folder/path.csv"}},
     {"file-png-no-folder", {"--separator", ",", "--png", "no-such-folder/path.png", "--json"}},
     {"file-png-no-folder-before-overflow", Plus(OverflowInPass2, {"--png", "no-such-folder/path.png"})},
     {"file-png-no-folder-sweep", {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "no-such-folder/p.png"}},
     // Windows refuses to open a folder as a file for another reason.
-    {"file-png-is-folder", {"--separator", ",", "--png", "dir"}, {}, {"dir/"}, {}, {}, 0, true},
-    {"file-csv-is-folder", {"--separator", ",", "--csv", "dir"}, {}, {"dir/"}, {}, {}, 0, true},
-    {"file-png-fine-csv-not", {"--separator", ",", "--png", "path.png", "--csv", "no-such-folder/p.csv"},
-     {"path.png"}},
-    {"file-csv-full-device", {"--separator", ",", "--max-passes", "10", "--csv", "/dev/full"}, {}, {}, {}, {}, 0,
-     true},
-    {"file-png-full-device", {"--separator", ",", "--max-passes", "10", "--png", "/dev/full"}, {}, {}, {}, {}, 0,
-     true, "a PNG that could not be written was reported as success"},
-    {"file-png-full-disk", {"--separator", ",", "--png", "new.png"}, {"new.png"}, {}, {}, {}, 2048, true,
-     "a PNG cut short by a full disk was left behind as success"},
-    {"file-csv-full-disk", {"--separator", ",", "--csv", "new.csv"}, {"new.csv"}, {}, {}, {}, 2048, true,
-     "a CSV cut short by a full disk was left behind"},
-    {"file-csv-full-disk-keeps-old", {"--separator", ",", "--csv", "keep.csv"}, {"keep.csv"},
-     {"keep.csv:files-csv.path.csv"}, {}, {}, 2048, true, "an existing CSV was replaced by a truncated one"},
-    {"file-sweep-png-full-disk-keeps-old", {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "keep.png"},
-     {"keep.png"}, {"keep.png:files-png.path.png"}, {}, {}, 2048, true,
-     "an existing PNG was replaced by a truncated one and the sweep exited 0"},
+    {.Name = "file-png-is-folder", .Args = {"--separator", ",", "--png", "dir"}, .Before = {"dir/"}, .PosixOnly = true},
+    {.Name = "file-csv-is-folder", .Args = {"--separator", ",", "--csv", "dir"}, .Before = {"dir/"}, .PosixOnly = true},
+    {.Name = "file-png-fine-csv-not",
+     .Args = {"--separator", ",", "--png", "path.png", "--csv", "no-such-folder/p.csv"},
+     .Files = {"path.png"}},
+    {.Name = "file-csv-full-device",
+     .Args = {"--separator", ",", "--max-passes", "10", "--csv", "/dev/full"},
+     .PosixOnly = true},
+    {.Name = "file-png-full-device",
+     .Args = {"--separator", ",", "--max-passes", "10", "--png", "/dev/full"},
+     .PosixOnly = true,
+     .Changed = "a PNG that could not be written was reported as success"},
+    {.Name = "file-png-full-disk",
+     .Args = {"--separator", ",", "--png", "new.png"},
+     .Files = {"new.png"},
+     .FileSizeLimit = 2048,
+     .PosixOnly = true,
+     .Changed = "a PNG cut short by a full disk was left behind as success"},
+    {.Name = "file-csv-full-disk",
+     .Args = {"--separator", ",", "--csv", "new.csv"},
+     .Files = {"new.csv"},
+     .FileSizeLimit = 2048,
+     .PosixOnly = true,
+     .Changed = "a CSV cut short by a full disk was left behind"},
+    {.Name = "file-csv-full-disk-keeps-old",
+     .Args = {"--separator", ",", "--csv", "keep.csv"},
+     .Files = {"keep.csv"},
+     .Before = {"keep.csv:files-csv.path.csv"},
+     .FileSizeLimit = 2048,
+     .PosixOnly = true,
+     .Changed = "an existing CSV was replaced by a truncated one"},
+    {.Name = "file-sweep-png-full-disk-keeps-old",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "keep.png"},
+     .Files = {"keep.png"},
+     .Before = {"keep.png:files-png.path.png"},
+     .FileSizeLimit = 2048,
+     .PosixOnly = true,
+     .Changed = "an existing PNG was replaced by a truncated one and the sweep exited 0"},
 
     // Output that cannot be written.
-    {"output-full-json", {"--separator", ",", "--json"}, {}, {}, {}, "/dev/full", 0, true},
-    {"output-full-text", {"--separator", ","}, {}, {}, {}, "/dev/full", 0, true},
-    {"output-full-help", {"--help"}, {}, {}, {}, "/dev/full", 0, true},
-    {"output-full-cutoff", {"cutoff", "--jobs", "1", "--separator", ",", "--json"}, {}, {}, {}, "/dev/full", 0, true},
-    {"output-full-sweep", {"sweep", "--separator", ",", "--B", "0:0,05:3"}, {}, {}, {}, "/dev/full", 0, true},
-    {"output-full-sweep-json", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--json"}, {}, {}, {}, "/dev/full", 0,
-     true},
+    {.Name = "output-full-json", .Args = {"--separator", ",", "--json"}, .Stdout = "/dev/full", .PosixOnly = true},
+    {.Name = "output-full-text", .Args = {"--separator", ","}, .Stdout = "/dev/full", .PosixOnly = true},
+    {.Name = "output-full-help", .Args = {"--help"}, .Stdout = "/dev/full", .PosixOnly = true},
+    {.Name = "output-full-cutoff",
+     .Args = {"cutoff", "--jobs", "1", "--separator", ",", "--json"},
+     .Stdout = "/dev/full",
+     .PosixOnly = true},
+    {.Name = "output-full-sweep",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,05:3"},
+     .Stdout = "/dev/full",
+     .PosixOnly = true},
+    {.Name = "output-full-sweep-json",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,05:3", "--json"},
+     .Stdout = "/dev/full",
+     .PosixOnly = true},
     // On one thread: with more, the picture held the paths of however many
     // runs had ended before the first row failed.
-    {"output-full-sweep-png", {"sweep", "--jobs", "1", "--separator", ",", "--B", "0:0,05:3", "--png", "s.png"},
-     {"s.png"}, {}, {}, "/dev/full", 0, true},
-    {"output-full-sweep-svg", {"sweep", "--separator", ",", "--B", "0:0,05:3", "--svg", "s.svg"}, {"s.svg"}, {}, {},
-     "/dev/full", 0, true},
-    {"output-full-curve-svg", {"cutoff", "--separator", ",", "--U", "10:50:3", "--svg", "c.svg"}, {"c.svg"}, {}, {},
-     "/dev/full", 0, true},
+    {.Name = "output-full-sweep-png",
+     .Args = {"sweep", "--jobs", "1", "--separator", ",", "--B", "0:0,05:3", "--png", "s.png"},
+     .Files = {"s.png"},
+     .Stdout = "/dev/full",
+     .PosixOnly = true},
+    {.Name = "output-full-sweep-svg",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,05:3", "--svg", "s.svg"},
+     .Files = {"s.svg"},
+     .Stdout = "/dev/full",
+     .PosixOnly = true},
+    {.Name = "output-full-curve-svg",
+     .Args = {"cutoff", "--separator", ",", "--U", "10:50:3", "--svg", "c.svg"},
+     .Files = {"c.svg"},
+     .Stdout = "/dev/full",
+     .PosixOnly = true},
 
     // The cutoff field.
     {"cutoff-default", {"cutoff", "--jobs", "1", "--separator", ","}},
     {"cutoff-default-json", {"cutoff", "--jobs", "1", "--separator", ",", "--json"}},
     {"cutoff-at-rest", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000"}},
-    {"cutoff-at-rest-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000", "--json"}},
+    {"cutoff-at-rest-json",
+     {"cutoff", "--jobs", "1", "--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000", "--json"}},
     {"cutoff-not-energy-enough", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "-50"}},
     {"cutoff-not-energy-enough-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "-50", "--json"}},
-    {"cutoff-falls-back", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "-10"}, {}, {}, {}, {}, 0, false,
-     "gave the conservation laws' B for an electron that never leaves the cathode"},
+    {.Name = "cutoff-falls-back",
+     .Args = {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "-10"},
+     .Changed = "gave the conservation laws' B for an electron that never leaves the cathode"},
     {"cutoff-falls-back-json", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "-10", "--json"}},
     {"cutoff-runs-fail", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "1e150", "--U", "0"}},
     {"cutoff-runs-fail-json", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "1e150", "--U", "0", "--json"}},
     {"cutoff-fails-at-zero", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e308"}},
     {"cutoff-fails-at-zero-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e308", "--json"}},
-    {"cutoff-reaches-always", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e10"}, {}, {}, {}, {}, 0, false,
-     "said U 1e+10 for 10000000000"},
+    {.Name = "cutoff-reaches-always",
+     .Args = {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e10"},
+     .Changed = "said U 1e+10 for 10000000000"},
     {"cutoff-reaches-always-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e10", "--json"}},
     {"cutoff-without-b", {"cutoff", "--jobs", "1", "--separator", ".", "--Angle", "-1.5", "--json"}},
     {"cutoff-small-bound", {"cutoff", "--jobs", "1", "--separator", ",", "--max-passes", "5000"}},
@@ -291,18 +391,23 @@ const TGoldenCase Cases[] = {
     {"sweep-vo-json", {"sweep", "--separator", ".", "--B", "0.05", "--Vo", "0:20:3", "--json"}},
     {"sweep-angle", {"sweep", "--separator", ".", "--B", "0.05", "--Angle", "-1:1:3"}},
     {"sweep-downwards", {"sweep", "--separator", ".", "--B", "0.1:-0.1:5", "--max-passes", "2000"}},
-    {"sweep-png", {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png"}, {"sweep.png"}},
-    {"sweep-svg", {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png", "--svg", "sweep.svg"},
-     {"sweep.png", "sweep.svg"}},
+    {.Name = "sweep-png",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png"},
+     .Files = {"sweep.png"}},
+    {.Name = "sweep-svg",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png", "--svg", "sweep.svg"},
+     .Files = {"sweep.png", "sweep.svg"}},
     {"sweep-failed-rows", {"sweep", "--separator", ".", "--B", "0:2e306:3"}},
     {"sweep-failed-rows-json", {"sweep", "--separator", ".", "--B", "0:2e306:3", "--json"}},
-    {"sweep-no-pass", {"sweep", "--separator", ",", "--B", "0:0,1:2", "--max-passes", "0"}, {}, {}, {}, {}, 0,
-     false, "gave R 0 for electrons at their start, R 0.2"},
+    {.Name = "sweep-no-pass",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,1:2", "--max-passes", "0"},
+     .Changed = "gave R 0 for electrons at their start, R 0.2"},
     {"sweep-one-value", {"sweep", "--separator", ".", "--B", "0.05:0.050:1"}},
     {"sweep-bad-end", {"sweep", "--separator", ".", "--B", "0:abc:3"}},
     {"sweep-bad-other-box", {"sweep", "--separator", ".", "--B", "0:1:3", "--U", "u"}},
-    {"sweep-small-values", {"sweep", "--separator", ".", "--B", "0:0.00005:3", "--max-passes", "5"}, {}, {}, {}, {}, 0,
-     false, "the rows' numbers in plain decimal (0.000025, not 2.5e-05)"},
+    {.Name = "sweep-small-values",
+     .Args = {"sweep", "--separator", ".", "--B", "0:0.00005:3", "--max-passes", "5"},
+     .Changed = "the rows' numbers in plain decimal (0.000025, not 2.5e-05)"},
     {"sweep-small-values-json", {"sweep", "--separator", ".", "--B", "0:0.00005:3", "--max-passes", "5", "--json"}},
 };
 
@@ -332,24 +437,6 @@ fs::path GoldenFile(const TGoldenCase& c, std::string file) {
   return GoldenDir() / (c.Name + "." + file);
 }
 
-/// A fresh folder for one case, removed afterwards.
-class TCaseFolder {
- public:
-  explicit TCaseFolder(const std::string& name)
-      : path_(fs::temp_directory_path() / ("electron-trace-golden-" + name + "-" + std::to_string(std::random_device()()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TCaseFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 void Prepare(const TGoldenCase& c, const fs::path& folder) {
   for (const std::string& before : c.Before) {
     if (before.back() == '/') {
@@ -378,7 +465,7 @@ TToolRun RunCase(const TGoldenCase& c, const fs::path& folder, const std::string
 }
 
 void Record(const TGoldenCase& c, const char* program) {
-  const TCaseFolder folder(c.Name);
+  const TScratchFolder folder("electron-trace-golden-" + c.Name);
   Prepare(c, folder.Path());
   const TToolRun run = RunCase(c, folder.Path(), program);
   WriteFile(GoldenDir() / (c.Name + ".expected"), Expected(run));
@@ -413,7 +500,7 @@ TEST_P(GoldenCase, Matches) {
 #endif
   if (const char* program = std::getenv("GOLDEN_RECORD")) return Record(c, program);
 
-  const TCaseFolder folder(c.Name);
+  const TScratchFolder folder("electron-trace-golden-" + c.Name);
   Prepare(c, folder.Path());
   const TToolRun run = RunCase(c, folder.Path(), ELECTRON_TRACE_PATH);
   const std::string expected = ReadFile(GoldenDir() / (c.Name + ".expected"));

@@ -1,7 +1,8 @@
-// The command line: the spellings an option and its value have always had,
-// and the usage errors, with their texts.
+// The command line: the spellings an option and its value take, which
+// scripts calling the tool rely on, and the usage errors, with their texts.
 #include <gtest/gtest.h>
 
+#include "option_table.h"
 #include "options.h"
 
 namespace {
@@ -172,6 +173,21 @@ TEST(ParseOptions, TakesAPassBoundOfDigitsOnly) {
               UsageError({"--max-passes", bound}))
         << bound;
   }
+}
+
+TEST(UsageText, ListsEveryOptionOfTheTableOnceAndKeepsItsLinesNarrow) {
+  const std::string usage = UsageText();
+  for (const TOptionSpec& option : OptionTable) {
+    const std::string line =
+        "\n  --" + std::string(option.Name) + (option.Value ? std::string(" ") + option.Value : "");
+    const std::size_t at = usage.find(line);
+    ASSERT_NE(std::string::npos, at) << option.Name;
+    EXPECT_EQ(std::string::npos, usage.find(line, at + 1)) << option.Name;
+    EXPECT_NE(std::string::npos, usage.find(option.Help)) << option.Name;
+  }
+  std::size_t start = 0;
+  for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 104u) << usage.substr(start, end - start);
 }
 
 TEST(ConvertInputs, ConvertsInTheWindowsOrder) {

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -16,6 +15,7 @@
 #include "cutoff.h"
 #include "fp_control.h"
 #include "parallel.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -29,27 +29,22 @@ std::string ReadBytes(const fs::path& path) {
 /// A folder of its own for the PNGs a test's runs write.
 class ParallelSweep : public testing::Test {
  protected:
-  ParallelSweep() : dir_(fs::temp_directory_path() / ("electron-parallel-" + std::to_string(std::random_device()()))) {
-    fs::create_directories(dir_);
-  }
-  ~ParallelSweep() override { fs::remove_all(dir_); }
-
   /// The sweep's stdout, stderr, status and PNG bytes with `jobs` threads.
   std::string Sweep(std::vector<std::string> args, int jobs) {
-    const fs::path png = dir_ / ("paths-" + std::to_string(jobs) + ".png");
+    const fs::path png = folder_.Path() / ("paths-" + std::to_string(jobs) + ".png");
     args.insert(args.begin(), "sweep");
     args.insert(args.end(), {"--separator", ",", "--jobs", std::to_string(jobs), "--png", png.string()});
     const TToolRun run = CallTool(args);
     return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "png\n" + ReadBytes(png);
   }
 
-  fs::path dir_;
+  TScratchFolder folder_{"electron-parallel"};
 };
 
 const std::vector<std::string> Sweeps[] = {
     {"--B", "0:0,1:11"},
     {"--B", "0:0,1:11", "--json"},
-    {"--Angle", "1,5707:1,5709:9", "--max-passes", "300000"},       // near-tangential, runs of unequal length
+    {"--Angle", "1,5707:1,5709:9", "--max-passes", "300000"},        // near-tangential, runs of unequal length
     {"--Vo", "0:1e200:7", "--B", "1e300", "--json"},                 // rows that fail with their errors
     {"--U", "-50:50:5", "--max-passes", "2000"},                     // rows the pass bound ends
     {"--Vo", "10:10:1"},                                             // one value
@@ -146,8 +141,10 @@ TEST(Pool, RunsTheWorkOnEachThreadBesideTheCaller) {
       ++ran[std::size_t(thread)];
       ++started;
     };
-    pool.Run(threads, work, [&] { AwaitCount(started, threads); }, [] {});
-    for (int thread = 0; thread < threads; ++thread) EXPECT_EQ(1, ran[std::size_t(thread)]) << thread << " of " << threads;
+    pool.Run(
+        threads, work, [&] { AwaitCount(started, threads); }, [] {});
+    for (int thread = 0; thread < threads; ++thread)
+      EXPECT_EQ(1, ran[std::size_t(thread)]) << thread << " of " << threads;
   }
   EXPECT_EQ(8, pool.Threads()) << "threads are started once and kept";
 }
@@ -163,7 +160,8 @@ TEST(Pool, ReturnsFromEveryRunOfManyInARow) {
     auto meanwhile = [&] {
       if (i % 2) AwaitCount(done, threads);
     };
-    pool.Run(threads, [&](int) { ++done; }, meanwhile, [] {});
+    pool.Run(
+        threads, [&](int) { ++done; }, meanwhile, [] {});
     if (i % 2) {
       ASSERT_EQ(threads, done) << i;
     }
@@ -180,7 +178,8 @@ TEST(Pool, WaitsForTheWorkBegun) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ++ended;
   };
-  pool.Run(4, work, [&] { AwaitCount(begun, 1); }, [] {});
+  pool.Run(
+      4, work, [&] { AwaitCount(begun, 1); }, [] {});
   EXPECT_EQ(begun, ended);
 }
 
@@ -198,10 +197,12 @@ TEST(Pool, AnErrorStopsTheOthersAndReachesTheCaller) {
   EXPECT_THROW(pool.Run(4, work, waitForStop, [&] { stop = true; }), std::runtime_error);
   stop = false;
   // The caller's part fails; the threads end on its stop.
-  EXPECT_THROW(pool.Run(3, [&](int) { waitForStop(); }, [] { throw std::logic_error("meanwhile"); }, [&] { stop = true; }),
+  EXPECT_THROW(pool.Run(
+                   3, [&](int) { waitForStop(); }, [] { throw std::logic_error("meanwhile"); }, [&] { stop = true; }),
                std::logic_error);
   std::atomic<int> after{0};
-  pool.Run(4, [&](int) { ++after; }, [&] { AwaitCount(after, 4); }, [] {});
+  pool.Run(
+      4, [&](int) { ++after; }, [&] { AwaitCount(after, 4); }, [] {});
   EXPECT_EQ(4, after) << "the pool still works";
 }
 

@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <thread>
 
 #include "run_tool.h"
 
 namespace {
 
+/// A clock the test moves by hand: no test waits for the redraw interval.
+std::chrono::steady_clock::time_point testNow;
+std::chrono::steady_clock::time_point TestClock() { return testNow; }
+void Wait(int milliseconds) { testNow += std::chrono::milliseconds(milliseconds); }
+
 TEST(Progress, ShowsNothingWhenNotAskedFor) {
   std::ostringstream err;
   {
-    TProgress progress(err, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    TProgress progress(err, false, {}, TestClock);
+    Wait(300);
     progress.Count("sweep: values", 3, 10);
     progress.Text("trace: pass 1");
   }
@@ -24,14 +28,15 @@ TEST(Progress, ShowsNothingWhenNotAskedFor) {
 TEST(Progress, RedrawsOneLineInPlaceAndClearsIt) {
   std::ostringstream err;
   {
-    TProgress progress(err, true);
+    TProgress progress(err, true, {}, TestClock);
+    Wait(249);
     progress.Count("sweep: values", 1, 4);  // too soon after the start: not shown
     EXPECT_EQ("", err.str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Wait(1);
     progress.Count("sweep: values", 2, 4);
     const std::string line = err.str();
-    EXPECT_EQ(0u, line.find("\rsweep: values 2/4, ")) << line;
-    EXPECT_NE(std::string::npos, line.find(" elapsed, about ")) << line;
+    // 2 of 4 in 0.25 s: as long again for the other two.
+    EXPECT_EQ("\rsweep: values 2/4, 0.2 s elapsed, about 0.2 s left", line);
     EXPECT_EQ(std::string::npos, line.find('\n')) << "one line, redrawn in place";
     progress.Count("sweep: values", 3, 4);  // at once again: not redrawn
     EXPECT_EQ(line, err.str());
@@ -50,8 +55,8 @@ bool DoesNotShare() { return false; }
 /// What `text` leaves on the terminal, shown after the first redraw interval.
 std::string Shown(const std::string& text, TTerminal terminal) {
   std::ostringstream err;
-  TProgress progress(err, true, terminal);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  TProgress progress(err, true, terminal, TestClock);
+  Wait(300);
   progress.Text(text);
   return err.str();
 }
@@ -73,8 +78,8 @@ TEST(Progress, FitsTheTerminalsWidthAndNeverWraps) {
 TEST(Progress, ClearedForOutputOnlyWhereTheOutputLandsOnIt) {
   for (const bool shares : {true, false}) {
     std::ostringstream err;
-    TProgress progress(err, true, {FortyColumns, shares ? Shares : DoesNotShare});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    TProgress progress(err, true, {FortyColumns, shares ? Shares : DoesNotShare}, TestClock);
+    Wait(300);
     progress.Text("sweep");
     const std::string line = err.str();
     progress.ClearForOutput();

@@ -52,9 +52,9 @@ TEST(NumberText, IsWhatJavaScriptPrints) {
   for (const TNumberText& c : cases) EXPECT_EQ(c.Text, NumberText(c.Value));
 }
 
-TEST(JsonNumberText, IsWhatQtsJsonWriterPrinted) {
-  // Each text as QJsonDocument wrote it for the Qt-based tool, which wrote -0
-  // as 0 and so had the tool put -0.0 in its place; programs read these.
+TEST(JsonNumberText, IsTheFormProgramsReadingTheOutputRelyOn) {
+  // Integers without a fraction, the shorter of the plain and the exponent
+  // form otherwise, and -0.0 for a negative zero: programs read these texts.
   const TNumberText cases[] = {
       {2, "2"},
       {1e15, "1000000000000000"},
@@ -110,7 +110,7 @@ TEST(TraceJson, IsCompactSortedAndReadsBackBitForBit) {
     EXPECT_EQ(7, json["passes"]);
     EXPECT_EQ(nlohmann::json::array({240, 200}), json["last_pixel"]);
   }
-  // Keys in byte order, as the Qt-based tool wrote them.
+  // Keys in byte order, which scripts comparing the output rely on.
   const std::string text = TraceJson({0.05, 50, 10, 0}, TTraceResult{});
   EXPECT_EQ(0u, text.find("{\"conserved\":{\"E\":{\"final\":0,\"relative_change\":0,\"start\":0},\"L\":{\"change\":0,"
                           "\"final\":0,\"start\":0}},\"distinct_pixels\":0,\"final\":{\"Ax\":0,\"Ay\":0,\"R\":0,\"Vx\":0,"
@@ -149,13 +149,14 @@ TEST(CutoffSummary, GivesNoFormulaForAnElectronThatNeverLeavesTheCathode) {
   fallsBack.ZeroField = TRunEnd::Cathode;
   fallsBack.ZeroFieldPasses = 1;
   fallsBack.Runs = 1;
-  const std::string text = CutoffSummary({0, 50, -10, 0}, fallsBack, 0.05027778592054519);
+  const std::string text = CutoffSummary(CutoffResultOf({0, 50, -10, 0}, fallsBack, 0.05027778592054519));
   EXPECT_NE(std::string::npos, text.find("the electron never leaves the cathode")) << text;
   EXPECT_EQ(std::string::npos, text.find("0.0502")) << text;
   // Back later: it did set out, and the formula stands.
   TCutoff backLater = fallsBack;
   backLater.ZeroFieldPasses = 2;
-  EXPECT_NE(std::string::npos, CutoffSummary({0, 50, -10, 0}, backLater, 0.05).find("conservation laws: B 0.05\n"));
+  EXPECT_NE(std::string::npos,
+            CutoffSummary(CutoffResultOf({0, 50, -10, 0}, backLater, 0.05)).find("conservation laws: B 0.05\n"));
 }
 
 TEST(SweepRows, QuoteAnErrorOnlyWhereCsvNeedsIt) {

@@ -12,6 +12,8 @@
 #include <windows.h>
 
 #include <filesystem>
+
+#include "wide.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -86,10 +88,11 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
 
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int outFd = settings.Stdout.empty()
-                        ? fileno(out)
-                        : open(settings.Stdout.c_str(), O_WRONLY | O_CLOEXEC | (settings.AppendToStdout ? O_APPEND : 0));
-  const int errFd = settings.Stderr.empty() ? fileno(err) : open(settings.Stderr.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  const int outFd = settings.Stdout.empty() ? fileno(out)
+                                            : open(settings.Stdout.c_str(),
+                                                   O_WRONLY | O_CLOEXEC | (settings.AppendToStdout ? O_APPEND : 0));
+  const int errFd =
+      settings.Stderr.empty() ? fileno(err) : open(settings.Stderr.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   TToolRun run;
   if (out && err && outFd >= 0 && errFd >= 0) {
     const pid_t child = fork();
@@ -113,12 +116,6 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
 #else
 
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), int(wide.size()));
-  return wide;
-}
 
 /// One argument as CommandLineToArgvW reads it back: quoted when needed, a
 /// quote and the backslashes before it escaped.

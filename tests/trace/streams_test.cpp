@@ -19,11 +19,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <thread>
 
 #include "options.h"
 #include "run_tool.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -71,35 +71,102 @@ struct TStreamCase {
 
 const TStreamCase Cases[] = {
     // A file opened while stdout is closed took descriptor 1, and the rows went into it.
-    {"closed-stdout-sweep", {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png", "--jobs", "4"},
-     {"s.png=old"}, {1}, {}, 0, 1, BadDescriptor, {{"s.png", PngSignature, true}}, {"s.png"}, false},
-    {"closed-stdout-and-stderr", {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png"}, {"s.png=old"},
-     {1, 2}, {}, 0, 1, "", {{"s.png", PngSignature, true}}, {"s.png"}, false},
+    {.Name = "closed-stdout-sweep",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png", "--jobs", "4"},
+     .Before = {"s.png=old"},
+     .Closed = {1},
+     .Status = 1,
+     .Err = BadDescriptor,
+     .Files = {{"s.png", PngSignature, true}},
+     .Listing = {"s.png"},
+     .PosixOnly = false},
+    {.Name = "closed-stdout-and-stderr",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png"},
+     .Before = {"s.png=old"},
+     .Closed = {1, 2},
+     .Status = 1,
+     .Err = "",
+     .Files = {{"s.png", PngSignature, true}},
+     .Listing = {"s.png"},
+     .PosixOnly = false},
     // Standard output named as a file: written in place, in order, appended to.
     // (Here and not in the golden table, whose stdout is a deleted file: a
     // tool that renamed over what /dev/stdout names would replace the link.)
-    {"dev-stdout-appended", {"--separator", ",", "--max-passes", "3", "--csv", "/dev/stdout"}, {"log.txt=log\n"}, {},
-     "log.txt", 0, 0, "", {{"log.txt", "log\n" + Csv3 + Summary3}}, {"log.txt"}},
-    {"dash-appended", {"--separator", ",", "--max-passes", "3", "--csv", "-"}, {"log.txt=log\n"}, {}, "log.txt", 0,
-     0, "", {{"log.txt", "log\n" + Csv3 + Summary3}}, {"log.txt"}},
-    {"own-stdout-by-name", {"--separator", ",", "--max-passes", "3", "--csv", "log.txt"}, {"log.txt=log\n"}, {},
-     "log.txt", 0, 0, "", {{"log.txt", "log\n" + Csv3 + Summary3}}, {"log.txt"}},
+    {.Name = "dev-stdout-appended",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "/dev/stdout"},
+     .Before = {"log.txt=log\n"},
+     .AppendTo = "log.txt",
+     .Err = "",
+     .Files = {{"log.txt", "log\n" + Csv3 + Summary3}},
+     .Listing = {"log.txt"}},
+    {.Name = "dash-appended",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "-"},
+     .Before = {"log.txt=log\n"},
+     .AppendTo = "log.txt",
+     .Err = "",
+     .Files = {{"log.txt", "log\n" + Csv3 + Summary3}},
+     .Listing = {"log.txt"}},
+    {.Name = "own-stdout-by-name",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "log.txt"},
+     .Before = {"log.txt=log\n"},
+     .AppendTo = "log.txt",
+     .Err = "",
+     .Files = {{"log.txt", "log\n" + Csv3 + Summary3}},
+     .Listing = {"log.txt"}},
     // Named twice, through "-" and a name of its own.
-    {"dash-and-dev-stdout", {"--separator", ",", "--max-passes", "3", "--csv", "-", "--png", "/dev/stdout"},
-     {"log.txt=log\n"}, {}, "log.txt", 0, 2,
-     "electron-trace: --csv and --png name the same file, '/dev/stdout'\n\n" + UsageText(), {{"log.txt", "log\n"}},
-     {"log.txt"}},
-    {"dash-on-closed-stdout", {"--separator", ",", "--max-passes", "3", "--csv", "-"}, {}, {1}, {}, 0, 1,
-     "Cannot write the CSV file '-': Bad file descriptor.\n"},
-    {"name-of-254-bytes", {"--separator", ",", "--max-passes", "3", "--csv", LongName}, {}, {}, {}, 0, 0, "",
-     {{LongName, Csv3}}, {LongName}},
+    {.Name = "dash-and-dev-stdout",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "-", "--png", "/dev/stdout"},
+     .Before = {"log.txt=log\n"},
+     .AppendTo = "log.txt",
+     .Status = 2,
+     .Err = "electron-trace: --csv and --png name the same file, '/dev/stdout'\n\n" + UsageText(),
+     .Files = {{"log.txt", "log\n"}},
+     .Listing = {"log.txt"}},
+    {.Name = "dash-on-closed-stdout",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "-"},
+     .Closed = {1},
+     .Status = 1,
+     .Err = "Cannot write the CSV file '-': Bad file descriptor.\n"},
+    {.Name = "name-of-254-bytes",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", LongName},
+     .Err = "",
+     .Files = {{LongName, Csv3}},
+     .Listing = {LongName}},
 #ifndef _WIN32
     // Stopped while the temporary file exists: the old file as it was, nothing else.
-    {"sigint-trace", LongTrace, {"old.csv=old\n"}, {}, {}, SIGINT, SIGINT, "", {{"old.csv", "old\n"}}, {"old.csv"}},
-    {"sigterm-trace", LongTrace, {"old.csv=old\n"}, {}, {}, SIGTERM, SIGTERM, "", {{"old.csv", "old\n"}}, {"old.csv"}},
-    {"sighup-trace", LongTrace, {"old.csv=old\n"}, {}, {}, SIGHUP, SIGHUP, "", {{"old.csv", "old\n"}}, {"old.csv"}},
-    {"sigpipe-trace", LongTrace, {"old.csv=old\n"}, {}, {}, SIGPIPE, SIGPIPE, "", {{"old.csv", "old\n"}}, {"old.csv"}},
-    {"sigterm-sweep", LongSweep, {}, {}, {}, SIGTERM, SIGTERM},
+    {.Name = "sigint-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGINT,
+     .Status = SIGINT,
+     .Err = "",
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sigterm-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGTERM,
+     .Status = SIGTERM,
+     .Err = "",
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sighup-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGHUP,
+     .Status = SIGHUP,
+     .Err = "",
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sigpipe-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGPIPE,
+     .Status = SIGPIPE,
+     .Err = "",
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sigterm-sweep", .Args = LongSweep, .Send = SIGTERM, .Status = SIGTERM},
 #endif
 };
 
@@ -108,26 +175,13 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-class TCaseFolder {
- public:
-  TCaseFolder() : path_(fs::temp_directory_path() / ("electron-trace-streams-" + std::to_string(std::random_device()()))) {
-    fs::create_directories(path_);
-  }
-  ~TCaseFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-  std::vector<std::string> Listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
+/// The names in a folder, sorted.
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 void Prepare(const std::vector<std::string>& before, const fs::path& folder) {
   for (const std::string& entry : before) {
@@ -171,7 +225,7 @@ TEST_P(StreamCase, LosesNothing) {
 #ifdef _WIN32
   if (c.PosixOnly) GTEST_SKIP() << "needs a POSIX system";
 #endif
-  const TCaseFolder folder;
+  const TScratchFolder folder("electron-trace-streams");
   Prepare(c.Before, folder.Path());
   TRunSettings settings;
   settings.Environment = {"LC_ALL=C.UTF-8", "LANG=C.UTF-8"};
@@ -201,7 +255,7 @@ TEST_P(StreamCase, LosesNothing) {
   }
   std::vector<std::string> listing = c.Listing;
   std::sort(listing.begin(), listing.end());
-  EXPECT_EQ(listing, folder.Listing());
+  EXPECT_EQ(listing, Listing(folder.Path()));
 }
 
 std::string CaseName(const testing::TestParamInfo<TStreamCase>& info) {
@@ -216,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, StreamCase, testing::ValuesIn(Cases), CaseName
 
 // A replaced file keeps its mode and, when the superuser replaces it, its owner and group.
 TEST(ReplacedFile, KeepsItsModeAndOwner) {
-  const TCaseFolder folder;
+  const TScratchFolder folder("electron-trace-streams");
   const fs::path old = folder.Path() / "old.csv";
   std::ofstream(old) << "old\n";
   fs::permissions(old, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

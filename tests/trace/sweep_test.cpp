@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 #include <thread>
 
 #include "call_tool.h"
-#include "run_tool.h"
 #include "png_image.h"
 #include "reports.h"
+#include "run_tool.h"
+#include "scratch_folder.h"
 #include "sweep.h"
 
 namespace {
@@ -82,10 +82,10 @@ TEST(SweepCommand, AFailedRowSaysSoAndTheSweepGoesOn) {
 }
 
 TEST(SweepCommand, PngHoldsAllThePaths) {
-  const fs::path png = fs::temp_directory_path() / ("sweep-" + std::to_string(std::random_device()()) + ".png");
-  ASSERT_EQ(0, CallTool({"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", png.string()}).Status);
-  const TPngImage image = ReadPng(png.string());
-  fs::remove(png);
+  const TScratchFolder folder("sweep");
+  const std::string png = folder.File("paths.png");
+  ASSERT_EQ(0, CallTool({"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", png}).Status);
+  const TPngImage image = ReadPng(png);
   ASSERT_EQ(449, image.Width);
   EXPECT_EQ(0xFF0000u, image.Pixel(400, 200));  // the end of B = 0's path
   EXPECT_EQ(0xFF0000u, image.Pixel(271, 13));   // the end of B = 0.05's
@@ -94,8 +94,8 @@ TEST(SweepCommand, PngHoldsAllThePaths) {
 
 /// The sweep's peak resident memory in KiB, its rows thrown away.
 std::int64_t PeakMemory(const std::string& steps, const std::string& jobs, const std::vector<std::string>& more) {
-  std::vector<std::string> args{"sweep", "--separator", ",", "--U", "1:50:" + steps, "--max-passes", "1",
-                                "--quiet", "--jobs", jobs};
+  std::vector<std::string> args{"sweep",        "--separator", ",",       "--U",    "1:50:" + steps,
+                                "--max-passes", "1",           "--quiet", "--jobs", jobs};
   args.insert(args.end(), more.begin(), more.end());
   TRunSettings settings;
   settings.Stdout = "/dev/null";

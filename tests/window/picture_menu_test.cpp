@@ -32,11 +32,11 @@ TEST(Stretch, EachScreenPixelShowsThePicturePixelUnderItsCentre) {
   const struct {
     int Target, TargetSize, SourceSize, Source;
   } cases[] = {
-      {0, 449, 449, 0},   {448, 449, 449, 448},  // the same size: pixel for pixel
-      {0, 674, 449, 0},   {1, 674, 449, 0},      {2, 674, 449, 1},    {673, 674, 449, 448},  // 1.5
-      {0, 553, 449, 0},   {552, 553, 449, 448},  {4, 553, 449, 3},    // 120 dpi: 16/13
-      {0, 898, 449, 0},   {1, 898, 449, 0},      {2, 898, 449, 1},    {897, 898, 449, 448},  // twice
-      {0, 2, 5, 1},       {1, 2, 5, 3},          // fewer screen pixels: every other
+      {0, 449, 449, 0}, {448, 449, 449, 448},                                          // the same size: pixel for pixel
+      {0, 674, 449, 0}, {1, 674, 449, 0},     {2, 674, 449, 1}, {673, 674, 449, 448},  // 1.5
+      {0, 553, 449, 0}, {552, 553, 449, 448}, {4, 553, 449, 3},                        // 120 dpi: 16/13
+      {0, 898, 449, 0}, {1, 898, 449, 0},     {2, 898, 449, 1}, {897, 898, 449, 448},  // twice
+      {0, 2, 5, 1},     {1, 2, 5, 3},  // fewer screen pixels: every other
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.Source, NearestSource(c.Target, c.TargetSize, c.SourceSize))

@@ -54,16 +54,15 @@ struct TMenuVisit {
   std::vector<std::string> Items;  ///< the menu's, in order; empty when none opened
   bool Dialog = false;             ///< a save dialog opened
   std::string DialogTitle;
-  std::string DialogType;          ///< the file type it offered first, as the dialog names it
-  std::optional<TShownBox> Box;    ///< a message box that followed, read and closed with OK
+  std::string DialogType;        ///< the file type it offered first, as the dialog names it
+  std::optional<TShownBox> Box;  ///< a message box that followed, read and closed with OK
 };
 
 /// Opens the context menu as the user would: a right-click in the middle of
 /// `control`, or a key with the focus on it. Chooses `item` (empty: closes
 /// the menu with Escape). A save dialog the choice opens gets `fileName`
 /// typed and accepted (an empty name cancels it).
-TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item,
-                            const std::string& fileName = "");
+TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item, const std::string& fileName = "");
 
 /// Presses Ctrl+C where the focus is.
 void PressCopy(TForm& form);

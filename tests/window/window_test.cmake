@@ -5,11 +5,11 @@
 # separator, which the whole Wine prefix shares.
 include_guard(GLOBAL)
 
-add_library(window_hook STATIC ${CMAKE_CURRENT_LIST_DIR}/${ELECTRON_FORMS_BACKEND}/window_hook.cpp)
+add_library(window_hook STATIC ${CMAKE_CURRENT_LIST_DIR}/${ELECTRON_WINDOW}/window_hook.cpp)
 target_include_directories(window_hook PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(window_hook PUBLIC electron_window)
 target_link_libraries(window_hook PRIVATE electron_options)
-if(ELECTRON_FORMS_BACKEND STREQUAL "qt")
+if(ELECTRON_WINDOW STREQUAL "qt")
   find_package(Qt6 REQUIRED COMPONENTS Test)
   target_link_libraries(window_hook PUBLIC Qt6::Test)
 else()
@@ -18,13 +18,14 @@ endif()
 
 function(electron_add_window_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  if(ELECTRON_FORMS_BACKEND STREQUAL "qt")
+  list(APPEND ARG_SOURCES ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/window_main.cpp)
+  if(ELECTRON_WINDOW STREQUAL "qt")
     electron_add_test(${name} SOURCES ${ARG_SOURCES} LIBS window_hook ${ARG_LIBS})
     return()
   endif()
   # The program's resources (icon, manifest), so the tests see its controls.
-  add_executable(${name} ${ARG_SOURCES} ${ELECTRON_WINDOW_RESOURCES})
-  target_link_libraries(${name} PRIVATE window_hook ${ARG_LIBS} GTest::gtest)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE window_hook electron_window_resources ${ARG_LIBS} GTest::gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE electron_options)
   add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/win32/with-display.sh

@@ -20,11 +20,8 @@ namespace {
 
 constexpr int DefaultPathPixels = 332;
 
-int CountPixels(const TCanvas& canvas, TColor color) {
-  int count = 0;
-  for (int y = 0; y < canvas.Height(); ++y)
-    for (int x = 0; x < canvas.Width(); ++x) count += canvas.GetPixel(x, y) == color;
-  return count;
+std::vector<std::uint32_t> PictureOf(const TCanvas& canvas) {
+  return {canvas.Bits(), canvas.Bits() + std::size_t(canvas.Width()) * std::size_t(canvas.Height())};
 }
 
 bool SameAsCanvas(const TShownPicture& shown, const TCanvas& canvas) {
@@ -302,6 +299,38 @@ TEST_F(Window, ASecondStartLeavesOnlyTheSecondPath) {
   for (int x = 240; x <= 400; ++x) EXPECT_EQ(PathColor, Area().GetPixel(x, 200)) << x;
 }
 
+struct TSecondStartCase {
+  const char* Name;
+  const char* First[4];       ///< B, U, Angle, Vo of the earlier Start
+  const char* Second[4];      ///< and of the Start compared
+  std::pair<int, int> Stray;  ///< a pixel of the earlier path beyond the anode's filled disc
+};
+
+const TSecondStartCase SecondStartCases[] = {
+    {"a tangential launch, then the defaults", {"0,05", "50", "1,5707963", "10"}, {"0,05", "50", "0", "10"}, {309, 32}},
+    {"the defaults, then B = 0", {"0,05", "50", "0", "10"}, {"0", "50", "0", "10"}, {272, 13}},
+};
+
+TEST_F(Window, ASecondStartShowsWhatClearThenStartShows) {
+  for (const TSecondStartCase& c : SecondStartCases) {
+    SCOPED_TRACE(c.Name);
+    form_->Button2->Click();
+    SetBoxes(c.Second[0], c.Second[1], c.Second[2], c.Second[3]);
+    Start();
+    const std::vector<std::uint32_t> alone = PictureOf(Area());
+
+    form_->Button2->Click();
+    SetBoxes(c.First[0], c.First[1], c.First[2], c.First[3]);
+    Start();
+    ASSERT_EQ(PathColor, Area().GetPixel(c.Stray.first, c.Stray.second)) << "the earlier path is not where expected";
+    SetBoxes(c.Second[0], c.Second[1], c.Second[2], c.Second[3]);
+    Start();
+    EXPECT_NE(PathColor, Area().GetPixel(c.Stray.first, c.Stray.second));
+    EXPECT_TRUE(alone == PictureOf(Area())) << CountPixels(Area(), PathColor) << " path pixels";
+    EXPECT_TRUE(SameAsCanvas(ShownPicture(*form_->PaintBox1), Area()));
+  }
+}
+
 TEST_F(Window, TheDrawingSurvivesHideAndShow) {
   Start();
   form_->Hide();
@@ -334,23 +363,6 @@ TEST_F(Window, ARunThePassBoundEndsSaysSoAndKeepsItsPath) {
   // A run that ends by itself says nothing at the end.
   SetBoxes("0,05", "50", "0", "10");
   Start();
-}
-
-TEST(KeptWithin, MovesAWindowUpAndLeftOntoTheArea) {
-  const TBounds area{0, 0, 1280, 1024};
-  const struct {
-    const char* Name;
-    TBounds Outer, Kept;
-  } cases[] = {
-      {"fits: stays", {170, 103, 757, 571}, {170, 103, 757, 571}},
-      {"scaled by 1.5: moved left and up", {255, 154, 1136, 857}, {144, 154, 1136, 857}},
-      {"beyond the bottom only", {170, 600, 757, 571}, {170, 453, 757, 571}},
-      {"larger than the area: its top-left corner", {340, 206, 1514, 1142}, {0, 0, 1514, 1142}},
-      {"left of and above the area", {-50, -20, 757, 571}, {0, 0, 757, 571}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.Kept, KeptWithin(c.Outer, area)) << c.Name;
-  // An area that does not start at the origin, as beside a panel.
-  EXPECT_EQ((TBounds{40, 30, 757, 571}), KeptWithin({10, 10, 757, 571}, {40, 30, 1240, 994}));
 }
 
 TEST(TabOrderWindow, TabFollowsTheTabOrderNotTheCreationOrder) {
@@ -391,50 +403,14 @@ TEST(ScaledWindow, FollowsTheTextHeightOfItsFont) {
                std::span<const TControlRow<TScaledForm>>(rows));
     }
   } scaled;
-  const int textHeight = TextExtent({"MS Sans Serif", -14}, "0").Height;
-  ASSERT_NE(13, textHeight);
-  auto expect = [&](int v) { return (v * textHeight + 6) / 13; };
-  EXPECT_EQ(expect(130), scaled.Edit1->Left());
-  EXPECT_EQ(expect(65), scaled.Edit1->Width());
-  EXPECT_EQ(-expect(14), scaled.Edit1->Font().Height);
-  EXPECT_EQ(expect(400), scaled.Width());
+  ASSERT_EQ(16, TextExtent({"MS Sans Serif", -14}, "0").Height);
+  // Each size times 16 / 13, rounded half away from zero.
+  EXPECT_EQ(160, scaled.Edit1->Left());         // 130 x 16 / 13 = 160
+  EXPECT_EQ(80, scaled.Edit1->Width());         // 65 x 16 / 13 = 80
+  EXPECT_EQ(-17, scaled.Edit1->Font().Height);  // 14 x 16 / 13 = 17.23
+  EXPECT_EQ(492, scaled.Width());               // 400 x 16 / 13 = 492.31
 }
 
-TEST(Title, FromTheExecutablesFileName) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/usr/bin/electron-capacitor", "electron-capacitor"},
-      {"C:\\Program Files\\Electron.Capacitor.EXE", "Electron"},
-      {"C:\\dist\\electron-capacitor.exe", "electron-capacitor"},
-      {"PROJECT1.EXE", "Project1"},
-      {"/opt/ЭЛЕКТРОН.exe", "Электрон"},
-      {"/opt/ΑΘΗΝΑ", "Αθηνα"},
-      {"C:\\ÉCOLE-İZMİR.exe", "École-izmir"},
-      {"/x", "x"},
-      {"/opt/.hidden", ""},
-  };
-  for (const auto& [path, title] : cases) EXPECT_EQ(title, TitleFromFileName(path)) << path;
-  EXPECT_EQ("window_tests", Application->Title());  // this program's
-}
-
-// Last: it runs the application's event loop and destroys its forms.
-TEST(ApplicationLoop, CloseOnTheMainFormEndsIt) {
-  Application->CreateForm(Form1);
-  bool clicked = false;
-  WhenLoopRuns(
-      [&] {
-        clicked = true;
-        Form1->Button3->Click();
-      },
-      10000);
-  Application->Run();
-  EXPECT_TRUE(clicked);
-  EXPECT_EQ(nullptr, Form1);
-}
+TEST(Title, OfThisProgram) { EXPECT_EQ("window_tests", Application->Title()); }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  StartToolkit(argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -72,7 +72,8 @@ int wmain(int argc, wchar_t** argv) {
   Sleep(100);  // a file deleted while open goes when its last handle closes
   const bool left = TemporaryThere(folder);
   const std::string old = Read(folder + L"\\p.png");
-  std::printf("temporary file seen: %d, Ctrl+C sent: %d, tool ended: %d with 0x%lx, temporary file left: %d, old file %s\n",
-              seen, sent, ended, code, left, old == OldBytes ? "kept" : "changed");
+  std::printf(
+      "temporary file seen: %d, Ctrl+C sent: %d, tool ended: %d with 0x%lx, temporary file left: %d, old file %s\n",
+      seen, sent, ended, code, left, old == OldBytes ? "kept" : "changed");
   return seen && sent && ended && code == ControlCExit && !left && old == OldBytes ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "wide_text.h"
+#include "wide.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
@@ -35,8 +35,8 @@ int wmain(int argc, wchar_t** argv) {
       length < sizeof(TTranslation)) {
     return 1;
   }
-  for (const wchar_t* name : {L"ProductName", L"ProductVersion", L"FileDescription", L"FileVersion",
-                              L"LegalCopyright", L"CompanyName", L"OriginalFilename"}) {
+  for (const wchar_t* name : {L"ProductName", L"ProductVersion", L"FileDescription", L"FileVersion", L"LegalCopyright",
+                              L"CompanyName", L"OriginalFilename"}) {
     wchar_t path[128];
     swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation->Language, translation->CodePage, name);
     wchar_t* value = nullptr;

@@ -3,7 +3,6 @@
 #include "application.h"
 
 #include "backend.h"
-#include "utf8.h"
 
 TApplication* const Application = [] {
   static TApplication application;
@@ -41,12 +40,4 @@ void TApplication::ShowException(const Exception& error) {
 
 void TApplication::ShowInformation(const std::string& text) {
   ShowMessageBox(Title(), ShortenedForDisplay(text), TBoxIcon::Information);
-}
-
-std::string TitleFromFileName(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  std::u32string title = DecodeUtf8(name.substr(0, name.find('.')));
-  for (std::size_t i = 1; i < title.size(); ++i) title[i] = ToLower(title[i]);
-  return EncodeUtf8(title);
 }

@@ -17,13 +17,6 @@ int MulDiv(int value, int numerator, int denominator) {
 
 }  // namespace
 
-TBounds KeptWithin(const TBounds& outer, const TBounds& area) {
-  TBounds kept = outer;
-  kept.Left = std::max(std::min(outer.Left, area.Left + area.Width - outer.Width), area.Left);
-  kept.Top = std::max(std::min(outer.Top, area.Top + area.Height - outer.Height), area.Top);
-  return kept;
-}
-
 TForm::~TForm() { components_.clear(); }
 
 void TForm::Refresh() {

@@ -5,16 +5,8 @@
 
 #include "backend.h"
 #include "fp_errors.h"
+#include "layer_constants.h"
 #include "stretch.h"
-
-namespace {
-
-/// Changes between looks at the clock: a few microseconds of plotting, so
-/// the count costs a pixel next to nothing.
-constexpr std::uint32_t ChangesPerClockCheck = 4096;
-constexpr auto ShowInterval = std::chrono::milliseconds(30);
-
-}  // namespace
 
 TPaintBox::~TPaintBox() = default;
 
@@ -60,7 +52,7 @@ void TPaintBox::Changed() {
     RequestRepaint(*this);
   }
   if (++changes_ % ChangesPerClockCheck != 0) return;
-  if (std::chrono::steady_clock::now() - lastShown_ >= ShowInterval) ShowNow();
+  if (std::chrono::steady_clock::now() - lastShown_ >= PaintShowInterval) ShowNow();
 }
 
 void TPaintBox::ShowNow() {

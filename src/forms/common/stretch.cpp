@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-void StretchNearest(const std::uint32_t* source, int sourceWidth, int sourceHeight, int targetWidth,
-                    int targetHeight, std::vector<std::uint32_t>& target) {
+void StretchNearest(const std::uint32_t* source, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+                    std::vector<std::uint32_t>& target) {
   target.resize(std::size_t(std::max(targetWidth, 0)) * std::size_t(std::max(targetHeight, 0)));
   if (sourceWidth <= 0 || sourceHeight <= 0 || target.empty()) {
     std::fill(target.begin(), target.end(), 0);

@@ -17,5 +17,5 @@ constexpr int NearestSource(int target, int targetSize, int sourceSize) {
 /// The `sourceWidth` x `sourceHeight` pixels (rows top to bottom) stretched
 /// to `targetWidth` x `targetHeight` into `target`, which keeps its memory
 /// between calls.
-void StretchNearest(const std::uint32_t* source, int sourceWidth, int sourceHeight, int targetWidth,
-                    int targetHeight, std::vector<std::uint32_t>& target);
+void StretchNearest(const std::uint32_t* source, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+                    std::vector<std::uint32_t>& target);

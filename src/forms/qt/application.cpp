@@ -3,16 +3,14 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QIcon>
 #include <QLocale>
-#include <QMessageBox>
 #include <QStyleFactory>
 
 #include "backend.h"
 #include "control_impl.h"
 #include "font_qt.h"
+#include "layer_constants.h"
 #include "locale_refresh.h"
 #include "regional.h"
 
@@ -39,44 +37,6 @@ QPalette SystemColours() {
   palette.setColor(QPalette::ButtonText, ToQColor(clWindowText));
   palette.setColor(QPalette::Text, ToQColor(clWindowText));
   return palette;
-}
-
-/// The widest line a message box's text may have before it is broken; words
-/// wrap anyway, this breaks runs without a space (a giant number).
-constexpr int MaxLineWidth = 480;
-
-/// `text` with a line break wherever a run without spaces would be wider
-/// than a line: the line separator U+2028, which takes no room of its own
-/// and tells these breaks from the text's.
-QString WrappedForBox(const QString& text) {
-  const QFontMetrics metrics(QApplication::font("QMessageBox"));
-  QString wrapped, run;
-  auto flush = [&] {
-    wrapped += run;
-    run.clear();
-  };
-  for (const QChar c : text) {
-    if (c == u' ' || c == u'\n') {
-      flush();
-      wrapped += c;
-      continue;
-    }
-    if (!run.isEmpty() && metrics.horizontalAdvance(run + c) > MaxLineWidth) {
-      flush();
-      wrapped += QChar(QChar::LineSeparator);
-    }
-    run += c;
-  }
-  flush();
-  return wrapped;
-}
-
-/// The width a title bar needs for `caption` beside its buttons.
-int CaptionRoom(const QString& caption) {
-  QFont font = QApplication::font();
-  font.setBold(true);  // window managers draw the active title in bold
-  const int captionHeight = QFontMetrics(font).height() + 8;
-  return QFontMetrics(font).horizontalAdvance(caption) + 4 * captionHeight + 24;
 }
 
 }  // namespace
@@ -141,19 +101,4 @@ TColor ScreenColor(TColor color) { return color; }
 std::string ExecutableFileName() { return QCoreApplication::applicationFilePath().toStdString(); }
 
 // Qt's coordinates are device-independent pixels: it scales for the screen itself.
-int ScreenPixelsPerInch() { return 96; }
-
-void ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon) {
-  const QString title = QString::fromStdString(caption);
-  QMessageBox box(icon == TBoxIcon::Error ? QMessageBox::Critical : QMessageBox::Information, title,
-                  WrappedForBox(QString::fromUtf8(text.data(), qsizetype(text.size()))), QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.setTextFormat(Qt::PlainText);  // a typed "<b>" is shown, not obeyed
-  // The box sizes itself to its text; a title bar narrower than the caption
-  // would shorten it, so a row at the bottom holds the box that wide.
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    grid->addItem(new QSpacerItem(CaptionRoom(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
-                  0, 1, grid->columnCount());
-  }
-  box.exec();
-}
+int ScreenPixelsPerInch() { return DesignPixelsPerInch; }

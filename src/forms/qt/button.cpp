@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "application.h"
 #include "context_menu.h"
 #include "control_impl.h"
 #include "form.h"
@@ -49,11 +48,3 @@ void TButton::SetCaption(const std::string& caption) {
 }
 
 void TButton::Click() { PushButton(*this).click(); }
-
-void TButton::Dispatch() {
-  try {
-    if (OnClick) OnClick(this);
-  } catch (...) {
-    Application->HandleException(this);
-  }
-}

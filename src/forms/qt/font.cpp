@@ -8,8 +8,8 @@
 
 namespace {
 
-/// Metric-compatible free fonts for the original platform's names, so that
-/// texts keep their design extents. Liberation Sans matches MS Sans Serif's
+/// Metric-compatible free fonts for the Windows font names the form's design
+/// uses, so that texts keep their design extents. Liberation Sans matches MS Sans Serif's
 /// widths within a few pixels and its 13-pixel text height at -11.
 struct TFontSubstitute {
   const char* Name;

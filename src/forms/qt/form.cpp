@@ -24,7 +24,8 @@ void KeepOnScreen(QWidget& w) {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   const QMargins frame = Frame(w);
-  const TBounds outer{w.x(), w.y(), w.width() + frame.left() + frame.right(), w.height() + frame.top() + frame.bottom()};
+  const TBounds outer{w.x(), w.y(), w.width() + frame.left() + frame.right(),
+                      w.height() + frame.top() + frame.bottom()};
   const TBounds kept = KeptWithin(outer, {area.x(), area.y(), area.width(), area.height()});
   if (kept.Left != outer.Left || kept.Top != outer.Top) w.move(kept.Left, kept.Top);
 }

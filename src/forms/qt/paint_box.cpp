@@ -27,8 +27,8 @@ class TPaintArea : public QWidget {
     // The area's size in the screen's pixels, whatever Qt's scale.
     const qreal ratio = devicePixelRatioF();
     const QSize screen = (QSizeF(size()) * ratio).toSize();
-    QImage picture(reinterpret_cast<const uchar*>(box_.ScreenPixels(screen.width(), screen.height())),
-                   screen.width(), screen.height(), qsizetype(screen.width()) * 4, QImage::Format_RGB32);
+    QImage picture(reinterpret_cast<const uchar*>(box_.ScreenPixels(screen.width(), screen.height())), screen.width(),
+                   screen.height(), qsizetype(screen.width()) * 4, QImage::Format_RGB32);
     if (ratio == 1.0) {
       const QRect dirty = event->rect();
       painter.drawImage(dirty, picture, dirty);

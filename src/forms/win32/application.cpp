@@ -4,7 +4,6 @@
 // form's caption.
 #include "application.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "backend.h"
@@ -12,19 +11,23 @@
 #include "regional.h"
 #include "wide.h"
 
-namespace {
+struct TApplication::TImpl {
+  /// Holds the taskbar button and owns the forms.
+  HWND Window = nullptr;
+  /// The main form was hidden when the application was minimised.
+  bool HiddenByMinimize = false;
+};
 
-HWND applicationWindow = nullptr;
-/// The main form was hidden when the application was minimised.
-bool hiddenByMinimize = false;
+namespace {
 
 /// Activating the application (its taskbar button, Alt+Tab) activates the
 /// window the user last worked in: the main form or its message box.
 void ActivateLastWindow() {
-  HWND last = GetLastActivePopup(applicationWindow);
-  if (last == applicationWindow && Application->MainForm()) last = HandleOf(*Application->MainForm());
+  HWND own = Application->Impl().Window;
+  HWND last = GetLastActivePopup(own);
+  if (last == own && Application->MainForm()) last = HandleOf(*Application->MainForm());
   for (HWND popup; !IsWindowEnabled(last) && (popup = GetLastActivePopup(last)) != last;) last = popup;
-  if (last != applicationWindow && IsWindowVisible(last)) SetForegroundWindow(last);
+  if (last != own && IsWindowVisible(last)) SetForegroundWindow(last);
 }
 
 /// Sent to itself: activation is handed on once the system's is done.
@@ -43,8 +46,8 @@ LRESULT CALLBACK ApplicationProcedure(HWND handle, UINT message, WPARAM wParam, 
       ActivateLastWindow();
       return 0;
     case WM_SIZE:
-      if (wParam == SIZE_RESTORED && hiddenByMinimize && Application->MainForm()) {
-        hiddenByMinimize = false;
+      if (wParam == SIZE_RESTORED && Application->Impl().HiddenByMinimize && Application->MainForm()) {
+        Application->Impl().HiddenByMinimize = false;
         ShowWindow(HandleOf(*Application->MainForm()), SW_SHOW);
         PostMessageW(handle, WM_ACTIVATE_LAST, 0, 0);
       }
@@ -73,121 +76,9 @@ HWND NewApplicationWindow(const std::string& title) {
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-/// The widest a message box's text may be, at 96 dpi, before its lines are
-/// broken; words wrap anyway, this breaks runs without a space.
-constexpr int MaxTextWidth = 480;
-
-/// Moves a window by (dx, dy) and grows it by (dw, dh) in its parent's
-/// coordinates (the screen's for a top-level window).
-void Reshape(HWND window, int dx, int dy, int dw, int dh) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  if (HWND parent = GetParent(window); parent && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  SetWindowPos(window, nullptr, int(r.left) + dx, int(r.top) + dy, int(r.right - r.left) + dw,
-               int(r.bottom - r.top) + dh, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-/// The box's buttons moved by (dx, dy).
-void MoveButtons(HWND box, int dx, int dy) {
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t name[16] = {};
-    GetClassNameW(child, name, 16);
-    if (lstrcmpiW(name, L"Button") == 0) Reshape(child, dx, dy, 0, 0);
-  }
-}
-
-/// A message box whose text the system laid out wider than a line, as it
-/// does with a run without spaces, gets its text broken inside a line's
-/// width (as an edit control breaks it), the box narrowed and kept centred.
-void BreakLongLines(HWND box) {
-  HWND text = GetDlgItem(box, 0xFFFF);
-  if (!text) return;
-  RECT shown{};
-  GetClientRect(text, &shown);
-  const int maxWidth = MulDiv(MaxTextWidth, ScreenPixelsPerInch(), 96);
-  if (shown.right <= maxWidth) return;
-  const std::wstring content = WindowText(text);
-  HDC dc = GetDC(text);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
-  RECT wrapped{0, 0, maxWidth, 0};
-  DrawTextW(dc, content.c_str(), int(content.size()), &wrapped,
-            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(text, dc);
-  SetWindowLongW(text, GWL_STYLE, GetWindowLongW(text, GWL_STYLE) | SS_EDITCONTROL);
-  const int narrower = int(shown.right - wrapped.right), taller = std::max(0, int(wrapped.bottom - shown.bottom));
-  Reshape(text, 0, 0, -narrower, taller);
-  MoveButtons(box, -narrower / 2, taller);
-  Reshape(box, narrower / 2, -taller / 2, -narrower, taller);
-}
-
-/// The width a title bar needs for the caption of `box` beside its close
-/// button, frame included.
-int CaptionRoom(HWND box) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
-  const std::wstring caption = WindowText(box);
-  HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-  HDC dc = GetDC(box);
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE text{};
-  GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &text);
-  SelectObject(dc, old);
-  ReleaseDC(box, dc);
-  DeleteObject(font);
-  RECT frame{};
-  AdjustWindowRectEx(&frame, DWORD(GetWindowLongW(box, GWL_STYLE)), FALSE, DWORD(GetWindowLongW(box, GWL_EXSTYLE)));
-  // An icon some themes put before the caption, the close button, a gap.
-  return int(text.cx) + int(frame.right - frame.left) + GetSystemMetrics(SM_CXSMICON) +
-         2 * GetSystemMetrics(SM_CXSIZE) + 8;
-}
-
-/// A message box narrower than its caption, which the system sizes to its
-/// text only, widened about its middle, its buttons kept in the middle.
-void WidenToCaption(HWND box) {
-  RECT outer{};
-  GetWindowRect(box, &outer);
-  const int width = int(outer.right - outer.left), room = CaptionRoom(box);
-  if (width >= room) return;
-  const int grow = room - width;
-  Reshape(box, -grow / 2, 0, grow, 0);
-  MoveButtons(box, grow / 2, 0);
-}
-
-HHOOK boxHook = nullptr;
-
-/// The message box's procedure while it lays itself out: once its own
-/// WM_INITDIALOG has sized it, its text and width are mended.
-LRESULT CALLBACK MendBoxAfterLayout(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
-  const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
-  if (message == WM_INITDIALOG) {
-    BreakLongLines(box);
-    WidenToCaption(box);
-    RemoveWindowSubclass(box, MendBoxAfterLayout, id);
-  }
-  return result;
-}
-
-/// Watches for the message box's window as it is created.
-LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND) {
-    HWND window = reinterpret_cast<HWND>(wParam);
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (lstrcmpW(name, L"#32770") == 0) {
-      SetWindowSubclass(window, MendBoxAfterLayout, 1, 0);
-      UnhookWindowsHookEx(boxHook);
-      boxHook = nullptr;
-    }
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 }  // namespace
 
-HWND ApplicationWindow() { return applicationWindow; }
+HWND ApplicationWindow() { return Application->Impl().Window; }
 
 HICON ApplicationIcon(bool small) {
   const int size = GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON);
@@ -197,33 +88,32 @@ HICON ApplicationIcon(bool small) {
 }
 
 bool MinimizeApplication() {
-  if (!applicationWindow || !IsWindowVisible(applicationWindow) || !Application->MainForm()) return false;
+  TApplication::TImpl& state = Application->Impl();
+  if (!state.Window || !IsWindowVisible(state.Window) || !Application->MainForm()) return false;
   ShowWindow(HandleOf(*Application->MainForm()), SW_HIDE);
-  hiddenByMinimize = true;
-  ShowWindow(applicationWindow, SW_MINIMIZE);
+  state.HiddenByMinimize = true;
+  ShowWindow(state.Window, SW_MINIMIZE);
   return true;
 }
-
-struct TApplication::TImpl {};
 
 TApplication::TApplication() : impl_(std::make_unique<TImpl>()) {}
 
 TApplication::~TApplication() {
   DestroyForms();
-  if (applicationWindow) DestroyWindow(applicationWindow);
-  applicationWindow = nullptr;
+  if (impl_->Window) DestroyWindow(impl_->Window);
+  impl_->Window = nullptr;
 }
 
 void TApplication::Initialize(int&, char**) {
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  if (!applicationWindow) applicationWindow = NewApplicationWindow(Title());
+  if (!impl_->Window) impl_->Window = NewApplicationWindow(Title());
   ReadRegionalSettings();
 }
 
 void TApplication::Run() {
   if (!mainForm_) return;
-  ShowWindow(applicationWindow, SW_SHOWNOACTIVATE);
+  ShowWindow(impl_->Window, SW_SHOWNOACTIVATE);
   mainForm_->Show();
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) ProcessMessage(message);
@@ -248,14 +138,4 @@ int ScreenPixelsPerInch() {
   const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   return pixelsPerInch;
-}
-
-void ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon) {
-  HWND owner = GetActiveWindow();
-  if (!owner && Application->MainForm()) owner = HandleOf(*Application->MainForm());
-  const UINT kind = icon == TBoxIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION;
-  boxHook = SetWindowsHookExW(WH_CBT, WatchForBox, nullptr, GetCurrentThreadId());
-  MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | kind | (owner ? 0 : MB_TASKMODAL));
-  if (boxHook) UnhookWindowsHookEx(boxHook);
-  boxHook = nullptr;
 }

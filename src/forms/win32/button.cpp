@@ -2,7 +2,6 @@
 // font's colour, and the Start caption is pale by design.
 #include "button.h"
 
-#include "application.h"
 #include "control_impl.h"
 #include "form.h"
 #include "wide.h"
@@ -58,12 +57,4 @@ void TButton::Click() {
   HWND handle = HandleOf(*this);
   SendMessageW(GetParent(handle), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(handle), BN_CLICKED),
                reinterpret_cast<LPARAM>(handle));
-}
-
-void TButton::Dispatch() {
-  try {
-    if (OnClick) OnClick(this);
-  } catch (...) {
-    Application->HandleException(this);
-  }
 }

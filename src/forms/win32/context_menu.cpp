@@ -2,8 +2,7 @@
 // loop before the dialog manager, which would pass them by.
 #include "context_menu.h"
 
-#include <string_view>
-
+#include "button.h"
 #include "control_impl.h"
 #include "form.h"
 #include "paint_box.h"
@@ -17,7 +16,7 @@ bool Held(int key) { return GetKeyState(key) < 0; }
 /// The layer's button a key message is for, nullptr for any other window.
 TControl* ButtonOf(HWND handle) {
   TControl* control = ControlOf(handle);
-  return control && std::string_view(control->ClassName()) == "TButton" ? control : nullptr;
+  return dynamic_cast<TButton*>(control);
 }
 
 }  // namespace

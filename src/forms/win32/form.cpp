@@ -4,10 +4,10 @@
 #include "form.h"
 
 #include <string>
-#include <string_view>
 
 #include "application.h"
 #include "backend.h"
+#include "button.h"
 #include "context_menu.h"
 #include "control_impl.h"
 #include "errors.h"
@@ -23,8 +23,7 @@ void Command(HWND form, WPARAM wParam, LPARAM lParam) {
     // Enter with no default button: the focused button takes it, as a
     // default button would.
     TControl* focused = ControlOf(GetFocus());
-    if (LOWORD(wParam) == IDOK && focused && GetParent(HandleOf(*focused)) == form &&
-        std::string_view(focused->ClassName()) == "TButton")
+    if (LOWORD(wParam) == IDOK && dynamic_cast<TButton*>(focused) && GetParent(HandleOf(*focused)) == form)
       focused->Impl().Command(BN_CLICKED);
     return;
   }

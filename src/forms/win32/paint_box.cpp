@@ -25,8 +25,8 @@ void CopyPicture(HDC dc, HWND handle, TPaintBox& box) {
   // Already the window's size: the system copies it pixel for pixel, and
   // would it stretch, it would neither blend nor smooth.
   SetStretchBltMode(dc, COLORONCOLOR);
-  StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, box.ScreenPixels(width, height), &info,
-                DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, box.ScreenPixels(width, height), &info, DIB_RGB_COLORS,
+                SRCCOPY);
 }
 
 LRESULT CALLBACK PaintBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {

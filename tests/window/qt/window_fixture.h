@@ -44,13 +44,6 @@ inline std::optional<TShownBox> ClickAndReadBox(TButton& button) {
   return shown;
 }
 
-inline int CountPixels(const TCanvas& canvas, TColor color) {
-  int count = 0;
-  for (int y = 0; y < canvas.Height(); ++y)
-    for (int x = 0; x < canvas.Width(); ++x) count += canvas.GetPixel(x, y) == color;
-  return count;
-}
-
 /// The drawing area as the screen shows it: the widget painted afresh.
 inline QImage OnScreen(TControl& area) {
   return WidgetOf(area)->grab().toImage().convertToFormat(QImage::Format_RGB32);

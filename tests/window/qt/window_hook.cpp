@@ -9,9 +9,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSaveFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTest>
 #include <QTimer>
 
@@ -84,8 +84,7 @@ void Answer(QFileDialog& dialog, const std::string& fileName, TMenuVisit& visit)
   // Typed into the name box, as the user does; Qt's own dialog names it so.
   if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
     name->setText(QString::fromStdString(fileName));
-  else
-    dialog.selectFile(QString::fromStdString(fileName));
+  else dialog.selectFile(QString::fromStdString(fileName));
   static_cast<QDialog&>(dialog).accept();  // as its Save button does
 }
 

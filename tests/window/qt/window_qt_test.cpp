@@ -123,7 +123,8 @@ class TWindowQtTest : public QObject {
     QVERIFY(boxWidth > 0);
     QVERIFY2(boxWidth >= captionWidth + 100, qPrintable(QString("box %1, caption %2").arg(boxWidth).arg(captionWidth)));
     // A line of a run without spaces is never broken by the label: the box must.
-    QVERIFY2(widestLine <= labelWidth, qPrintable(QString("a line of %1 in a label of %2").arg(widestLine).arg(labelWidth)));
+    QVERIFY2(widestLine <= labelWidth,
+             qPrintable(QString("a line of %1 in a label of %2").arg(widestLine).arg(labelWidth)));
   }
 };
 

@@ -68,7 +68,6 @@ HWND FindWindowOfClass(const wchar_t* windowClass) {
   return search.Found;
 }
 
-
 /// Runs inside the message box's own loop.
 void CALLBACK PollForBox(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND box = FindWindowOfClass(L"#32770");

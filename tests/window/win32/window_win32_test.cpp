@@ -255,9 +255,3 @@ TEST(Win32ApplicationLoop, MinimisingTheMainFormMinimisesTheApplication) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  StartToolkit(argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <set>
 #include <sstream>
 
 #include "call_tool.h"
 #include "png_image.h"
-#include "run.h"
+#include "scratch_folder.h"
+#include "trace_command.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::vector<std::pair<double, double>> Positions(const TSimInput& input, std::in
   std::vector<std::pair<double, double>> positions;
   auto record = [&](double X, double Y) { positions.emplace_back(X, Y); };
   try {
-    RunTrajectory(input, TPlotPoint::From(record), maxPasses);
+    RunTrajectory(input, TPositionCallback::From(record), maxPasses);
   } catch (const EMathError&) {
   }
   return positions;
@@ -54,17 +54,13 @@ double Number(const std::string& text) {
 
 class RunFiles : public testing::Test {
  protected:
-  RunFiles() : folder_(fs::temp_directory_path() / ("run-files-" + std::to_string(std::random_device()()))) {
-    fs::create_directories(folder_);
-  }
-  ~RunFiles() override { fs::remove_all(folder_); }
-  std::string File(const char* name) const { return (folder_ / name).string(); }
+  std::string File(const char* name) const { return folder_.File(name); }
 
-  fs::path folder_;
+  TScratchFolder folder_{"run-files"};
 };
 
 TEST(TraceCommand, GivesTheWindowsFigures) {
-  // As the Qt-based tool and the window gave them.
+  // The window's figures for the same boxes: the tool must report what the window draws.
   const struct {
     std::vector<std::string> Args;
     std::int64_t Passes;
@@ -100,7 +96,8 @@ TEST(TraceCommand, CountsEachPixelOfThePathOnce) {
       pixels.insert({pixel.Column, pixel.Row});
     }
   }
-  const TToolRun run = CallTool({"--separator", ".", "--B", "0.05", "--Angle", "1.5707963", "--max-passes", "300000", "--json"});
+  const TToolRun run =
+      CallTool({"--separator", ".", "--B", "0.05", "--Angle", "1.5707963", "--max-passes", "300000", "--json"});
   ASSERT_EQ(0, run.Status) << run.Err;
   EXPECT_EQ(std::int64_t(pixels.size()), nlohmann::json::parse(run.Out)["distinct_pixels"]);
 }
@@ -130,7 +127,7 @@ TEST_F(RunFiles, PngIsTheDrawingAreaAsTheWindowShowsIt) {
   const TPngImage image = ReadPng(File("path.png"));
   ASSERT_EQ(449, image.Width);
   ASSERT_EQ(425, image.Height);
-  EXPECT_EQ(3, image.Channels);  // RGB, no alpha
+  EXPECT_EQ(3, image.Channels);                  // RGB, no alpha
   EXPECT_EQ(Black, image.Pixel(0, 200));         // the anode's outline
   EXPECT_EQ(Black, image.Pixel(160, 200));       // the cathode's
   EXPECT_EQ(ButtonFace, image.Pixel(100, 100));  // the anode's fill
@@ -142,7 +139,7 @@ TEST_F(RunFiles, PngIsTheDrawingAreaAsTheWindowShowsIt) {
 TEST_F(RunFiles, AnArithmeticErrorStillWritesWhatWasPlotted) {
   // K = 586 B is near the largest double, so K Vy overflows in pass 2.
   const TToolRun run = CallTool({"--separator", ".", "--B", "3e305", "--U", "0", "--Vo", "1e-299", "--csv",
-                             File("path.csv"), "--png", File("path.png"), "--json"});
+                                 File("path.csv"), "--png", File("path.png"), "--json"});
   EXPECT_EQ(1, run.Status);
   EXPECT_EQ("Floating point overflow.\n", run.Err);
   EXPECT_EQ("", run.Out);

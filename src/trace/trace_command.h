@@ -1,6 +1,6 @@
 // One run as the tool sees it: drawn on the drawing area as Start draws it,
-// each plotted position optionally written to a CSV file as the run goes,
-// the picture saved as PNG; and the trace command, which is one such run.
+// each plotted position optionally written to a CSV file as the run goes
+// (csv_file.h); and the trace command, which is one such run.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,8 @@
 
 #include "canvas.h"
 #include "conserved.h"
+#include "csv_file.h"
 #include "options.h"
-#include "output_file.h"
 #include "plot.h"
 #include "png_file.h"
 #include "progress.h"
@@ -24,22 +24,6 @@ struct TTraceResult {
   std::int64_t DistinctPixels = 0;     ///< distinct path pixels on the drawing area
   TConservation Conservation;          ///< E and L from the start to the final state, unless Error is set
   std::string Error;                   ///< the arithmetic error's display text, empty when none
-};
-
-/// The plotted positions as CSV, "pass,X,Y,column,row", a line per position
-/// gathered in a large buffer, so a run of millions of passes costs little.
-class TCsvWriter {
- public:
-  explicit TCsvWriter(TOutputFile& file);
-  void Line(std::int64_t pass, double X, double Y, TPixelPos pixel);
-  /// Writes what is buffered and commits the file; throws EFileError.
-  void Commit();
-
- private:
-  void Flush();
-
-  TOutputFile& file_;
-  std::string buffer_;
 };
 
 /// Where a run's positions go besides the canvas, each when given.

@@ -1,0 +1,49 @@
+// The plotted positions as CSV, written as the run goes.
+#include "csv_file.h"
+
+#include <charconv>
+
+#include "number_text.h"
+
+namespace {
+
+/// The CSV goes to its file in pieces of about this size.
+constexpr std::size_t CsvBufferSize = 1 << 20;
+/// Room for one CSV line: three integers of at most 20 characters, two
+/// numbers, four commas and the line break.
+constexpr std::size_t MaxCsvLine = 3 * 20 + 2 * MaxNumberLength + 5;
+
+char* WriteInteger(char* out, std::int64_t value) { return std::to_chars(out, out + 20, value).ptr; }
+
+}  // namespace
+
+TCsvWriter::TCsvWriter(TOutputFile& file) : file_(file) {
+  buffer_.reserve(CsvBufferSize + MaxCsvLine);
+  buffer_ = "pass,X,Y,column,row\n";
+}
+
+void TCsvWriter::Line(std::int64_t pass, double X, double Y, TPixelPos pixel) {
+  char line[MaxCsvLine];
+  char* end = WriteInteger(line, pass);
+  *end++ = ',';
+  end = WriteNumber(end, X);
+  *end++ = ',';
+  end = WriteNumber(end, Y);
+  *end++ = ',';
+  end = WriteInteger(end, pixel.Column);
+  *end++ = ',';
+  end = WriteInteger(end, pixel.Row);
+  *end++ = '\n';
+  buffer_.append(line, end);
+  if (buffer_.size() >= CsvBufferSize) Flush();
+}
+
+void TCsvWriter::Flush() {
+  file_.Write(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+void TCsvWriter::Commit() {
+  Flush();
+  file_.Commit();
+}
