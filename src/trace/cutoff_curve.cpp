@@ -44,10 +44,8 @@ std::vector<std::vector<std::pair<double, double>>> LawCurve(TSimInput input, co
     const double value = SweepValue({range.From, range.To, LawSamples + 1}, i);
     input.*swept.Value = value;
     const std::optional<double> formula = ConservationCutoff(input);
-    if (formula && std::isfinite(*formula))
-      pieces.back().emplace_back(value, *formula);
-    else if (!pieces.back().empty())
-      pieces.emplace_back();
+    if (formula && std::isfinite(*formula)) pieces.back().emplace_back(value, *formula);
+    else if (!pieces.back().empty()) pieces.emplace_back();
   }
   return pieces;
 }

@@ -178,11 +178,10 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
   // Without a pass there is no path, no time and no distance measured.
   if (result.Run.Passes == 0) {
     return InputLine(input, true) + "no pass was run (the pass bound is 0): the electron is at its start, X " +
-           NumberText(s.X) + ", Y " + NumberText(s.Y) + "\n" + ConservedLines(result.Conservation) +
-         Pixels(result);
+           NumberText(s.X) + ", Y " + NumberText(s.Y) + "\n" + ConservedLines(result.Conservation) + Pixels(result);
   }
-  return InputLine(input, true) + Ending(result.Run) + ", flight time " + NumberText(FlightTime(result)) + "\nfinal X " +
-         NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " + NumberText(s.R) + "\n" +
+  return InputLine(input, true) + Ending(result.Run) + ", flight time " + NumberText(FlightTime(result)) +
+         "\nfinal X " + NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " + NumberText(s.R) + "\n" +
          ConservedLines(result.Conservation) + Pixels(result);
 }
 
@@ -238,9 +237,9 @@ std::string SweepCsvRow(double value, const TTraceResult& result) {
   // Where the run failed there is no final state to measure.
   auto measured = [failed](double number) { return failed ? std::string() : NumberText(number); };
   return NumberText(value) + "," + (failed ? "error" : OutcomeName(result.Run.End)) + "," +
-         std::to_string(result.Run.Passes) + "," + measured(result.Run.State.R) + "," +
-         NumberText(FlightTime(result)) + "," + CsvField(result.Error) + "," +
-         measured(result.Conservation.ERelativeChange) + "," + measured(result.Conservation.LChange) + "\n";
+         std::to_string(result.Run.Passes) + "," + measured(result.Run.State.R) + "," + NumberText(FlightTime(result)) +
+         "," + CsvField(result.Error) + "," + measured(result.Conservation.ERelativeChange) + "," +
+         measured(result.Conservation.LChange) + "\n";
 }
 
 std::string SweepJsonRow(const char* name, double value, const TTraceResult& result) {
@@ -264,8 +263,8 @@ std::string CurveCsvHeader(const char* name) {
 std::string CurveCsvRow(const TCurvePoint& point) {
   const TCurveNumbers n = CurveNumbers(point);
   return NumberText(point.Value) + "," + CsvNumber(n.Reaches) + "," + CsvNumber(n.Stops) + "," + CsvNumber(n.Formula) +
-         "," + CsvNumber(n.Difference) + "," + KindNames(point.Result.Search.Kind).Curve + "," + CsvField(point.Result.Search.Error) +
-         "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "\n";
+         "," + CsvNumber(n.Difference) + "," + KindNames(point.Result.Search.Kind).Curve + "," +
+         CsvField(point.Result.Search.Error) + "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "\n";
 }
 
 std::string CurveJsonRow(const char* name, const TCurvePoint& point) {

@@ -226,7 +226,8 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
              TProgress& progress) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
-  const int lanes = static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
+  const int lanes =
+      static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
   TSweepFeed feed(options, sweep,
                   svg ? HeldPerThreadWithSvg * threads : std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
   std::mutex drawing;

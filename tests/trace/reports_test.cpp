@@ -112,10 +112,11 @@ TEST(TraceJson, IsCompactSortedAndReadsBackBitForBit) {
   }
   // Keys in byte order, which scripts comparing the output rely on.
   const std::string text = TraceJson({0.05, 50, 10, 0}, TTraceResult{});
-  EXPECT_EQ(0u, text.find("{\"conserved\":{\"E\":{\"final\":0,\"relative_change\":0,\"start\":0},\"L\":{\"change\":0,"
-                          "\"final\":0,\"start\":0}},\"distinct_pixels\":0,\"final\":{\"Ax\":0,\"Ay\":0,\"R\":0,\"Vx\":0,"
-                          "\"Vy\":0,\"X\":0,\"Y\":0},\"input\":{\"Angle\":0,\"B\":0.05,\"U\":50,\"Vo\":10},"
-                          "\"last_pixel\":null,"))
+  EXPECT_EQ(0u,
+            text.find("{\"conserved\":{\"E\":{\"final\":0,\"relative_change\":0,\"start\":0},\"L\":{\"change\":0,"
+                      "\"final\":0,\"start\":0}},\"distinct_pixels\":0,\"final\":{\"Ax\":0,\"Ay\":0,\"R\":0,\"Vx\":0,"
+                      "\"Vy\":0,\"X\":0,\"Y\":0},\"input\":{\"Angle\":0,\"B\":0.05,\"U\":50,\"Vo\":10},"
+                      "\"last_pixel\":null,"))
       << text;
 }
 
@@ -165,9 +166,10 @@ TEST(SweepRows, QuoteAnErrorOnlyWhereCsvNeedsIt) {
   EXPECT_EQ("1e+306,error,0,,0,Floating point overflow.,,\n", SweepCsvRow(1e306, failed));
   failed.Error = "a, \"b\"";
   EXPECT_EQ("0.00001,error,0,,0,\"a, \"\"b\"\"\",,\n", SweepCsvRow(1e-5, failed));
-  EXPECT_EQ("{\"B\":1e-05,\"E_relative_change\":null,\"L_change\":null,\"R\":null,\"error\":\"a, \\\"b\\\"\","
-            "\"flight_time\":0,\"outcome\":\"error\",\"passes\":0}",
-            SweepJsonRow("B", 1e-5, failed));
+  EXPECT_EQ(
+      "{\"B\":1e-05,\"E_relative_change\":null,\"L_change\":null,\"R\":null,\"error\":\"a, \\\"b\\\"\","
+      "\"flight_time\":0,\"outcome\":\"error\",\"passes\":0}",
+      SweepJsonRow("B", 1e-5, failed));
   // A run that ended gives its changes at the end of the row.
   TTraceResult ended;
   ended.Run = {{0.3, 0.9, 0, 0, 0, 0, 1.0000001}, 9864, TRunEnd::Anode};

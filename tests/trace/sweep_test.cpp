@@ -75,10 +75,11 @@ TEST(SweepCommand, AFailedRowSaysSoAndTheSweepGoesOn) {
   const TToolRun run = CallTool({"sweep", "--separator", ".", "--B", "0:2e306:3"});
   EXPECT_EQ(1, run.Status);
   EXPECT_EQ("", run.Err);
-  EXPECT_EQ("B,outcome,passes,R,flight_time,error,E_relative_change,L_change\n"
-            "0,anode,6343,1.0001025542447748,0.06343,,0.0000557085362844674,0\n"
-            "1e+306,error,0,,0,Floating point overflow.,,\n2e+306,error,0,,0,Floating point overflow.,,\n",
-            run.Out);
+  EXPECT_EQ(
+      "B,outcome,passes,R,flight_time,error,E_relative_change,L_change\n"
+      "0,anode,6343,1.0001025542447748,0.06343,,0.0000557085362844674,0\n"
+      "1e+306,error,0,,0,Floating point overflow.,,\n2e+306,error,0,,0,Floating point overflow.,,\n",
+      run.Out);
 }
 
 TEST(SweepCommand, PngHoldsAllThePaths) {
@@ -144,9 +145,10 @@ TEST(SweepCommand, OneValueNeedsEqualEnds) {
   // Equal as numbers, whatever their texts.
   const TToolRun same = CallTool({"sweep", "--separator", ".", "--B", "0.05:0.050:1"});
   EXPECT_EQ(0, same.Status) << same.Err;
-  EXPECT_EQ("B,outcome,passes,R,flight_time,error,E_relative_change,L_change\n"
-            "0.05,anode,9864,1.0000053033685923,0.09864,,0.0007432201523300956,0.002611272629495989\n",
-            same.Out);
+  EXPECT_EQ(
+      "B,outcome,passes,R,flight_time,error,E_relative_change,L_change\n"
+      "0.05,anode,9864,1.0000053033685923,0.09864,,0.0007432201523300956,0.002611272629495989\n",
+      same.Out);
 }
 
 }  // namespace
