@@ -60,6 +60,7 @@ const fs::path& Scratch() {
 TOptions Confined(TOptions options) {
   if (options.Csv) options.Csv = (Scratch() / "out.csv").string();
   if (options.Png) options.Png = (Scratch() / "out.png").string();
+  if (options.Svg) options.Svg = (Scratch() / "out.svg").string();
   options.MaxPasses = std::min(options.MaxPasses, PassBound);
   return options;
 }
@@ -91,11 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const TOptions confined = Confined(options);
-  if (confined.Command == TCommand::Sweep && !confined.Help && confined.Range.Steps > LargestSweep) return 0;
+  // A sweep's and a cutoff curve's values each take a run or a search.
+  if (confined.Swept && !confined.Help && confined.Range.Steps > LargestSweep) return 0;
   const int status = ElectronTrace(confined, out, err);
   Check(status, out.str(), err.str(), confined.Json);
   std::error_code ignored;
   fs::remove(Scratch() / "out.csv", ignored);
   fs::remove(Scratch() / "out.png", ignored);
+  fs::remove(Scratch() / "out.svg", ignored);
   return 0;
 }

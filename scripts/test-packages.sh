@@ -40,8 +40,12 @@ eventually() {  # COMMAND ARGS...: true within about twenty seconds
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
-# The recorded output of the default run, the one the packaged tool must print.
-expected_default_trace() { sed -n '3,6p' tests/trace/golden/trace-default.expected; }
+# The recorded output of the default run, the one the packaged tool must print:
+# as many bytes after the two header lines as the recorded stdout holds.
+expected_default_trace() {
+  local recorded=tests/trace/golden/trace-default.expected
+  tail -n +3 "$recorded" | head -c "$(sed -n '2s/^stdout //p' "$recorded")"
+}
 
 linux_leg() {
   local debs=("$dist/electron-trace_${version}_amd64.deb" "$dist/electron-capacitor_${version}_amd64.deb")

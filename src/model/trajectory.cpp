@@ -59,6 +59,23 @@ TVelocity LaunchVelocity(const TSimInput& input) {
   return {Store(Cosine(input.Angle) * input.Vo), Store(Sine(input.Angle) * input.Vo)};
 }
 
+TElectronState StartState(const TSimInput& input) {
+  const TModelPrecision precision;
+  TElectronState s;
+  s.X = Store(1 / static_cast<Extended>(Ratio()));
+  s.Y = 0;
+  s.R = s.X;  // what a run of no pass reports: the start's distance from the axis
+  const TVelocity launch = LaunchVelocity(input);
+  s.Vx = launch.Vx;
+  s.Vy = launch.Vy;
+  return s;
+}
+
+double MagneticCoefficient(double B) {
+  const TModelPrecision precision;
+  return Store(static_cast<Extended>(FieldFactor) * B);
+}
+
 model_pass::TRunStart model_pass::StartRun(const TSimInput& input) {
   // Quiet NaNs pass through arithmetic without a flag; the unit would have
   // refused them as operands.
@@ -66,13 +83,8 @@ model_pass::TRunStart model_pass::StartRun(const TSimInput& input) {
   ClearFloatingPointErrors();
   TRunStart start{};
   start.Ratio = Ratio();
-  start.State.X = Store(1 / static_cast<Extended>(start.Ratio));
-  start.State.Y = 0;
-  start.State.R = start.State.X;  // what a run of no pass reports: the start's distance from the axis
-  const TVelocity launch = LaunchVelocity(input);
-  start.State.Vx = launch.Vx;
-  start.State.Vy = launch.Vy;
-  const double K = Store(static_cast<Extended>(FieldFactor) * input.B);
+  start.State = StartState(input);
+  const double K = MagneticCoefficient(input.B);
   RaiseFloatingPointErrors();
   start.Field = {input.U, K, std::log(static_cast<Extended>(start.Ratio))};
   return start;

@@ -38,6 +38,14 @@ struct TVelocity {
 /// each component in extended precision and stored as a double.
 TVelocity LaunchVelocity(const TSimInput& input);
 
+/// The electron as a run sets it up: on the cathode surface at (1/Ratio, 0)
+/// with the launch velocity, R its distance from the axis, no acceleration yet.
+TElectronState StartState(const TSimInput& input);
+
+/// K = FieldFactor B in extended precision, stored as a double; infinite
+/// when it overflows (the run then raises the overflow).
+double MagneticCoefficient(double B);
+
 /// How a run ended.
 enum class TRunEnd {
   Anode,    ///< passed the anode radius

@@ -33,11 +33,18 @@ TPixelPos MapToPixel(double X, double Y) {
   return pixel;
 }
 
-void DrawElectrodes(TCanvas& canvas, double ratio) {
-  canvas.Ellipse(Centre - Scale, Centre - Scale, Scale + Centre, Scale + Centre);
+TEllipseBox AnodeBox() { return {Centre - Scale, Centre - Scale, Scale + Centre, Scale + Centre}; }
+
+TEllipseBox CathodeBox(double ratio) {
   const Extended c = Scale / static_cast<Extended>(ratio);
   const int near = RoundToPixel(Centre - c), far = RoundToPixel(c + Centre);
-  canvas.Ellipse(near, near, far, far);
+  return {near, near, far, far};
+}
+
+void DrawElectrodes(TCanvas& canvas, double ratio) {
+  for (const TEllipseBox& box : {AnodeBox(), CathodeBox(ratio)}) {
+    canvas.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
+  }
 }
 
 TPixelPos PlotPoint(TCanvas& canvas, double X, double Y) {

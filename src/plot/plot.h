@@ -29,6 +29,17 @@ struct TPixelPos {
 /// extended precision, rounded to the nearest integer with halves to even.
 TPixelPos MapToPixel(double X, double Y);
 
+/// The rectangle an electrode's ellipse is inscribed in, right and bottom
+/// edges excluded, in pixels.
+struct TEllipseBox {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+/// The anode's box, (0, 0)-(400, 400).
+TEllipseBox AnodeBox();
+/// The cathode's box, of radius Scale / ratio about the centre: (160, 160)-(240, 240).
+TEllipseBox CathodeBox(double ratio);
+
 /// The anode, then the cathode of radius Scale / ratio, with the canvas's pen
 /// and brush as they stand.
 void DrawElectrodes(TCanvas& canvas, double ratio);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "cutoff.h"
+#include "cutoff_curve.h"
 #include "errors.h"
 #include "output_file.h"
 #include "reports.h"
@@ -25,7 +26,7 @@ int Run(const TOptions& options, std::ostream& out, std::ostream& err) {
   }
   switch (options.Command) {
     case TCommand::Cutoff:
-      return CutoffCommand(options, out, err);
+      return options.Swept ? CutoffCurveCommand(options, out, err) : CutoffCommand(options, out, err);
     case TCommand::Sweep:
       return SweepCommand(options, out, err);
     case TCommand::Trace:

@@ -16,6 +16,7 @@ struct TSynopsisLine {
 constexpr TSynopsisLine Synopsis[] = {
     {TraceForm, "", false},
     {CutoffForm, "cutoff", false},
+    {CutoffCurveForm, "cutoff", true},
     {SweepForm, "sweep", true},
 };
 
@@ -62,7 +63,7 @@ std::string SynopsisOf(const TSynopsisLine& line, bool first) {
 unsigned FormsOf(TCommand command) {
   switch (command) {
     case TCommand::Cutoff:
-      return CutoffForm;
+      return CutoffForm | CutoffCurveForm;
     case TCommand::Sweep:
       return SweepForm;
     case TCommand::Trace:

@@ -11,10 +11,11 @@ enum class TCommand;
 
 /// One form of the command line, as the usage's synopsis shows it.
 enum TForm : unsigned {
-  TraceForm = 1,   ///< electron-trace [options]
-  CutoffForm = 2,  ///< electron-trace cutoff [options]
-  SweepForm = 4,   ///< electron-trace sweep RANGE [options]
-  EveryForm = 1 | 2 | 4,
+  TraceForm = 1,        ///< electron-trace [options]
+  CutoffForm = 2,       ///< electron-trace cutoff [options]
+  SweepForm = 4,        ///< electron-trace sweep RANGE [options]
+  CutoffCurveForm = 8,  ///< electron-trace cutoff RANGE [options]
+  EveryForm = 1 | 2 | 4 | 8,
 };
 
 struct TOptionSpec {
@@ -23,7 +24,9 @@ struct TOptionSpec {
   const char* Value;  ///< what its value is called in the usage; nullptr: a flag
   unsigned Forms;     ///< the forms that take it (TForm bits)
   bool InSynopsis;    ///< shown in the forms' synopsis lines
-  const char* Help;   ///< its line in the usage, after the name and value
+  /// Its line in the usage, after the name and value; a second line is
+  /// indented to where the help starts.
+  const char* Help;
   /// Given twice it still means the same (asking for the usage twice);
   /// any other option given twice is an error.
   bool MayRepeat = false;
@@ -36,11 +39,14 @@ inline constexpr TOptionSpec OptionTable[] = {
     {"Angle", nullptr, "TEXT", EveryForm, true, "launch angle in radians (default 0)"},
     {"separator", nullptr, "C", EveryForm, true, "decimal separator, one character (default: the regional settings')"},
     {"max-passes", nullptr, "N", EveryForm, true, "pass bound, a non-negative integer (default 20000000)"},
-    {"jobs", nullptr, "N", CutoffForm | SweepForm, true,
+    {"jobs", nullptr, "N", CutoffForm | CutoffCurveForm | SweepForm, true,
      "runs at once on N threads (default: one per hardware thread)"},
-    {"json", nullptr, nullptr, EveryForm, true, "print JSON instead of text (sweep: instead of CSV)"},
+    {"json", nullptr, nullptr, EveryForm, true, "print JSON instead of text (sweep, cutoff curve: instead of CSV)"},
     {"csv", nullptr, "FILE", TraceForm, true, "write each plotted position to FILE"},
     {"png", nullptr, "FILE", TraceForm | SweepForm, true, "write the drawing area after the run (sweep: all paths)"},
+    {"svg", nullptr, "FILE", TraceForm | SweepForm | CutoffCurveForm, true,
+     "write it as an SVG picture (sweep: the paths coloured by value;\n"
+     "                    cutoff curve: the cutoff against the swept value)"},
     {"quiet", nullptr, nullptr, EveryForm, true, "no progress line on a terminal"},
     {"help", "h", nullptr, EveryForm, false, "print this text", true},
     {"version", nullptr, nullptr, EveryForm, false, "print the version", true},

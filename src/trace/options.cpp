@@ -6,8 +6,10 @@
 #include "options.h"
 
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "electron_version.h"
 #include "option_table.h"
@@ -209,23 +211,44 @@ TRangeTexts ReadRange(const std::string& text, const std::string& separator) {
   return range;
 }
 
-/// The one box given as a range; the sweep converts FROM in its box's place.
-void ReadSweep(TOptions& options) {
+/// The one box given as a range, if any; the command converts FROM in its
+/// box's place. A sweep's range may be in any box, a cutoff curve's in any
+/// but B, which the cutoff finds.
+void ReadRangeBox(TOptions& options) {
+  const bool sweep = options.Command == TCommand::Sweep;
+  const std::string boxes = sweep ? "--B, --U, --Vo, --Angle" : "--U, --Vo, --Angle";
+  // Under a ':' separator a cutoff's "0:5" is the number 0.5, which scripts may pass; no curve then.
+  const bool ranges = sweep || options.Separator != ":";
   for (const TBox& box : Boxes) {
+    if (!ranges) break;
     const std::string& text = options.Texts.*box.Text;
-    if (text.find(':') == std::string::npos) continue;
-    if (options.Swept) throw EUsageError("a sweep takes one range, in one of --B, --U, --Vo, --Angle");
+    if (text.find(':') == std::string::npos || (!sweep && &box == FindBox("B"))) continue;
+    if (options.Swept) {
+      throw EUsageError(std::string(sweep ? "a sweep" : "a cutoff curve") + " takes one range, in one of " + boxes);
+    }
     options.Swept = &box;
     options.Range = ReadRange(text, options.Separator);
   }
-  if (!options.Swept) throw EUsageError("a sweep needs one of --B, --U, --Vo, --Angle as FROM:TO:STEPS");
+  if (!options.Swept && sweep) throw EUsageError("a sweep needs one of " + boxes + " as FROM:TO:STEPS");
+  // One cutoff is a line of text, not a picture.
+  if (!options.Swept && options.Svg) {
+    throw EUsageError("--svg draws the cutoff curve: give one of " + boxes + " as FROM:TO:STEPS");
+  }
 }
 
+/// The files to write; no two of them one file.
 void ReadFiles(const TSplit& split, TOptions& options) {
-  options.Csv = Value(split, "csv");
-  options.Png = Value(split, "png");
-  if (options.Csv && options.Png && SameOutputFile(*options.Csv, *options.Png)) {
-    throw EUsageError("--csv and --png name the same file, '" + *options.Png + "'");
+  const std::pair<const char*, std::optional<std::string> TOptions::*> files[] = {
+      {"csv", &TOptions::Csv}, {"png", &TOptions::Png}, {"svg", &TOptions::Svg}};
+  for (const auto& [name, file] : files) options.*file = Value(split, name);
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    for (std::size_t j = i + 1; j < std::size(files); ++j) {
+      const std::optional<std::string>&first = options.*files[i].second, &second = options.*files[j].second;
+      if (first && second && SameOutputFile(*first, *second)) {
+        throw EUsageError(std::string("--") + files[i].first + " and --" + files[j].first + " name the same file, '" +
+                          *second + "'");
+      }
+    }
   }
 }
 
@@ -252,7 +275,7 @@ TOptions ReadOptions(const TSplit& split, TCommand command) {
   options.Quiet = IsSet(split, "quiet");
   if (command != TCommand::Trace) options.Jobs = ReadJobs(split);
   ReadFiles(split, options);
-  if (command == TCommand::Sweep && !options.Help && !options.Version) ReadSweep(options);
+  if (command != TCommand::Trace && !options.Help && !options.Version) ReadRangeBox(options);
   return options;
 }
 
@@ -273,9 +296,10 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
 std::string UsageText() {
   return UsageFromTable(
       R"(One run of the electron as the window's Start draws it; `cutoff` finds the
-smallest B at which the electron no longer reaches the anode; `sweep` runs
-STEPS values from FROM to TO, both included, of one quantity (with STEPS 1,
-FROM and TO must be equal).
+smallest B at which the electron no longer reaches the anode, given a range
+at each of its values (the cutoff curve); `sweep` runs STEPS values from FROM
+to TO, both included, of one quantity (with STEPS 1, FROM and TO must be
+equal).
 )");
 }
 

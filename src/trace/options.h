@@ -37,9 +37,9 @@ struct TOptions {
   std::string Separator;  ///< the regional settings' one unless --separator
   std::int64_t MaxPasses = ::MaxPasses;
   bool Json = false;
-  std::optional<std::string> Csv, Png;  ///< files to write, when asked for
-  const TBox* Swept = nullptr;          ///< sweep: the box given as a range
-  TRangeTexts Range;                    ///< sweep: that box's range
+  std::optional<std::string> Csv, Png, Svg;  ///< files to write, when asked for
+  const TBox* Swept = nullptr;               ///< sweep, cutoff curve: the box given as a range
+  TRangeTexts Range;                         ///< sweep, cutoff curve: that box's range
   int Jobs = 1;        ///< sweep and cutoff: threads running the model at once
   bool Quiet = false;  ///< no progress line, even on a terminal
 };

@@ -25,22 +25,33 @@ json Final(const TElectronState& s) {
   return {{"X", s.X}, {"Y", s.Y}, {"Vx", s.Vx}, {"Vy", s.Vy}, {"Ax", s.Ax}, {"Ay", s.Ay}, {"R", s.R}};
 }
 
+json Conserved(const TConservation& c) {
+  return {{"E", {{"start", c.Start.E}, {"final", c.Final.E}, {"relative_change", c.ERelativeChange}}},
+          {"L", {{"start", c.Start.L}, {"final", c.Final.L}, {"change", c.LChange}}}};
+}
+
 json Pixel(const std::optional<TPixelPos>& pixel) {
   return pixel ? json::array({pixel->Column, pixel->Row}) : json(nullptr);
 }
 
-const char* CutoffKindName(TCutoffKind kind) {
+/// A search's result as the cutoff's JSON names it, and as a row of the curve does.
+struct TKindNames {
+  const char* Cutoff;
+  const char* Curve;
+};
+
+TKindNames KindNames(TCutoffKind kind) {
   switch (kind) {
     case TCutoffKind::Found:
-      return "found";
+      return {"found", "found"};
     case TCutoffKind::NeverReachesAnode:
-      return "never_reaches_anode";
+      return {"never_reaches_anode", "never"};
     case TCutoffKind::ReachesAnodeAlways:
-      return "reaches_anode_always";
+      return {"reaches_anode_always", "always"};
     case TCutoffKind::RunFails:
       break;
   }
-  return "run_fails";
+  return {"run_fails", "error"};
 }
 
 // --- Text ---
@@ -68,6 +79,13 @@ std::string Pixels(const TTraceResult& result) {
   if (!result.LastPixel) return "nothing plotted\n";
   return "last pixel (" + std::to_string(result.LastPixel->Column) + ", " + std::to_string(result.LastPixel->Row) +
          "), " + std::to_string(result.DistinctPixels) + " distinct pixels\n";
+}
+
+/// The conserved quantities from the start to the final state.
+std::string ConservedLines(const TConservation& c) {
+  return "energy E: start " + NumberText(c.Start.E) + ", end " + NumberText(c.Final.E) + ", relative change " +
+         NumberText(c.ERelativeChange) + "\nangular momentum L: start " + NumberText(c.Start.L) + ", end " +
+         NumberText(c.Final.L) + ", change " + NumberText(c.LChange) + "\n";
 }
 
 /// "33 runs": the search's steps, one run each.
@@ -117,6 +135,28 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
+/// The curve's numbers of one value, each empty where there is none.
+struct TCurveNumbers {
+  std::optional<double> Reaches, Stops, Formula, Difference, EChange, LChange;
+};
+
+TCurveNumbers CurveNumbers(const TCurvePoint& point) {
+  const TCutoff& c = point.Result.Search;
+  const bool stopped = c.Kind == TCutoffKind::Found || (c.Kind == TCutoffKind::RunFails && c.HasStops);
+  TCurveNumbers numbers;
+  numbers.Reaches = point.Result.ReachesAt;
+  if (stopped) numbers.Stops = c.Stops;
+  numbers.Formula = point.Result.Formula;
+  numbers.Difference = point.Result.Difference;
+  if (point.Grazing) {
+    numbers.EChange = point.Grazing->ERelativeChange;
+    numbers.LChange = point.Grazing->LChange;
+  }
+  return numbers;
+}
+
+std::string CsvNumber(const std::optional<double>& value) { return value ? NumberText(*value) : std::string(); }
+
 }  // namespace
 
 const char* OutcomeName(TRunEnd end) {
@@ -138,10 +178,11 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
   // Without a pass there is no path, no time and no distance measured.
   if (result.Run.Passes == 0) {
     return InputLine(input, true) + "no pass was run (the pass bound is 0): the electron is at its start, X " +
-           NumberText(s.X) + ", Y " + NumberText(s.Y) + "\n" + Pixels(result);
+           NumberText(s.X) + ", Y " + NumberText(s.Y) + "\n" + ConservedLines(result.Conservation) + Pixels(result);
   }
-  return InputLine(input, true) + Ending(result.Run) + ", flight time " + NumberText(FlightTime(result)) + "\nfinal X " +
-         NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " + NumberText(s.R) + "\n" + Pixels(result);
+  return InputLine(input, true) + Ending(result.Run) + ", flight time " + NumberText(FlightTime(result)) +
+         "\nfinal X " + NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " + NumberText(s.R) + "\n" +
+         ConservedLines(result.Conservation) + Pixels(result);
 }
 
 std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
@@ -149,6 +190,7 @@ std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
                    {"passes", result.Run.Passes},
                    {"outcome", OutcomeName(result.Run.End)},
                    {"final", Final(result.Run.State)},
+                   {"conserved", Conserved(result.Conservation)},
                    {"last_pixel", Pixel(result.LastPixel)},
                    {"distinct_pixels", result.DistinctPixels}});
 }
@@ -169,7 +211,7 @@ std::string CutoffSummary(const TCutoffResult& result) {
 std::string CutoffJson(const TCutoffResult& result) {
   const TCutoff& cutoff = result.Search;
   json object{{"input", Inputs(result.Input, false)},
-              {"result", CutoffKindName(cutoff.Kind)},
+              {"result", KindNames(cutoff.Kind).Cutoff},
               {"cutoff", Number(result.Cutoff)},
               {"reaches_anode_at", Number(result.ReachesAt)},
               {"runs", cutoff.Runs},
@@ -186,13 +228,18 @@ std::string CutoffJson(const TCutoffResult& result) {
   return JsonText(object);
 }
 
-std::string SweepCsvHeader(const char* name) { return std::string(name) + ",outcome,passes,R,flight_time,error\n"; }
+std::string SweepCsvHeader(const char* name) {
+  return std::string(name) + ",outcome,passes,R,flight_time,error,E_relative_change,L_change\n";
+}
 
 std::string SweepCsvRow(double value, const TTraceResult& result) {
   const bool failed = !result.Error.empty();
+  // Where the run failed there is no final state to measure.
+  auto measured = [failed](double number) { return failed ? std::string() : NumberText(number); };
   return NumberText(value) + "," + (failed ? "error" : OutcomeName(result.Run.End)) + "," +
-         std::to_string(result.Run.Passes) + "," + (failed ? "" : NumberText(result.Run.State.R)) + "," +
-         NumberText(FlightTime(result)) + "," + CsvField(result.Error) + "\n";
+         std::to_string(result.Run.Passes) + "," + measured(result.Run.State.R) + "," + NumberText(FlightTime(result)) +
+         "," + CsvField(result.Error) + "," + measured(result.Conservation.ERelativeChange) + "," +
+         measured(result.Conservation.LChange) + "\n";
 }
 
 std::string SweepJsonRow(const char* name, double value, const TTraceResult& result) {
@@ -201,7 +248,38 @@ std::string SweepJsonRow(const char* name, double value, const TTraceResult& res
            {"passes", result.Run.Passes},
            {"flight_time", FlightTime(result)},
            {"outcome", failed ? "error" : OutcomeName(result.Run.End)},
-           {"R", failed ? json(nullptr) : json(result.Run.State.R)}};
+           {"R", failed ? json(nullptr) : json(result.Run.State.R)},
+           {"E_relative_change", failed ? json(nullptr) : json(result.Conservation.ERelativeChange)},
+           {"L_change", failed ? json(nullptr) : json(result.Conservation.LChange)}};
   if (failed) row["error"] = result.Error;
+  return JsonText(row);
+}
+
+std::string CurveCsvHeader(const char* name) {
+  return std::string(name) +
+         ",reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change\n";
+}
+
+std::string CurveCsvRow(const TCurvePoint& point) {
+  const TCurveNumbers n = CurveNumbers(point);
+  return NumberText(point.Value) + "," + CsvNumber(n.Reaches) + "," + CsvNumber(n.Stops) + "," + CsvNumber(n.Formula) +
+         "," + CsvNumber(n.Difference) + "," + KindNames(point.Result.Search.Kind).Curve + "," +
+         CsvField(point.Result.Search.Error) + "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "\n";
+}
+
+std::string CurveJsonRow(const char* name, const TCurvePoint& point) {
+  const TCurveNumbers n = CurveNumbers(point);
+  json row{{name, point.Value},
+           {"reaches_anode_at", Number(n.Reaches)},
+           {"cutoff", Number(n.Stops)},
+           {"formula", Number(n.Formula)},
+           {"relative_difference", Number(n.Difference)},
+           {"outcome", KindNames(point.Result.Search.Kind).Curve},
+           {"E_relative_change", Number(n.EChange)},
+           {"L_change", Number(n.LChange)}};
+  if (point.Result.Search.Kind == TCutoffKind::RunFails) {
+    row["error"] = point.Result.Search.Error;
+    row["failing_B"] = point.Result.Search.FailsAt;
+  }
   return JsonText(row);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cutoff.h"
+#include "cutoff_curve.h"
 #include "number_text.h"
 #include "trace_command.h"
 
@@ -16,10 +17,13 @@ const char* OutcomeName(TRunEnd end);
 /// Passes x Dt.
 double FlightTime(const TTraceResult& result);
 
-/// A few lines: the inputs, how the run ended, the final state, the pixels.
+/// A few lines: the inputs, how the run ended, the final state, E and L at
+/// the start and the end with their changes, the pixels.
 std::string TraceSummary(const TSimInput& input, const TTraceResult& result);
 /// {"input": {B, U, Vo, Angle}, "passes", "outcome", "final": {X, Y, Vx, Vy,
-/// Ax, Ay, R}, "last_pixel": [column, row] or null, "distinct_pixels"}
+/// Ax, Ay, R}, "conserved": {"E": {"start", "final", "relative_change"}, "L":
+/// {"start", "final", "change"}}, "last_pixel": [column, row] or null,
+/// "distinct_pixels"}
 std::string TraceJson(const TSimInput& input, const TTraceResult& result);
 
 /// A few lines: the inputs, the cutoff found or why there is none, the formula's.
@@ -32,10 +36,25 @@ std::string CutoffSummary(const TCutoffResult& result);
 /// was the run at B = 0.
 std::string CutoffJson(const TCutoffResult& result);
 
-/// "<name>,outcome,passes,R,flight_time,error"
+/// "<name>,outcome,passes,R,flight_time,error,E_relative_change,L_change":
+/// columns added at the end, so readers that take them by name keep working.
 std::string SweepCsvHeader(const char* name);
-/// One row under that header; R empty and the error's text after an arithmetic error.
+/// One row under that header; R and the changes empty and the error's text
+/// after an arithmetic error.
 std::string SweepCsvRow(double value, const TTraceResult& result);
-/// One row as JSON {name: value, "outcome", "passes", "R", "flight_time"},
-/// with "outcome" "error" and "error" its text after an arithmetic error.
+/// One row as JSON {name: value, "outcome", "passes", "R", "flight_time",
+/// "E_relative_change", "L_change"}, with "outcome" "error", "error" its
+/// text and null for R and the changes after an arithmetic error.
 std::string SweepJsonRow(const char* name, double value, const TTraceResult& result);
+
+/// "<name>,reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change"
+std::string CurveCsvHeader(const char* name);
+/// One value of the cutoff curve: the bracket, the law's value and the
+/// difference, the outcome ("found", "never": not even at B 0, "always":
+/// at every B tried, "error": a run failed, with its text), and the
+/// grazing run's changes of E and L; a field empty where there is no number.
+std::string CurveCsvRow(const TCurvePoint& point);
+/// The same as JSON {name, "reaches_anode_at", "cutoff", "formula",
+/// "relative_difference", "outcome", "E_relative_change", "L_change"}, null
+/// where there is no number; after a failed run also "error" and "failing_B".
+std::string CurveJsonRow(const char* name, const TCurvePoint& point);

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
@@ -20,8 +21,11 @@
 #include "path_pixels.h"
 #include "progress.h"
 #include "reports.h"
+#include "rows.h"
 #include "str_to_float.h"
+#include "svg_picture.h"
 #include "trace_command.h"
+#include "viridis.h"
 
 namespace {
 
@@ -41,31 +45,6 @@ double Tidy(double value, double step) {
   std::from_chars(text, written.ptr, tidy);
   return std::fabs(tidy - value) <= TidyShare * std::fabs(step) ? tidy : value;
 }
-
-/// Rows as CSV under a header, or as the elements of one JSON array, each
-/// written out at once.
-class TRows {
- public:
-  TRows(std::ostream& out, bool json, const char* name) : out_(out), json_(json), name_(name) {
-    out_ << (json_ ? "[" : SweepCsvHeader(name_));
-  }
-  void Row(double value, const TTraceResult& result) {
-    if (json_) out_ << (first_ ? "\n" : ",\n") << SweepJsonRow(name_, value, result);
-    else out_ << SweepCsvRow(value, result);
-    first_ = false;
-    FlushOutput(out_);
-  }
-  void End() {
-    if (json_) out_ << "\n]\n";
-    FlushOutput(out_);
-  }
-
- private:
-  std::ostream& out_;
-  bool json_;
-  const char* name_;
-  bool first_ = true;
-};
 
 /// Runs a thread of a sweep advances at once: three, with or without the
 /// picture (bench/trajectory_bench.cpp's Lanes benchmarks: on one core three
@@ -106,6 +85,9 @@ class TSweepFeed : public TLaneFeed {
     return true;
   }
 
+  /// The path of a run not yet given, before its result.
+  void GivePath(const TLaneJob& job, TSvgPath path) { Slot(job.Id).Path = std::move(path); }
+
   void Give(const TLaneJob& job, const TLaneResult& result) override {
     THeld& held = Slot(job.Id);
     held.Result = result;
@@ -126,7 +108,7 @@ class TSweepFeed : public TLaneFeed {
   /// On the caller: the result for value `i`, the oldest not taken, once it
   /// is done; `tick(finished)` meanwhile a few times a second.
   template <class Tick>
-  TLaneResult Result(std::int64_t i, Tick tick) {
+  TLaneResult Result(std::int64_t i, Tick tick, TSvgPath* path = nullptr) {
     THeld& held = Slot(i);
     if (!held.Done) {
       std::unique_lock lock(mutex_);
@@ -137,6 +119,7 @@ class TSweepFeed : public TLaneFeed {
       }
     }
     TLaneResult result = std::move(held.Result);
+    if (path) *path = std::exchange(held.Path, TSvgPath());
     held.Done = false;
     const std::int64_t left = next_ - (taken_ += 1);
     // Half the window free again: the threads waiting for room start.
@@ -156,6 +139,7 @@ class TSweepFeed : public TLaneFeed {
  private:
   struct THeld {
     TLaneResult Result;
+    TSvgPath Path;  ///< the run's path, when the sweep draws an SVG
     std::atomic<bool> Done{false};
   };
   THeld& Slot(std::int64_t i) { return held_[std::size_t(i % Capacity())]; }
@@ -176,43 +160,109 @@ class TSweepFeed : public TLaneFeed {
   std::atomic<bool> stop_{false};
 };
 
-/// The row of a run as the reports take it.
-TTraceResult Traced(const TLaneResult& lane) {
+/// The row of the run of `input` as the reports take it.
+TTraceResult Traced(const TSimInput& input, const TLaneResult& lane) {
   TTraceResult result;
   result.Run = lane.Run;
   if (!lane.Error.empty()) result.Error = DisplayText(lane.Error);
+  else result.Conservation = Conservation(input, lane.Run.State);
   return result;
 }
+
+/// A thread's feed when the sweep draws an SVG: one lane, so the positions
+/// plotted between two of its runs' ends are the later run's own, its path,
+/// handed over with its result. Interleaved lanes would mix the paths.
+class TSvgLaneFeed : public TLaneFeed {
+ public:
+  explicit TSvgLaneFeed(TSweepFeed& feed) : feed_(feed) {}
+  bool Take(TLaneJob& job) override { return feed_.Take(job); }
+  void Give(const TLaneJob& job, const TLaneResult& result) override {
+    feed_.GivePath(job, std::exchange(path_, TSvgPath()));
+    feed_.Give(job, result);
+  }
+  void Add(double X, double Y) { path_.Add(X, Y); }
+
+ private:
+  TSweepFeed& feed_;
+  TSvgPath path_;
+};
+
+/// The sweep's SVG picture, written into its file path by path in the
+/// order of the values, each path in the colour of its value's place in the
+/// range; the colour bar goes on top at the end.
+class TSweepSvg {
+ public:
+  TSweepSvg(TOutputFile& file, const TOptions& options, const TSweepRange& range)
+      : file_(file), name_(options.Swept->Name), range_(range) {
+    Write(DrawingAreaSvgStart(Ratio()));
+  }
+  void Path(std::int64_t i, const TSvgPath& path) {
+    // Evenly spaced values: the index is the value's place, FROM and TO exactly at the ends.
+    const double place = range_.Steps > 1 ? double(i) / double(range_.Steps - 1) : 0.0;
+    Write(SvgPolyline(path, Viridis(place)));
+  }
+  void Commit() {
+    Write(SvgColourBar(name_, NumberText(range_.From), NumberText(range_.To)) + SvgEnd());
+    file_.Commit();
+  }
+
+ private:
+  void Write(const std::string& text) { file_.Write(text.data(), text.size()); }
+
+  TOutputFile& file_;
+  std::string name_;
+  TSweepRange range_;
+};
+
+/// Results held with an SVG: their paths are the size of their runs (a
+/// nearly tangential run's, 13 MB), so a few per thread.
+constexpr std::int64_t HeldPerThreadWithSvg = 2;
 
 /// The runs on `options.Jobs` threads of the pool, a row each written in the
 /// order of the values as soon as it and all before it are done; whether any
 /// of the runs failed. With a picture each thread marks its paths' pixels and
 /// draws them on `area` as it finishes.
-bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std::ostream& out,
+bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
              TProgress& progress) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes =
       static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
-  TSweepFeed feed(options, sweep, std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
+  TSweepFeed feed(options, sweep,
+                  svg ? HeldPerThreadWithSvg * threads : std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
   std::mutex drawing;
   auto work = [&](int) {
     std::optional<TPathPixels> path;
     if (area) path.emplace();
-    while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPositionCallback::From(*path) : TPositionCallback{});
+    if (svg) {
+      TSvgLaneFeed own(feed);
+      auto plot = [&](double X, double Y) {
+        if (path) (*path)(X, Y);
+        own.Add(X, Y);
+      };
+      while (feed.WaitForWork()) RunLanes(own, 1, TPositionCallback::From(plot));
+    } else {
+      while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPositionCallback::From(*path) : TPositionCallback{});
+    }
     if (path) {
       const std::lock_guard lock(drawing);
       path->DrawOn(*area);
     }
   };
-  TRows rows(out, options.Json, options.Swept->Name);
+  const char* name = options.Swept->Name;
+  TRows rows(out, options.Json, SweepCsvHeader(name));
   bool failed = false;
   auto tick = [&](std::int64_t done) { progress.Count("sweep: values", done, sweep.Range.Steps); };
   auto write = [&] {
     for (std::int64_t i = 0; i < sweep.Range.Steps; ++i) {
-      const TTraceResult result = Traced(feed.Result(i, tick));
+      TSimInput input = sweep.Input;
+      const double value = SweepValue(sweep.Range, i);
+      input.*options.Swept->Value = value;
+      TSvgPath path;
+      const TTraceResult result = Traced(input, feed.Result(i, tick, svg ? &path : nullptr));
       progress.ClearForOutput();  // a row on the line's terminal goes where the line was
-      rows.Row(SweepValue(sweep.Range, i), result);
+      if (svg) svg->Path(i, path);
+      rows.Row(rows.Json() ? SweepJsonRow(name, value, result) : SweepCsvRow(value, result));
       failed = failed || !result.Error.empty();
       tick(feed.Finished());
     }
@@ -233,11 +283,11 @@ double SweepValue(const TSweepRange& range, std::int64_t i) {
   return Tidy(Store(range.From + step * Extended(i)), Store(step));
 }
 
-TSweepInputs ConvertSweepInputs(const TOptions& options) {
+TSweepInputs ConvertSweepInputs(const TOptions& options, const TBox* without) {
   TInputTexts texts = options.Texts;
   texts.*options.Swept->Text = options.Range.From;
   TSweepInputs sweep;
-  sweep.Input = ConvertInputs(texts, options.Separator);
+  sweep.Input = ConvertInputs(texts, options.Separator, without);
   sweep.Range = {sweep.Input.*options.Swept->Value, StrToFloat(options.Range.To, options.Separator),
                  options.Range.Steps};
   // One value cannot run from FROM to a different TO; taking FROM would drop TO unseen.
@@ -250,23 +300,30 @@ TSweepInputs ConvertSweepInputs(const TOptions& options) {
 
 int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
   const TSweepInputs sweep = ConvertSweepInputs(options);
-  std::optional<TOutputFile> png;
+  std::optional<TOutputFile> png, svgFile;
   if (options.Png) png.emplace(*options.Png, "PNG");
+  if (options.Svg) svgFile.emplace(*options.Svg, "SVG");
+  std::optional<TSweepSvg> svg;
+  if (svgFile) svg.emplace(*svgFile, options, sweep.Range);
   // The drawing area only when there is a picture to make.
   std::optional<TCanvas> area;
   if (png) {
     area.emplace(NewDrawingArea());
     DrawElectrodes(*area, Ratio());
   }
+  auto save = [&] {
+    if (png) SavePng(*area, *png);
+    if (svg) svg->Commit();
+  };
   bool failed = false;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = RunRows(options, sweep, area ? &*area : nullptr, out, progress);
+    failed = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress);
   } catch (const Exception&) {
     // The paths drawn before the output failed are kept.
-    if (png) SavePng(*area, *png);
+    save();
     throw;
   }
-  if (png) SavePng(*area, *png);
+  save();
   return failed ? 1 : 0;
 }

@@ -18,13 +18,14 @@ struct TSweepRange {
 double SweepValue(const TSweepRange& range, std::int64_t i);
 
 /// The boxes converted in the window's order, the swept box taking FROM in
-/// its place; TO is converted last. Throws as ConvertInputs does, and
-/// EUsageError when STEPS is 1 and FROM and TO differ.
+/// its place (the box `without` left unread, as ConvertInputs leaves it);
+/// TO is converted last. Throws as ConvertInputs does, and EUsageError when
+/// STEPS is 1 and FROM and TO differ.
 struct TSweepInputs {
   TSimInput Input;  ///< the swept quantity at FROM
   TSweepRange Range;
 };
-TSweepInputs ConvertSweepInputs(const TOptions& options);
+TSweepInputs ConvertSweepInputs(const TOptions& options, const TBox* without = nullptr);
 
 /// One run per value on `options.Jobs` threads, the rows printed in the
 /// order of the values as they finish (CSV, or the elements of a JSON

@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "fp_errors.h"
 #include "reports.h"
+#include "svg_picture.h"
 
 namespace {
 
@@ -23,19 +24,20 @@ void ShowPasses(TProgress& progress, std::int64_t passes, double X, double Y) {
 
 }  // namespace
 
-TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv,
-                      TProgress* progress) {
+TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks) {
   TTraceResult result;
   std::int64_t plotted = 0;
   auto plot = [&](double X, double Y) {
     const TPixelPos pixel = PlotPoint(canvas, X, Y);
     result.LastPixel = pixel;
     ++plotted;
-    if (csv) csv->Line(plotted, X, Y, pixel);
-    if (progress && plotted % PassesPerProgressCheck == 0) ShowPasses(*progress, plotted, X, Y);
+    if (sinks.Csv) sinks.Csv->Line(plotted, X, Y, pixel);
+    if (sinks.Svg) sinks.Svg->Add(X, Y);
+    if (sinks.Progress && plotted % PassesPerProgressCheck == 0) ShowPasses(*sinks.Progress, plotted, X, Y);
   };
   try {
     result.Run = RunTrajectory(input, TPositionCallback::From(plot), maxPasses);
+    result.Conservation = Conservation(input, result.Run.State);
   } catch (const EMathError& error) {
     result.Run.Passes = plotted;
     result.Error = DisplayText(error.Message());
@@ -43,26 +45,36 @@ TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& c
   return result;
 }
 
+void SaveSvg(const TSvgPath& path, TOutputFile& file) {
+  const std::string svg = DrawingAreaSvgStart(Ratio()) + SvgPolyline(path, PathColor) + SvgEnd();
+  file.Write(svg.data(), svg.size());
+  file.Commit();
+}
+
 int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
   const TSimInput input = ConvertInputs(options.Texts, options.Separator);
-  // Both files are found writable before the run, the PNG first.
-  std::optional<TOutputFile> png, csvFile;
+  // The files are found writable before the run: the PNG, the SVG, the CSV.
+  std::optional<TOutputFile> png, svgFile, csvFile;
   if (options.Png) png.emplace(*options.Png, "PNG");
+  if (options.Svg) svgFile.emplace(*options.Svg, "SVG");
   if (options.Csv) csvFile.emplace(*options.Csv, "CSV");
   std::optional<TCsvWriter> csv;
   if (csvFile) csv.emplace(*csvFile);
+  std::optional<TSvgPath> svg;
+  if (svgFile) svg.emplace();
 
   TCanvas area = NewDrawingArea();
   DrawElectrodes(area, Ratio());
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  TTraceResult result =
-      TraceRun(input, options.MaxPasses, area, csv ? &*csv : nullptr, progress.Enabled() ? &progress : nullptr);
+  const TRunSinks sinks{csv ? &*csv : nullptr, svg ? &*svg : nullptr, progress.Enabled() ? &progress : nullptr};
+  TTraceResult result = TraceRun(input, options.MaxPasses, area, sinks);
   progress.Clear();
   // The electrodes are black and clBtnFace, so the red pixels are all the path's.
   result.DistinctPixels = CountPixels(area, PathColor);
   // What was plotted is kept even when an arithmetic error stopped the run.
   if (csv) csv->Commit();
   if (png) SavePng(area, *png);
+  if (svg) SaveSvg(*svg, *svgFile);
   if (!result.Error.empty()) throw EMathError(result.Error);
 
   out << (options.Json ? TraceJson(input, result) + "\n" : TraceSummary(input, result));

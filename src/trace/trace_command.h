@@ -9,26 +9,39 @@
 #include <string>
 
 #include "canvas.h"
+#include "conserved.h"
 #include "csv_file.h"
 #include "options.h"
 #include "plot.h"
 #include "png_file.h"
 #include "progress.h"
+#include "svg_path.h"
 #include "trajectory.h"
 
 struct TTraceResult {
   TRunResult Run;                      ///< the model's result; only Passes when Error is set
   std::optional<TPixelPos> LastPixel;  ///< of the last plotted position, if any
   std::int64_t DistinctPixels = 0;     ///< distinct path pixels on the drawing area
+  TConservation Conservation;          ///< E and L from the start to the final state, unless Error is set
   std::string Error;                   ///< the arithmetic error's display text, empty when none
 };
 
-/// Runs `input` with PlotPoint on `canvas` and each position also to `csv`
-/// when given. An arithmetic error ends the run and is kept in the result;
-/// what was plotted stays. `progress`, when given, shows the passes done and
-/// where the electron is, for a run that may take long.
-TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TCsvWriter* csv = nullptr,
-                      TProgress* progress = nullptr);
+/// Where a run's positions go besides the canvas, each when given.
+struct TRunSinks {
+  TCsvWriter* Csv = nullptr;
+  TSvgPath* Svg = nullptr;
+  /// Shows the passes done and where the electron is, for a run that may take long.
+  TProgress* Progress = nullptr;
+};
+
+/// Runs `input` with PlotPoint on `canvas` and each position also to the
+/// sinks. An arithmetic error ends the run and is kept in the result; what
+/// was plotted stays.
+TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks = {});
+
+/// Writes the drawing area with one path in the path's red as SVG into
+/// `file` and commits it; throws EFileError.
+void SaveSvg(const TSvgPath& path, TOutputFile& file);
 
 /// One run, as the window's Start does it: convert, draw the electrodes,
 /// run, write the files, report. Throws the errors it meets; returns 0. On a

@@ -52,6 +52,12 @@ std::vector<std::string> Plus(std::vector<std::string> args, const std::vector<s
 /// A text of 131,000 digits with a letter in the middle.
 std::string HugeText() { return std::string(65000, '1') + "x" + std::string(65999, '2'); }
 
+// Every trace report (text and JSON) and every sweep row gained the conserved
+// quantities E and L (two lines, a "conserved" key, two columns at the end of
+// a row), and the usage gained --svg and the cutoff curve: the cases that
+// print a report, rows or the usage were recorded anew for that alone, each
+// file otherwise as it was.
+//
 // The cutoff's runs are counted as they ran, which depends on the threads
 // (--jobs); the cases fix them at one, so the counts are the same on any machine.
 const TGoldenCase Cases[] = {
@@ -168,6 +174,11 @@ const TGoldenCase Cases[] = {
      .Args = {"--separator", ",", "--csv", "x", "--png", "./x"},
      .Files = {"x"},
      .Changed = "one file as both CSV and PNG kept only the PNG"},
+    {.Name = "usage-same-file-svg", .Args = {"--separator", ",", "--png", "x", "--svg", "./x"}, .Files = {"x"}},
+    {"usage-cutoff-two-ranges", {"cutoff", "--separator", ".", "--U", "0:1:2", "--Angle", "0:1:2"}},
+    {.Name = "usage-cutoff-svg-without-range",
+     .Args = {"cutoff", "--separator", ".", "--svg", "c.svg"},
+     .Files = {"c.svg"}},
     {"usage-same-file-dash", {"--separator", ",", "--csv", "-", "--png", "-"}},
     {.Name = "usage-same-file-link-to-new",
      .Args = {"--separator", ",", "--csv", "xl.png", "--png", "x.png"},
@@ -238,6 +249,21 @@ const TGoldenCase Cases[] = {
     {.Name = "files-conversion-error",
      .Args = {"--B", "abc", "--csv", "path.csv", "--png", "path.png"},
      .Files = {"path.csv", "path.png"}},
+    {.Name = "files-svg",
+     .Args = {"--separator", ",", "--png", "path.png", "--svg", "path.svg"},
+     .Files = {"path.png", "path.svg"}},
+    {.Name = "files-svg-one-pass",
+     .Args = {"--separator", ".", "--B", "0.05", "--Angle", "90", "--svg", "p.svg"},
+     .Files = {"p.svg"}},
+    {.Name = "files-svg-overflow-in-pass-2",
+     .Args = Plus(OverflowInPass2, {"--svg", "path.svg", "--csv", "path.csv"}),
+     .Files = {"path.svg", "path.csv"}},
+    {"file-svg-no-folder", {"--separator", ",", "--svg", "no-such-folder/path.svg"}},
+    {.Name = "file-svg-full-disk",
+     .Args = {"--separator", ",", "--svg", "new.svg"},
+     .Files = {"new.svg"},
+     .FileSizeLimit = 2048,
+     .PosixOnly = true},
     {"files-csv-stdout", {"--separator", ",", "--max-passes", "3", "--csv", "-"}},
     {.Name = "files-csv-link-to-new",
      .Args = {"--separator", ",", "--max-passes", "3", "--csv", "l.csv"},
@@ -311,6 +337,16 @@ const TGoldenCase Cases[] = {
      .Files = {"s.png"},
      .Stdout = "/dev/full",
      .PosixOnly = true},
+    {.Name = "output-full-sweep-svg",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,05:3", "--svg", "s.svg"},
+     .Files = {"s.svg"},
+     .Stdout = "/dev/full",
+     .PosixOnly = true},
+    {.Name = "output-full-curve-svg",
+     .Args = {"cutoff", "--separator", ",", "--U", "10:50:3", "--svg", "c.svg"},
+     .Files = {"c.svg"},
+     .Stdout = "/dev/full",
+     .PosixOnly = true},
 
     // The cutoff field.
     {"cutoff-default", {"cutoff", "--jobs", "1", "--separator", ","}},
@@ -334,6 +370,19 @@ const TGoldenCase Cases[] = {
     {"cutoff-reaches-always-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e10", "--json"}},
     {"cutoff-without-b", {"cutoff", "--jobs", "1", "--separator", ".", "--Angle", "-1.5", "--json"}},
     {"cutoff-small-bound", {"cutoff", "--jobs", "1", "--separator", ",", "--max-passes", "5000"}},
+    {"cutoff-colon-separator", {"cutoff", "--jobs", "1", "--separator", ":", "--U", "5:0"}},
+
+    // The cutoff curve: a search per value, the rows the same on any number of threads.
+    {"cutoff-curve-u", {"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0"}},
+    {"cutoff-curve-u-json", {"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0", "--json"}},
+    {"cutoff-curve-vo-svg", {"cutoff", "--separator", ".", "--Vo", "0:20:5", "--svg", "curve.svg"}, {"curve.svg"}},
+    {"cutoff-curve-angle", {"cutoff", "--separator", ".", "--Angle", "-1:1:5"}},
+    {"cutoff-curve-no-bracket", {"cutoff", "--separator", ".", "--U", "-100:1e10:3"}},
+    {"cutoff-curve-no-bracket-json", {"cutoff", "--separator", ".", "--U", "-100:1e10:3", "--json"}},
+    {"cutoff-curve-runs-fail", {"cutoff", "--separator", ".", "--U", "0", "--Vo", "1e150:2e150:2"}},
+    {"cutoff-curve-runs-fail-json", {"cutoff", "--separator", ".", "--U", "0", "--Vo", "1e150:2e150:2", "--json"}},
+    {"cutoff-curve-one-value-two-ends", {"cutoff", "--separator", ".", "--U", "50:60:1"}},
+    {"cutoff-curve-bad-end", {"cutoff", "--separator", ".", "--U", "50:abc:3", "--svg", "c.svg"}, {"c.svg"}},
 
     // Sweeps.
     {"sweep-b", {"sweep", "--separator", ",", "--B", "0:0,1:11"}},
@@ -345,6 +394,9 @@ const TGoldenCase Cases[] = {
     {.Name = "sweep-png",
      .Args = {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png"},
      .Files = {"sweep.png"}},
+    {.Name = "sweep-svg",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png", "--svg", "sweep.svg"},
+     .Files = {"sweep.png", "sweep.svg"}},
     {"sweep-failed-rows", {"sweep", "--separator", ".", "--B", "0:2e306:3"}},
     {"sweep-failed-rows-json", {"sweep", "--separator", ".", "--B", "0:2e306:3", "--json"}},
     {.Name = "sweep-no-pass",

@@ -100,14 +100,40 @@ TEST(ParseOptions, RefusesAnOptionGivenTwice) {
   EXPECT_EQ("", UsageError({"--json", "-h", "--help"}));
 }
 
-TEST(ParseOptions, RefusesOneFileForTheCsvAndThePng) {
+TEST(ParseOptions, RefusesOneFileForTwoUses) {
   const TUsageCase cases[] = {
       {{"--csv", "x", "--png", "x"}, "--csv and --png name the same file, 'x'"},
       {{"--csv", "x", "--png", "./x"}, "--csv and --png name the same file, './x'"},
       {{"--png", "x", "--csv", "no-such-folder/../x"}, "--csv and --png name the same file, 'x'"},
+      {{"--png", "x", "--svg", "./x"}, "--png and --svg name the same file, './x'"},
+      {{"--svg", "x", "--csv", "x"}, "--csv and --svg name the same file, 'x'"},
+      {{"sweep", "--B", "0:1:2", "--png", "p", "--svg", "p"}, "--png and --svg name the same file, 'p'"},
   };
   for (const TUsageCase& c : cases) EXPECT_EQ(c.Error, UsageError(c.Args)) << c.Args[1] << " " << c.Args[3];
-  EXPECT_EQ("", UsageError({"--csv", "x.csv", "--png", "x.png"}));
+  EXPECT_EQ("", UsageError({"--csv", "x.csv", "--png", "x.png", "--svg", "x.svg"}));
+}
+
+TEST(ParseOptions, TakesACutoffCurvesRangeInOneBoxButB) {
+  const TOptions curve = ParseOptions({"cutoff", "--Vo", "0:20:5", "--svg", "c.svg"});
+  ASSERT_NE(nullptr, curve.Swept);
+  EXPECT_STREQ("Vo", curve.Swept->Name);
+  EXPECT_EQ(5, curve.Range.Steps);
+  EXPECT_EQ("c.svg", curve.Svg.value_or(""));
+  EXPECT_EQ(nullptr, ParseOptions({"cutoff", "--U", "50"}).Swept);  // one cutoff
+  // Under a ':' separator a cutoff's value is a number.
+  const TOptions colon = ParseOptions({"cutoff", "--separator", ":", "--U", "5:0"});
+  EXPECT_EQ(nullptr, colon.Swept);
+  EXPECT_EQ("5:0", colon.Texts.U);
+  const TUsageCase refused[] = {
+      {{"cutoff", "--U", "0:1:2", "--Vo", "0:1:2"}, "a cutoff curve takes one range, in one of --U, --Vo, --Angle"},
+      {{"cutoff", "--U", "0:1"}, "a sweep's range is FROM:TO:STEPS, got '0:1'"},
+      {{"cutoff", "--U", "0:1:0"},
+       "a sweep's range is FROM:TO:STEPS, got '0:1:0' (STEPS: the number of values, at least 1)"},
+      {{"cutoff", "--svg", "c.svg"}, "--svg draws the cutoff curve: give one of --U, --Vo, --Angle as FROM:TO:STEPS"},
+      {{"cutoff", "--U", "0:1:2", "--png", "c.png"}, "Unknown option 'png'."},
+      {{"sweep", "--B", "0:1:2", "--U", "0:1:2"}, "a sweep takes one range, in one of --B, --U, --Vo, --Angle"},
+  };
+  for (const TUsageCase& c : refused) EXPECT_EQ(c.Error, UsageError(c.Args)) << c.Args[1];
 }
 
 TEST(ParseOptions, TakesASeparatorThatCannotChangeANumber) {

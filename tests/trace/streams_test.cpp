@@ -36,6 +36,8 @@ const std::string Summary3 =
     "B 0.05, U 50, Vo 10, Angle 0\n"
     "neither passed the anode nor returned to the cathode within 3 passes, flight time 0.000030000000000000004\n"
     "final X 0.20030009313484978, Y 1.7581821168371567e-7, R 0.20030009313492694\n"
+    "energy E: start 100, end 100.00002090741468, relative change 2.090741468474544e-7\n"
+    "angular momentum L: start -0.5860000000000001, end -0.586000712698859, change -7.126988589090458e-7\n"
     "last pixel (240, 200), 1 distinct pixels\n";
 const std::string BadDescriptor = "Cannot write the output: Bad file descriptor.\n";
 const std::string PngSignature = "\x89PNG\r\n\x1a\n";

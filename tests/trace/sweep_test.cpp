@@ -65,6 +65,8 @@ TEST(SweepCommand, RowsAgreeWithSingleRuns) {
       EXPECT_EQ(expected["passes"], row["passes"]);
       EXPECT_EQ(expected["final"]["R"], row["R"]);
       EXPECT_EQ(double(expected["passes"].get<std::int64_t>()) * Dt, row["flight_time"]);
+      EXPECT_EQ(expected["conserved"]["E"]["relative_change"], row["E_relative_change"]);
+      EXPECT_EQ(expected["conserved"]["L"]["change"], row["L_change"]);
     }
   }
 }
@@ -73,9 +75,11 @@ TEST(SweepCommand, AFailedRowSaysSoAndTheSweepGoesOn) {
   const TToolRun run = CallTool({"sweep", "--separator", ".", "--B", "0:2e306:3"});
   EXPECT_EQ(1, run.Status);
   EXPECT_EQ("", run.Err);
-  EXPECT_EQ("B,outcome,passes,R,flight_time,error\n0,anode,6343,1.0001025542447748,0.06343,\n"
-            "1e+306,error,0,,0,Floating point overflow.\n2e+306,error,0,,0,Floating point overflow.\n",
-            run.Out);
+  EXPECT_EQ(
+      "B,outcome,passes,R,flight_time,error,E_relative_change,L_change\n"
+      "0,anode,6343,1.0001025542447748,0.06343,,0.0000557085362844674,0\n"
+      "1e+306,error,0,,0,Floating point overflow.,,\n2e+306,error,0,,0,Floating point overflow.,,\n",
+      run.Out);
 }
 
 TEST(SweepCommand, PngHoldsAllThePaths) {
@@ -141,7 +145,10 @@ TEST(SweepCommand, OneValueNeedsEqualEnds) {
   // Equal as numbers, whatever their texts.
   const TToolRun same = CallTool({"sweep", "--separator", ".", "--B", "0.05:0.050:1"});
   EXPECT_EQ(0, same.Status) << same.Err;
-  EXPECT_EQ("B,outcome,passes,R,flight_time,error\n0.05,anode,9864,1.0000053033685923,0.09864,\n", same.Out);
+  EXPECT_EQ(
+      "B,outcome,passes,R,flight_time,error,E_relative_change,L_change\n"
+      "0.05,anode,9864,1.0000053033685923,0.09864,,0.0007432201523300956,0.002611272629495989\n",
+      same.Out);
 }
 
 }  // namespace

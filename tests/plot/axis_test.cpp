@@ -1,0 +1,61 @@
+// Round-number axes: the steps a reader expects, the range in whole steps,
+// labels with the decimals the step needs.
+#include "axis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(RoundAxis, TakesWholeStepsOfOneTwoOrFive) {
+  const struct {
+    double Low, High;
+    TAxis Axis;
+  } cases[] = {
+      {0, 100, {0, 100, 20}},
+      {5, 100, {0, 100, 20}},
+      {0, 0.0502865, {0, 0.06, 0.01}},
+      {0, 1.5707963, {0, 1.6, 0.2}},
+      {-1, 1, {-1, 1, 0.5}},
+      {0.0355, 0.0355, {0.031, 0.04, 0.001}},  // one value: a tenth of it either side
+      {0, 0, {-1, 1, 0.5}},
+      {7, 3, {3, 7, 0.5}},  // reversed
+  };
+  for (const auto& c : cases) {
+    const TAxis axis = RoundAxis(c.Low, c.High);
+    EXPECT_NEAR(c.Axis.Step, axis.Step, 1e-12 * c.Axis.Step) << c.Low << " to " << c.High;
+    EXPECT_NEAR(c.Axis.From, axis.From, 1e-12) << c.Low << " to " << c.High;
+    EXPECT_NEAR(c.Axis.To, axis.To, 1e-12) << c.Low << " to " << c.High;
+  }
+  const TAxis none = RoundAxis(0, HUGE_VAL);
+  EXPECT_EQ(0, none.From);
+  EXPECT_EQ(1, none.To);
+}
+
+TEST(Ticks, RunFromEndToEnd) {
+  const std::vector<double> ticks = Ticks({0, 0.06, 0.01});
+  ASSERT_EQ(7u, ticks.size());
+  EXPECT_EQ(0, ticks.front());
+  EXPECT_DOUBLE_EQ(0.06, ticks.back());
+}
+
+TEST(TickText, HasTheDecimalsItsStepNeeds) {
+  const struct {
+    double Value, Step;
+    const char* Text;
+  } cases[] = {
+      {0.030000000000000002, 0.01, "0.03"},
+      {20, 20, "20"},
+      {0.5, 0.5, "0.5"},
+      {-0.5, 0.5, "-0.5"},
+      {1e-17, 0.01, "0.00"},
+      {0.035, 0.005, "0.035"},
+      {2e155, 1e155, "2e+155"},
+      {3e-7, 1e-7, "3e-07"},
+      {1.6, 0.2, "1.6"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Text, TickText(c.Value, c.Step)) << c.Value;
+}
+
+}  // namespace
