@@ -45,7 +45,7 @@ bool Parse(const std::vector<std::string>& args, TOptions& options) {
   }
   Require(options.MaxPasses >= 0, "a pass bound is not negative");
   Require(options.Separator.size() >= 1 && options.Separator.size() <= 4, "a separator is one character");
-  if (options.Command == TCommand::Sweep && !options.Help) {
+  if (options.Command == TCommand::Sweep && !options.Help && !options.Version) {
     Require(options.Swept != nullptr && options.Range.Steps >= 1, "a sweep has its range");
   }
   return true;
