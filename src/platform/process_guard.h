@@ -32,6 +32,12 @@ void ForgetOnSignal(int slot);
 void HoldEndingSignals();
 void ReleaseEndingSignals();
 
+/// On a worker thread, for its whole life: every signal but those a fault
+/// raises waits for the command's thread, so no handler (the ending
+/// signals' clean-up, a fuzzer's or profiler's timer) runs on a worker in
+/// the middle of its locked work. (On Windows, nothing.)
+void HoldAsynchronousSignals();
+
 /// The width of the progress line now on standard error, which a signal
 /// clears; 0 when none is shown.
 void ProgressShownOnSignal(std::size_t width);

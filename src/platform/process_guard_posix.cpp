@@ -55,6 +55,13 @@ void HoldEndingSignals() {
 
 void ReleaseEndingSignals() { pthread_sigmask(SIG_SETMASK, &HeldFrom, nullptr); }
 
+void HoldAsynchronousSignals() {
+  sigset_t held;
+  sigfillset(&held);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&held, fault);
+  pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
 void PrepareProcess() {
   // In order: each open takes the lowest free descriptor, the one held next.
   for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) HoldIfClosed(descriptor);

@@ -29,6 +29,7 @@ BOOL WINAPI EndByControl(DWORD event) {
 }  // namespace
 
 void HoldEndingSignals() {}
+void HoldAsynchronousSignals() {}
 
 void ReleaseEndingSignals() {}
 

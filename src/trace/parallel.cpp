@@ -31,9 +31,11 @@ int TPool::Threads() {
 }
 
 void TPool::Serve(int index) {
-  // The signals that end the process go to the command's own thread, which
-  // holds them while it creates a file it must remove on one.
-  HoldEndingSignals();
+  // Signals go to the command's own thread: it holds the ending ones while
+  // it creates a file it must remove on one, and a handler run here could
+  // interrupt a thread holding a search's lock (under libFuzzer's timer a
+  // cutoff then waited for it for good).
+  HoldAsynchronousSignals();
   std::unique_lock lock(mutex_);
   // The first thread a Run starts starts the others, so that the caller
   // goes on to its own part at once.
