@@ -2,6 +2,7 @@
 // laws; the cutoff command prints both.
 #include "cutoff.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -136,6 +138,32 @@ class TSearch {
 /// be wanted.
 int CutoffLanes(int threads) { return threads == 1 ? 3 : 2; }
 
+/// How far, relative to it, the conservation laws' cutoff may lie from the
+/// bisection's: the least spread of the guess at how a run will end. Only
+/// which runs are made ahead depends on it, never what the search finds.
+constexpr double GuessSpread = 5e-4;
+
+/// The guess at where the cutoff lies: the conservation laws' cutoff, kept
+/// inside the bracket the answers so far have made, and trusted less the
+/// farther the answers have pushed it.
+struct TGuess {
+  double Centre = 0, Spread = 0;  ///< no spread: no guess, even odds everywhere
+
+  /// The chance that the run at B passes the anode: likely well below the
+  /// cutoff, unlikely well above it.
+  double ChanceOfReaching(double B) const {
+    if (!(Spread > 0)) return 0.5;
+    return 1 / (1 + std::exp(std::clamp((B - Centre) / Spread, -700.0, 700.0)));
+  }
+};
+
+TGuess GuessWithin(std::optional<double> formula, const TCutoff& bracket) {
+  if (!formula || !(*formula > 0) || !std::isfinite(*formula)) return {};
+  const double above = bracket.HasStops ? bracket.Stops : std::numeric_limits<double>::infinity();
+  const double centre = std::clamp(*formula, bracket.Reaches, std::max(bracket.Reaches, above));
+  return {centre, std::max(GuessSpread * *formula, std::abs(centre - *formula))};
+}
+
 /// A B the search may want: the search's next one, or one that follows from
 /// answers still to come.
 struct TCandidate {
@@ -144,16 +172,19 @@ struct TCandidate {
   double B;
   int IfReaches = -1, IfNot = -1;  ///< the candidates each answer leads to, -1 where there is none
   bool Made = false;               ///< its two followers worked out
-  bool Queued = false;             ///< handed to the lanes
+  bool Queued = false;             ///< waiting in the queue
+  bool Taken = false;              ///< handed to the lanes
   std::optional<TProbe> Answer;
   std::atomic<bool> Cancel{false};
 };
 
 /// The search on `slots` runs at once, fed to the lanes of the pool's
-/// threads: the candidate the search asks for and, breadth first below it,
-/// those that would follow either answer. Each answer is taken as soon as
-/// the search reaches its candidate, on the thread that brought it, and the
-/// candidates below the answer it did not give are cancelled. The search
+/// threads: the candidate the search asks for and, below it, those that
+/// would follow either answer, the likeliest to be wanted first (by the
+/// conservation laws' cutoff: a B well above it stops the electron). Each
+/// answer is taken as soon as the search reaches its candidate, on the
+/// thread that brought it; the candidates below the answer a run did not
+/// give are cancelled as soon as it gives the other. The search
 /// takes the answers of its own path only, one after another, so what it
 /// finds does not depend on which runs were made or when.
 class TAdaptiveSearch : public TLaneFeed {
@@ -163,17 +194,20 @@ class TAdaptiveSearch : public TLaneFeed {
         maxPasses_(maxPasses),
         slots_(slots),
         progress_(progress && progress->Enabled() ? progress : nullptr),
+        formula_(ConservationCutoff(input)),
         search_(FirstGuess(input)) {
     root_ = Make(search_);  // B = 0: there is always a first run
     Refill();
   }
 
-  bool Take(TLaneJob& job) override {
+  bool Take(TLaneJob& job, int /*running*/) override {
     const std::lock_guard lock(mutex_);
     while (!queue_.empty()) {
       TCandidate* candidate = queue_.front();
       queue_.pop_front();
+      candidate->Queued = false;
       if (candidate->Cancel.load(std::memory_order_relaxed)) continue;
+      candidate->Taken = true;
       job.Input = input_;
       job.Input.B = candidate->B;
       job.MaxPasses = maxPasses_;
@@ -191,7 +225,12 @@ class TAdaptiveSearch : public TLaneFeed {
       const std::lock_guard lock(mutex_);
       ++runs_;
       if (result.Cancelled || !root_) return;
-      reinterpret_cast<TCandidate*>(job.Id)->Answer = Probe(result);
+      TCandidate& candidate = *reinterpret_cast<TCandidate*>(job.Id);
+      candidate.Answer = Probe(result);
+      // The followers that answer rules out are never wanted now.
+      for (bool reaches : {true, false}) {
+        if (TCandidate* follower = Follower(candidate, reaches); follower != Wanted(candidate)) Cancel(follower);
+      }
       Descend();
       if (root_) queued = Refill();
       else End();
@@ -242,6 +281,14 @@ class TAdaptiveSearch : public TLaneFeed {
     return &candidates_.emplace_back(state, *B);
   }
 
+  static bool Reaches(const TProbe& probe) { return probe.End == TRunEnd::Anode; }
+
+  /// The follower an answered candidate leads to: none when its run failed,
+  /// which ends the search.
+  TCandidate* Wanted(const TCandidate& candidate) {
+    return candidate.Answer->Failed ? nullptr : Follower(candidate, Reaches(*candidate.Answer));
+  }
+
   TCandidate* Follower(const TCandidate& candidate, bool reaches) {
     const int at = reaches ? candidate.IfReaches : candidate.IfNot;
     return at < 0 ? nullptr : &candidates_[std::size_t(at)];
@@ -261,7 +308,7 @@ class TAdaptiveSearch : public TLaneFeed {
       const TProbe probe = *root_->Answer;
       search_.Take(root_->B, probe);
       ++steps_;
-      const bool reaches = probe.End == TRunEnd::Anode;
+      const bool reaches = Reaches(probe);
       TCandidate* next = Follower(*root_, reaches);
       Cancel(Follower(*root_, !reaches));
       const std::optional<double> B = search_.Next();
@@ -274,26 +321,48 @@ class TAdaptiveSearch : public TLaneFeed {
     }
   }
 
-  /// Keeps `slots_` candidates without an answer queued or running, breadth
-  /// first from the root; how many it queued.
+  /// Keeps the `slots_` likeliest candidates without an answer queued or
+  /// running, the likeliest first in the queue; how many it queued that
+  /// were not before. A candidate's chance of being wanted is that of every
+  /// answer on the way to it; an answer already given is certain, and leads
+  /// one way only. Even chances go shallowest first.
   int Refill() {
-    std::vector<TCandidate*> level{root_};
+    const std::deque<TCandidate*> before = std::exchange(queue_, {});
+    struct TReach {
+      double Chance;
+      std::size_t Order;
+      TCandidate* Candidate;
+      bool operator<(const TReach& other) const {
+        return Chance != other.Chance ? Chance < other.Chance : Order > other.Order;
+      }
+    };
+    const TGuess guess = GuessWithin(formula_, search_.Cutoff());
+    std::priority_queue<TReach> reach;
+    std::size_t order = 0;
+    reach.push({1.0, order++, root_});
     int going = 0, queued = 0;
-    for (std::size_t at = 0; at < level.size() && going < slots_; ++at) {
-      TCandidate& candidate = *level[at];
-      if (!candidate.Answer) {
-        ++going;
-        if (!candidate.Queued) {
-          candidate.Queued = true;
-          queue_.push_back(&candidate);
-          ++queued;
-        }
+    while (!reach.empty() && going < slots_) {
+      const auto [chance, unused, candidate] = reach.top();
+      reach.pop();
+      if (!candidate->Made) MakeFollowers(*candidate);
+      if (candidate->Answer) {
+        // Not both ways: the dead branches below answers would grow without
+        // bound while the root's run goes on (runs of a few passes each made
+        // thousands a second, and the root's answer then waited for the lock).
+        if (TCandidate* next = Wanted(*candidate)) reach.push({chance, order++, next});
+        continue;
       }
-      if (!candidate.Made) MakeFollowers(candidate);
-      for (bool reaches : {true, false}) {
-        if (TCandidate* follower = Follower(candidate, reaches)) level.push_back(follower);
+      ++going;
+      if (!candidate->Taken) {
+        if (!candidate->Queued) ++queued;
+        queue_.push_back(candidate);
       }
+      const double reaches = guess.ChanceOfReaching(candidate->B);
+      if (TCandidate* next = Follower(*candidate, true)) reach.push({chance * reaches, order++, next});
+      if (TCandidate* next = Follower(*candidate, false)) reach.push({chance * (1 - reaches), order++, next});
     }
+    for (TCandidate* waiting : before) waiting->Queued = false;
+    for (TCandidate* waiting : queue_) waiting->Queued = true;
     return queued;
   }
 
@@ -331,6 +400,7 @@ class TAdaptiveSearch : public TLaneFeed {
   const std::int64_t maxPasses_;
   const int slots_;
   TProgress* const progress_;
+  const std::optional<double> formula_;  ///< the conservation laws' cutoff, to guess by
   std::mutex mutex_;
   std::condition_variable work_;  ///< new runs queued, or the search over
   TSearch search_;
