@@ -85,7 +85,7 @@ class TRepeatFeed : public TLaneFeed {
  public:
   TRepeatFeed(const TSimInput& input, std::int64_t maxPasses, int count)
       : input_(input), maxPasses_(maxPasses), left_(count) {}
-  bool Take(TLaneJob& job) override {
+  bool Take(TLaneJob& job, int /*running*/) override {
     if (left_ == 0) return false;
     --left_;
     job = {input_, maxPasses_};

@@ -61,9 +61,10 @@ bool CancelledJob(const TLaneJob& job) { return job.Cancel && job.Cancel->load(s
 
 /// Sets `lane` up with the feed's next run that needs passes; the others
 /// (failing set-ups, a pass bound of 0, runs cancelled already) are given
-/// back at once. False when the feed has none.
-bool Start(TLaneFeed& feed, TLane& lane) {
-  for (TLaneJob job; feed.Take(job);) {
+/// back at once. False when the feed has none for a thread with `running`
+/// runs going.
+bool Start(TLaneFeed& feed, TLane& lane, int running) {
+  for (TLaneJob job; feed.Take(job, running);) {
     if (CancelledJob(job)) {
       feed.Give(job, Dropped());
       continue;
@@ -150,7 +151,7 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot) {
   width = std::clamp(width, 1, MaxLanes);
   TLane lanes[MaxLanes];
   int active = 0;
-  while (active < width && Start(feed, lanes[active])) ++active;
+  while (active < width && Start(feed, lanes[active], active)) ++active;
   while (active > 0) {
     std::int64_t groups = PassesPerCheck;
     for (int l = 0; l < active; ++l) {
@@ -171,7 +172,7 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot) {
       }
     }
     ClearFloatingPointErrors();
-    while (active < width && Start(feed, lanes[active])) ++active;
+    while (active < width && Start(feed, lanes[active], active)) ++active;
   }
 }
 

@@ -38,8 +38,10 @@ class TLaneFeed {
  public:
   virtual ~TLaneFeed() = default;
   /// The next run into `job`, or false when there is none to start now; the
-  /// lanes ask again whenever one of them is free.
-  virtual bool Take(TLaneJob& job) = 0;
+  /// lanes ask again whenever one of them is free. `running`: the runs the
+  /// asking thread's other lanes have going, so that a feed can keep the
+  /// last runs from piling onto one thread while others wait.
+  virtual bool Take(TLaneJob& job, int running) = 0;
   /// The result of a run the feed handed out.
   virtual void Give(const TLaneJob& job, const TLaneResult& result) = 0;
 };

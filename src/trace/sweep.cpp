@@ -46,14 +46,15 @@ double Tidy(double value, double step) {
   return std::fabs(tidy - value) <= TidyShare * std::fabs(step) ? tidy : value;
 }
 
-/// Runs a thread of a sweep advances at once: three, with or without the
+/// Runs a thread of a sweep advances at once: four, with or without the
 /// picture (bench/trajectory_bench.cpp's Lanes benchmarks: on one core three
-/// lanes take 0.4 to 0.55 of one run's time a pass each without the plot;
-/// with it three and four are alike, the plot's rounding then filling the
-/// unit); fewer when there are fewer values than lanes, so that the runs
-/// spread over the threads (15 near-tangential values: 0.56 s against 0.62 s
-/// packed into five threads).
-constexpr int SweepLanes = 3;
+/// and four lanes take 0.4 to 0.55 of one run's time a pass each, with the
+/// plot or without), so that 60 runs of one length on 15 threads go four to
+/// a thread at once rather than three and then one each; fewer when there
+/// are fewer values than lanes, so that the runs spread over the threads
+/// (15 near-tangential values: 0.56 s against 0.62 s packed into five
+/// threads).
+constexpr int SweepLanes = MaxLanes;
 
 /// Results a sweep holds that are done but not yet written: eight per run in
 /// flight, so that a long run at the front lets the others go on for a
@@ -69,13 +70,14 @@ constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 1024;
 /// what a sleeper waits for takes it before waking it, so no wake-up is lost.
 class TSweepFeed : public TLaneFeed {
  public:
-  TSweepFeed(const TOptions& options, const TSweepInputs& sweep, std::int64_t capacity)
-      : options_(options), sweep_(sweep), held_(std::size_t(capacity)) {}
+  TSweepFeed(const TOptions& options, const TSweepInputs& sweep, int threads, std::int64_t capacity)
+      : options_(options), sweep_(sweep), threads_(threads), held_(std::size_t(capacity)) {}
 
-  bool Take(TLaneJob& job) override {
+  bool Take(TLaneJob& job, int running) override {
     std::int64_t i = next_.load();
     do {
       if (stop_ || i == Steps() || i - taken_.load() >= Capacity()) return false;
+      if (running > 0 && running >= FairShare()) return false;
     } while (!next_.compare_exchange_weak(i, i + 1));
     job.Input = sweep_.Input;
     job.Input.*options_.Swept->Value = SweepValue(sweep_.Range, i);
@@ -145,6 +147,10 @@ class TSweepFeed : public TLaneFeed {
   THeld& Slot(std::int64_t i) { return held_[std::size_t(i % Capacity())]; }
   std::int64_t Capacity() const { return std::int64_t(held_.size()); }
   std::int64_t Steps() const { return sweep_.Range.Steps; }
+  /// The runs a thread may have going while values are left: the runs not
+  /// yet finished spread evenly, so that the last ones go to idle threads
+  /// rather than into the lanes of a busy one, where each would run slower.
+  std::int64_t FairShare() const { return (Steps() - Finished() + threads_ - 1) / threads_; }
   bool Over() const { return stop_ || next_ == Steps(); }
   void Wake(std::condition_variable& sleepers) {
     { const std::lock_guard lock(mutex_); }
@@ -153,6 +159,7 @@ class TSweepFeed : public TLaneFeed {
 
   const TOptions& options_;
   const TSweepInputs& sweep_;
+  const std::int64_t threads_;
   std::mutex mutex_;
   std::condition_variable done_, room_;
   std::vector<THeld> held_;
@@ -175,7 +182,7 @@ TTraceResult Traced(const TSimInput& input, const TLaneResult& lane) {
 class TSvgLaneFeed : public TLaneFeed {
  public:
   explicit TSvgLaneFeed(TSweepFeed& feed) : feed_(feed) {}
-  bool Take(TLaneJob& job) override { return feed_.Take(job); }
+  bool Take(TLaneJob& job, int running) override { return feed_.Take(job, running); }
   void Give(const TLaneJob& job, const TLaneResult& result) override {
     feed_.GivePath(job, std::exchange(path_, TSvgPath()));
     feed_.Give(job, result);
@@ -228,7 +235,7 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes =
       static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
-  TSweepFeed feed(options, sweep,
+  TSweepFeed feed(options, sweep, threads,
                   svg ? HeldPerThreadWithSvg * threads : std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
   std::mutex drawing;
   auto work = [&](int) {

@@ -92,7 +92,7 @@ TAlone RunAlone(const TCase& c) {
 class TCaseFeed : public TLaneFeed {
  public:
   explicit TCaseFeed(const std::vector<TCase>& cases) : cases_(cases), results(cases.size()) {}
-  bool Take(TLaneJob& job) override {
+  bool Take(TLaneJob& job, int /*running*/) override {
     if (next_ == cases_.size()) return false;
     job = {cases_[next_].Input, cases_[next_].MaxPasses, std::int64_t(next_)};
     ++next_;
@@ -162,8 +162,8 @@ TEST(Lanes, AFailureBesideRunsEndingInTheSamePassIsTheFailingRunsAlone) {
 class TCancellingFeed : public TCaseFeed {
  public:
   TCancellingFeed(const std::vector<TCase>& cases, std::size_t after) : TCaseFeed(cases), after_(after) {}
-  bool Take(TLaneJob& job) override {
-    if (!TCaseFeed::Take(job)) return false;
+  bool Take(TLaneJob& job, int running) override {
+    if (!TCaseFeed::Take(job, running)) return false;
     job.Cancel = &cancel_;
     return true;
   }
