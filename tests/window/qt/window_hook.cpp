@@ -155,7 +155,17 @@ TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& 
   return visit;
 }
 
-void PressCopy(TForm&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier); }
+/// The form's control with the keyboard focus. Asked of the form, not of
+/// the application: just after a menu closes, the window may not be active
+/// again yet (seen with test programs running side by side), and the
+/// application then has no focus widget.
+QWidget* Focused(TForm& form) {
+  QWidget* window = WidgetOf(form);
+  QWidget* focused = window->focusWidget();
+  return focused ? focused : window;
+}
+
+void PressCopy(TForm& form) { QTest::keyClick(Focused(form), Qt::Key_C, Qt::ControlModifier); }
 
 std::optional<TShownPicture> ClipboardPicture() {
   const QImage image = QGuiApplication::clipboard()->image();
@@ -166,10 +176,10 @@ std::optional<TShownPicture> ClipboardPicture() {
 std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 void SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
 
-void PressTab(TForm&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+void PressTab(TForm& form) { QTest::keyClick(Focused(form), Qt::Key_Tab); }
 
-void PressEnter(TForm&, bool keypad) {
-  QTest::keyClick(QApplication::focusWidget(), keypad ? Qt::Key_Enter : Qt::Key_Return,
+void PressEnter(TForm& form, bool keypad) {
+  QTest::keyClick(Focused(form), keypad ? Qt::Key_Enter : Qt::Key_Return,
                   keypad ? Qt::KeypadModifier : Qt::NoModifier);
 }
 
