@@ -179,8 +179,7 @@ void SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->s
 void PressTab(TForm& form) { QTest::keyClick(Focused(form), Qt::Key_Tab); }
 
 void PressEnter(TForm& form, bool keypad) {
-  QTest::keyClick(Focused(form), keypad ? Qt::Key_Enter : Qt::Key_Return,
-                  keypad ? Qt::KeypadModifier : Qt::NoModifier);
+  QTest::keyClick(Focused(form), keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
 }
 
 int PaintsDuring(TControl& control, const std::function<void()>& action) {
