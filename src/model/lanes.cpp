@@ -168,10 +168,12 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot) {
         feed.Give(lanes[l].Job, *result);
         lanes[l] = std::move(lanes[--active]);
       } else {
+        if (lanes[l].Job.Progress) lanes[l].Job.Progress->store(lanes[l].Passes, std::memory_order_relaxed);
         ++l;
       }
     }
-    ClearFloatingPointErrors();
+    if (active > 0) feed.Progressed();
+    ClearFloatingPointErrors();  // the feed's own arithmetic's too
     while (active < width && Start(feed, lanes[active], active)) ++active;
   }
 }

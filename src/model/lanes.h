@@ -21,8 +21,9 @@ inline constexpr int MaxLanes = 4;
 struct TLaneJob {
   TSimInput Input;
   std::int64_t MaxPasses = ::MaxPasses;
-  std::int64_t Id = 0;                        ///< the feed's own name for the run
-  const std::atomic<bool>* Cancel = nullptr;  ///< the run is dropped soon after this turns true
+  std::int64_t Id = 0;                            ///< the feed's own name for the run
+  const std::atomic<bool>* Cancel = nullptr;      ///< the run is dropped soon after this turns true
+  std::atomic<std::int64_t>* Progress = nullptr;  ///< when set, the passes done, kept a few thousand passes behind
 };
 
 /// How a run of the lanes ended.
@@ -44,6 +45,10 @@ class TLaneFeed {
   virtual bool Take(TLaneJob& job, int running) = 0;
   /// The result of a run the feed handed out.
   virtual void Give(const TLaneJob& job, const TLaneResult& result) = 0;
+  /// Between two groups of passes of the thread's lanes, a few thousand
+  /// passes apart, once their progress is stored: a feed that plans ahead
+  /// may look at it.
+  virtual void Progressed() {}
 };
 
 /// Passes a lane runs between looks at its Cancel flag and at the feed for

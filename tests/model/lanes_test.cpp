@@ -189,4 +189,50 @@ TEST(Lanes, DropCancelledRunsWithinAFewThousandPasses) {
   }
 }
 
+/// Records, at each look between groups, the progress stored for each case.
+class TProgressFeed : public TCaseFeed {
+ public:
+  explicit TProgressFeed(const std::vector<TCase>& cases)
+      : TCaseFeed(cases), progress_(cases.size()), seen(cases.size()) {}
+  bool Take(TLaneJob& job, int running) override {
+    if (!TCaseFeed::Take(job, running)) return false;
+    job.Progress = &progress_[std::size_t(job.Id)];
+    return true;
+  }
+  void Progressed() override {
+    for (std::size_t i = 0; i < progress_.size(); ++i) {
+      const std::int64_t done = progress_[i].load();
+      if (done > 0 && (seen[i].empty() || seen[i].back() != done)) seen[i].push_back(done);
+    }
+  }
+
+ private:
+  std::vector<std::atomic<std::int64_t>> progress_;
+
+ public:
+  std::vector<std::vector<std::int64_t>> seen;
+};
+
+TEST(Lanes, StoreEachRunsProgressBetweenGroupsOfPasses) {
+  // A run of a few tens of thousands of passes, one the bound ends, one of a single pass.
+  const std::vector<TCase> cases = {{{0.05, 50, 10, 0}}, {{0.05, 0, 0, 0}, 3 * PassesPerCheck + 5}, {{0, -50, 0, 0}}};
+  for (int width : {1, 3}) {
+    TProgressFeed feed(cases);
+    RunLanes(feed, width);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const std::int64_t passes = feed.results[i].at(0).Run.Passes;
+      const std::vector<std::int64_t>& seen = feed.seen[i];
+      EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << i << " on " << width;
+      if (passes <= PassesPerCheck) {
+        EXPECT_TRUE(seen.empty()) << i << " on " << width;
+        continue;
+      }
+      ASSERT_FALSE(seen.empty()) << i << " on " << width;
+      EXPECT_LT(seen.back(), passes) << i << " on " << width;
+      EXPECT_LE(passes - seen.back(), PassesPerCheck) << i << " on " << width;
+      EXPECT_GE(std::int64_t(seen.size()), (passes - 1) / PassesPerCheck) << i << " on " << width;
+    }
+  }
+}
+
 }  // namespace

@@ -90,6 +90,9 @@ const TCutoffCase CutoffCases[] = {
     {"runs fail on the way", {0, 0, 1e150, 0}},
     {"fails at zero field", {0, 1e308, 10, 0}},
     {"small pass bound", {0, 50, 10, 0}, 5000},
+    // Stopping answers come at the first pass, the bound ends the others:
+    // runs going a while are guessed to pass, and young ones get withdrawn.
+    {"tangential, bounded", {0, 50, 10, 1.5707963}, 300000},
 };
 
 TEST(ParallelCutoff, FindsTheBracketOfOneThreadToTheBit) {
