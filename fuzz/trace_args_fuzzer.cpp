@@ -74,9 +74,7 @@ void Check(int status, const std::string& out, const std::string& err, bool json
   if (status == 1 && !err.empty()) Require(err.back() == '\n', "an error has its line");
   if (status == 1 && err.empty()) Require(out.find("error") != std::string::npos, "a failed sweep row says so");
   for (char c : err) Require(c == '\n' || static_cast<unsigned char>(c) >= 0x20, "no control character on stderr");
-  if (status == 0 && json && out.rfind("Usage:", 0) != 0) {
-    Require(nlohmann::json::accept(out), "--json prints JSON");
-  }
+  if (status == 0 && json) Require(nlohmann::json::accept(out), "--json prints JSON");
 }
 
 }  // namespace
@@ -95,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A sweep's and a cutoff curve's values each take a run or a search.
   if (confined.Swept && !confined.Help && confined.Range.Steps > LargestSweep) return 0;
   const int status = ElectronTrace(confined, out, err);
-  Check(status, out.str(), err.str(), confined.Json);
+  // --help and --version print their text whatever else is asked.
+  Check(status, out.str(), err.str(), confined.Json && !confined.Help && !confined.Version);
   std::error_code ignored;
   fs::remove(Scratch() / "out.csv", ignored);
   fs::remove(Scratch() / "out.png", ignored);
