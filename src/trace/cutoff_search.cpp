@@ -134,7 +134,7 @@ class TSearch {
 
 /// Runs a thread of the cutoff advances at once: on one thread three, the
 /// search's next B and both that may follow it (two steps in the time of
-/// about 1.4 runs alone); on more, two each (31 at once on 15 threads): a
+/// about 1.4 runs alone); on more, two each (30 at once on 15 threads): a
 /// third lane would slow the search's own runs for Bs ever less likely to
 /// be wanted.
 int CutoffLanes(int threads) { return threads == 1 ? 3 : 2; }
@@ -369,9 +369,10 @@ class TAdaptiveSearch : public TLaneFeed {
     return at < 0 ? nullptr : &candidates_[std::size_t(at)];
   }
 
-  /// Cancels a candidate and all below it, for good.
+  /// Cancels a candidate and all below it, for good. Below a candidate
+  /// cancelled already, all is: nothing is made below one.
   void Cancel(TCandidate* candidate) {
-    if (!candidate) return;
+    if (!candidate || candidate->Dead) return;
     candidate->Dead = true;
     candidate->Cancel = true;
     Cancel(Follower(*candidate, true));
