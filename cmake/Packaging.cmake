@@ -11,10 +11,33 @@ if(TARGET electron-capacitor)
 endif()
 
 if(WIN32)
-  # Both programs at the top of the folder, beside the README as text and
-  # the licence, which Notepad opens by their extension.
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt COMPONENT window)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT window)
+  # Both programs at the top of the folder, beside the Windows users' readme,
+  # the licence and the third-party notices, with CRLF line ends for Notepad,
+  # and the manual pages as HTML for a browser. The installer
+  # (packaging/windows/installer.nsi) lists the same files.
+  set(windows_texts)
+  foreach(text README.txt THIRD-PARTY-NOTICES.txt)
+    configure_file(${ELECTRON_PACKAGING_DIR}/windows/${text}.in ${packaging_build}/${text} @ONLY NEWLINE_STYLE CRLF)
+    list(APPEND windows_texts ${packaging_build}/${text})
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${packaging_build}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  list(APPEND windows_texts ${packaging_build}/LICENSE.txt)
+  install(FILES ${windows_texts} DESTINATION . COMPONENT window)
+
+  # groff's HTML carries the time it was made in a comment; without it two
+  # builds of the same pages give the same bytes.
+  find_program(ELECTRON_GROFF groff REQUIRED)
+  set(manual_pages)
+  foreach(program electron-trace electron-capacitor)
+    set(page ${PROJECT_SOURCE_DIR}/docs/man/${program}.1)
+    add_custom_command(OUTPUT ${packaging_build}/${program}.html
+                       COMMAND ${ELECTRON_GROFF} -k -man -Thtml ${page} | sed "/^<!-- CreationDate:/d"
+                               > ${packaging_build}/${program}.html
+                       DEPENDS ${page} VERBATIM)
+    list(APPEND manual_pages ${packaging_build}/${program}.html)
+  endforeach()
+  add_custom_target(manual_pages_html ALL DEPENDS ${manual_pages})
+  install(FILES ${manual_pages} DESTINATION . COMPONENT window)
 elseif(UNIX AND NOT APPLE)
   # Manual pages and the changelog compressed as Debian keeps them: gzip -9n,
   # without a name or time stamp, so the same sources give the same bytes.

@@ -7,12 +7,15 @@
 # both purged, and no file of theirs left. They are purged however the run
 # ends.
 #
-# Windows: the installer run silently under Wine in a fresh prefix, for the
+# Windows: the zips as they are (the files, CRLF texts, the notices, the
+# .debug files the programs name, no build path, one time for everything);
+# then the installer run silently under Wine in a fresh prefix, for the
 # machine (Wine's user is an administrator) and then for the user alone
 # (/CurrentUser); each time the files, the shortcut and the uninstall key
 # where the installer says, the installed programs run (the window's
-# end-to-end check pointed at the installed one), then the uninstaller /S
-# leaving nothing behind.
+# end-to-end check pointed at the installed one), then the uninstall leaving
+# nothing behind. Then both copies at once: each uninstaller removes its own
+# copy only, and an administrator's setup.exe updates a user's copy in place.
 #
 #   scripts/test-packages.sh [linux|windows]   (both when not told)
 set -euo pipefail
@@ -127,16 +130,78 @@ probe() {  # the Windows test build's helper NAME.exe, brought up to date
   echo "$PWD/build/windows/tests/$1"
 }
 
+windows_name=electron-capacitor-$version-win64
+# The files beside the programs, in the zip and installed; the texts among
+# them have CRLF line ends, for Notepad.
+windows_texts=(README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
+windows_files=(electron-capacitor.exe electron-trace.exe "${windows_texts[@]}" electron-capacitor.html electron-trace.html)
+
+crlf_only() {  # FILE: every line ends in CR LF, the last one too
+  [ -s "$1" ] && ! grep -q $'[^\r]$\|^$' "$1" && [ "$(tail -c2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ]
+}
+
+# The zips as a user unpacks them, without Wine.
+windows_artefacts() {
+  local zip=$dist/$windows_name.zip debug_zip=$dist/$windows_name-debug.zip
+  for file in "$zip" "$debug_zip"; do [ -f "$file" ] || { fail "no $file: run scripts/package.sh"; return; }; done
+  (cd "$dist" && sha256sum --quiet -c SHA256SUMS) && grep -q " $windows_name-debug.zip\$" "$dist/SHA256SUMS" &&
+    ok "SHA256SUMS lists and matches every artefact, the debug zip too" || fail "SHA256SUMS: $(cat "$dist/SHA256SUMS")"
+  mkdir -p "$work/zip"
+  unzip -q "$zip" -d "$work/zip" && unzip -q "$debug_zip" -d "$work/zip" || { fail "unzip"; return; }
+  local folder=$work/zip/$windows_name file
+  for file in "${windows_files[@]}" electron-capacitor.debug electron-trace.debug; do
+    [ -f "$folder/$file" ] || fail "no $windows_name/$file in the zips"
+  done
+  for file in "${windows_texts[@]}"; do
+    crlf_only "$folder/$file" && ok "$file: $(wc -l <"$folder/$file") lines, each ending in CRLF" || fail "$file is not CRLF throughout"
+  done
+  local part
+  for part in "nlohmann/json" "stb_image_write" "winpthreads" "MinGW-w64 runtime" "GCC Runtime Library Exception"; do
+    grep -qF "$part" "$folder/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt does not name $part"
+  done
+  grep -q "THIRD-PARTY-NOTICES.txt" "$folder/README.txt" && grep -q "electron-trace.html" "$folder/README.txt" ||
+    fail "README.txt names neither the notices nor the manual"
+  grep -q "<h2>NAME</h2>\|>NAME<" "$folder/electron-trace.html" && ! grep -q CreationDate "$folder/electron-trace.html" ||
+    fail "electron-trace.html is not the manual page without a date"
+  # Each program names its .debug file, and gdb's check of it (the CRC)
+  # holds; neither the programs nor their debugging information hold the
+  # folder they were built in.
+  local program link
+  for program in electron-capacitor electron-trace; do
+    link=$(x86_64-w64-mingw32-objcopy --dump-section .gnu_debuglink=/dev/stdout "$folder/$program.exe" 2>/dev/null | tr -d '\0' | head -c 40)
+    [[ $link == "$program.debug"* ]] && ok "$program.exe names $program.debug" || fail "$program.exe's debug link: '$link'"
+    x86_64-w64-mingw32-objdump -h "$folder/$program.debug" | grep -q ' .debug_line ' || fail "$program.debug has no line table"
+  done
+  grep -rlaF "$PWD" "$folder" >"$work/paths" && fail "the build folder $PWD is in: $(cat "$work/paths")" ||
+    ok "no build path in the programs or their .debug files"
+  # One time for every entry of both zips, and the programs' PE time stamp
+  # the same one (SOURCE_DATE_EPOCH).
+  local times stamps
+  times=$(zipinfo -T "$zip"; zipinfo -T "$debug_zip")
+  times=$(grep -o ' [0-9]\{8\}\.[0-9]\{6\} ' <<<"$times" | sort -u)
+  stamps=$(for program in electron-capacitor electron-trace; do
+    x86_64-w64-mingw32-objdump -p "$folder/$program.exe" | sed -n 's/^Time\/Date[[:space:]]*//p'; done | sort -u)
+  [ "$(wc -l <<<"$times")" = 1 ] && [ "$(wc -l <<<"$stamps")" = 1 ] &&
+    [ "$(TZ=UTC date -d "$stamps" +%Y%m%d.%H%M%S)" = "$(tr -d ' ' <<<"$times")" ] &&
+    ok "every zip entry and the PE time stamps: $stamps" || fail "zip times: $times; PE time stamps: $stamps"
+  zipinfo -1 "$zip" | LC_ALL=C sort -c && ok "the zip's entries are sorted" || fail "the zip's entries are not sorted"
+}
+
+machine_folder=$prefix/drive_c/Program\ Files/electron-capacitor
+user_folder=$prefix/drive_c/users/$(id -un)/AppData/Local/Programs/electron-capacitor
+machine_shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/electron-capacitor.lnk"
+user_shortcut="$prefix/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/electron-capacitor.lnk"
+
 # One install, its checks and its uninstall. MODE: AllUsers or CurrentUser.
 windows_install() {
   local mode=$1 root switches=(/S) shortcuts
   if [ "$mode" = AllUsers ]; then
     root=HKLM
-    shortcuts="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+    shortcuts=$(dirname "$machine_shortcut")
   else
     root=HKCU
     switches+=(/CurrentUser)
-    shortcuts="$prefix/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+    shortcuts=$(dirname "$user_shortcut")
   fi
   echo "== setup.exe ${switches[*]} (for $mode)"
   wine "$dist/electron-capacitor-$version-setup.exe" "${switches[@]}" || { fail "setup.exe ${switches[*]}"; return; }
@@ -146,12 +211,15 @@ windows_install() {
   folder=$(wine winepath -u "$location")
   folder=${folder%/}
   ok "installed into $location ($folder)"
-  for file in electron-capacitor.exe electron-trace.exe README.txt LICENSE.txt uninstall.exe; do
+  for file in "${windows_files[@]}" uninstall.exe; do
     [ -f "$folder/$file" ] || fail "no $file in $location"
   done
+  for file in "${windows_texts[@]}"; do crlf_only "$folder/$file" || fail "the installed $file is not CRLF"; done
   local shortcut="$shortcuts/electron-capacitor.lnk"
   [ -f "$shortcut" ] && tr -d '\0' <"$shortcut" | grep -qaF "electron-capacitor.exe" &&
     ok "shortcut ${shortcut#"$prefix/"} to electron-capacitor.exe" || fail "no shortcut at $shortcut"
+  tr -d '\0' <"$shortcut" | grep -qaF "cylindrical capacitor" && ok "the shortcut has a description" ||
+    fail "the shortcut has no description"
   local name
   for name in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString EstimatedSize; do
     local value
@@ -164,8 +232,10 @@ windows_install() {
   [ "$(wine "$folder/electron-trace.exe" --version)" = "electron-trace $version" ] &&
     ok "installed electron-trace.exe --version: electron-trace $version" || fail "installed electron-trace.exe --version"
   tests/windows/version_info.sh scripts/wine-prefix.sh run "$prefix" "$(probe windows/version_info.exe)" "$version" \
-    "$folder/electron-capacitor.exe" "$folder/electron-trace.exe" "$dist/electron-capacitor-$version-setup.exe" ||
-    fail "version information"
+    "$folder/electron-capacitor.exe" "$folder/electron-trace.exe" "$dist/electron-capacitor-$version-setup.exe" \
+    "$folder/uninstall.exe" || fail "version information"
+  wine "$(probe windows/version_info.exe)" "$folder/uninstall.exe" | grep -qx "FileDescription=electron-capacitor $version uninstall" &&
+    ok "uninstall.exe is described as the uninstaller" || fail "uninstall.exe's description"
   if [ "$mode" = AllUsers ]; then
     scripts/wine-prefix.sh idle "$prefix"  # the installer's desktop, on another screen, gone
     local e2e=(tests/e2e/window_e2e_windows.sh "$PWD/scripts/wine-prefix.sh" run "$prefix"
@@ -179,16 +249,17 @@ windows_install() {
     fi
   fi
 
-  # For the machine as Apps runs it quietly (the key's QuietUninstallString);
-  # for the user as someone would type it, without the mode.
-  local uninstall=("$folder/uninstall.exe" /S)
-  [ "$mode" = AllUsers ] && uninstall=("$folder/uninstall.exe" /AllUsers /S)
-  [ "$mode" = AllUsers ] && [ "$(registry_value $root QuietUninstallString)" != "\"$location\\uninstall.exe\" /AllUsers /S" ] &&
-    fail "the quiet uninstall is not \"$location\\uninstall.exe\" /AllUsers /S"
-  echo "== uninstall.exe ${uninstall[*]:1}"
-  wine "${uninstall[@]}" || fail "uninstall.exe"
-  # The uninstaller runs on from a copy of itself in the temporary folder.
+  # For the machine as Apps runs it quietly (the key's QuietUninstallString),
+  # which is over when it returns; for the user as someone would type it,
+  # without the mode, which runs on from a copy of itself in %TEMP%.
   gone() { [ ! -e "$folder" ] && [ ! -e "$shortcut" ]; }
+  if [ "$mode" = AllUsers ]; then
+    quiet_uninstall $root && gone && ok "the quiet uninstall is over when it returns, status 0" ||
+      fail "the quiet uninstall returned before its end or failed"
+  else
+    echo "== uninstall.exe /S"
+    wine "$folder/uninstall.exe" /S || fail "uninstall.exe"
+  fi
   eventually gone && ok "no folder, no shortcut left" || fail "left after the uninstall: $(ls -A "$folder" 2>/dev/null) $shortcut"
   local left
   left=$(find "$prefix/drive_c" -iname 'electron-capacitor*' -o -iname 'electron-trace*')
@@ -197,7 +268,62 @@ windows_install() {
     ok "no uninstall key left under $root"
 }
 
+# Runs ROOT's QuietUninstallString as Apps and package managers do: the
+# command line unchanged, waited for (tests/windows/quiet_uninstall.nsi).
+quiet_uninstall() {
+  [ -f "$work/quiet_uninstall.exe" ] ||
+    makensis -V1 -DOUTFILE="$work/quiet_uninstall.exe" tests/windows/quiet_uninstall.nsi >/dev/null || return 1
+  echo "== QuietUninstallString under $1: $(registry_value "$1" QuietUninstallString)"
+  wine "$work/quiet_uninstall.exe" "$1"
+}
+
+copy_state() {  # ROOT FOLDER SHORTCUT: "present" or "absent", the same for the key, the folder and the shortcut
+  local key=absent folder=absent shortcut=absent
+  [ -n "$(registry_value "$1" InstallLocation)" ] && key=present
+  [ -f "$2/electron-capacitor.exe" ] && folder=present
+  [ -f "$3" ] && shortcut=present
+  [ "$key" = "$folder" ] && [ "$folder" = "$shortcut" ] && echo "$key" || echo "key $key, folder $folder, shortcut $shortcut"
+}
+
+expect_copies() {  # WHAT MACHINE USER: the machine's and the user's copy present or absent
+  local machine user
+  settled() { machine=$(copy_state HKLM "$machine_folder" "$machine_shortcut")
+    user=$(copy_state HKCU "$user_folder" "$user_shortcut")
+    [ "$machine" = "$2" ] && [ "$user" = "$3" ]; }
+  # The uninstaller runs on from its copy in %TEMP% a moment after it returns.
+  eventually settled "$@" && ok "$1: the machine's copy $2, the user's $3" ||
+    fail "$1: the machine's copy $machine (not $2), the user's $user (not $3)"
+}
+
+# Both copies at once, as an administrator who also installed for himself
+# has them: each uninstaller started by itself, without a switch, removes
+# its own copy only; setup.exe /S with only the user's copy there updates it.
+windows_both_copies() {
+  local setup=$dist/electron-capacitor-$version-setup.exe
+  echo "== both copies: setup.exe /S /CurrentUser, setup.exe /S /AllUsers"
+  wine "$setup" /S /CurrentUser && wine "$setup" /S /AllUsers || { fail "setup.exe"; return; }
+  expect_copies "both installed" present present
+  wine "$user_folder/uninstall.exe" /S
+  expect_copies "the user's uninstall.exe /S" present absent
+  wine "$setup" /S /CurrentUser || fail "setup.exe /S /CurrentUser"
+  wine "$machine_folder/uninstall.exe" /S
+  expect_copies "the machine's uninstall.exe /S" absent present
+
+  echo "== setup.exe /S by an administrator, with the user's copy there"
+  rm "$user_folder/README.txt"
+  wine "$setup" /S || fail "setup.exe /S"
+  expect_copies "setup.exe /S" absent present
+  [ -f "$user_folder/README.txt" ] && ok "the user's copy was updated in place" || fail "the user's copy was not updated"
+  quiet_uninstall HKCU || fail "the user's quiet uninstall"
+  expect_copies "the user's quiet uninstall" absent absent
+  local temp left
+  temp=$(wine winepath -u "$(wine cmd /c echo %TEMP%)")
+  left=$(find "$temp" -maxdepth 1 -name '~nsu*.tmp' 2>/dev/null)
+  [ -z "$left" ] && ok "no ~nsuN.tmp folder left in %TEMP%" || fail "left in %TEMP%: $left"
+}
+
 windows_leg() {
+  windows_artefacts
   [ -f "$dist/electron-capacitor-$version-setup.exe" ] || { fail "no installer in dist/: run scripts/package.sh"; return; }
   rm -rf "$prefix"
   # The installer runs on a screen as it would on a desktop, the size of the
@@ -211,6 +337,7 @@ windows_leg() {
   scripts/wine-prefix.sh start "$prefix"
   windows_install AllUsers
   windows_install CurrentUser
+  windows_both_copies
 }
 
 for leg in $legs; do
