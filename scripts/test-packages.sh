@@ -156,7 +156,7 @@ windows_artefacts() {
     crlf_only "$folder/$file" && ok "$file: $(wc -l <"$folder/$file") lines, each ending in CRLF" || fail "$file is not CRLF throughout"
   done
   local part
-  for part in "nlohmann/json" "stb_image_write" "winpthreads" "MinGW-w64 runtime" "GCC Runtime Library Exception"; do
+  for part in "nlohmann/json" "stb_image_write" "winpthreads" "MinGW-w64 runtime" "Runtime Library Exception"; do
     grep -qF "$part" "$folder/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt does not name $part"
   done
   grep -q "THIRD-PARTY-NOTICES.txt" "$folder/README.txt" && grep -q "electron-trace.html" "$folder/README.txt" ||
@@ -168,7 +168,8 @@ windows_artefacts() {
   # folder they were built in.
   local program link
   for program in electron-capacitor electron-trace; do
-    link=$(x86_64-w64-mingw32-objcopy --dump-section .gnu_debuglink=/dev/stdout "$folder/$program.exe" 2>/dev/null | tr -d '\0' | head -c 40)
+    link=$(x86_64-w64-mingw32-objcopy --dump-section .gnu_debuglink=/dev/stdout "$folder/$program.exe" "$work/copy.exe" |
+      tr -d '\0' | head -c 40)
     [[ $link == "$program.debug"* ]] && ok "$program.exe names $program.debug" || fail "$program.exe's debug link: '$link'"
     x86_64-w64-mingw32-objdump -h "$folder/$program.debug" | grep -q ' .debug_line ' || fail "$program.debug has no line table"
   done

@@ -99,13 +99,17 @@ Function un.onInit
   Call un.RemoveEmptyCopyFolders
 FunctionEnd
 
-; Each uninstaller started by itself runs from a copy in %TEMP%\~nsuN.tmp,
-; which NSIS deletes once the copy ends, leaving the folder. Those that are
-; empty go at the next uninstall; RMDir leaves any folder that holds a file.
+; An uninstaller started by itself runs from a copy, %TEMP%\~nsuN.tmp\Un.exe,
+; which NSIS leaves to be deleted at the next restart (and Wine never
+; deletes). The copies of earlier uninstalls go at the next one: a copy that
+; still runs cannot be deleted, and RMDir leaves a folder that holds a file.
 Function un.RemoveEmptyCopyFolders
   FindFirst $0 $1 "$TEMP\~nsu*.tmp"
   ${DoWhile} $1 != ""
-    RMDir "$TEMP\$1"
+    ${If} "$TEMP\$1" != $EXEDIR
+      Delete "$TEMP\$1\Un.exe"
+      RMDir "$TEMP\$1"
+    ${EndIf}
     FindNext $0 $1
   ${Loop}
   FindClose $0
