@@ -13,7 +13,7 @@ declare -A needs=(
          nlohmann-json3-dev libstb-dev
          fonts-liberation fonts-dejavu-core"
   [test]="libgtest-dev libbenchmark-dev locales xvfb xdotool xclip imagemagick x11-utils librsvg2-bin clang-format-14"
-  [windows]="g++-mingw-w64-x86-64-posix wine64 googletest fonts-wine groff"
+  [windows]="g++-mingw-w64-x86-64-posix wine64 googletest fonts-wine groff gdb"
   [package]="dpkg-dev lintian appstream desktop-file-utils nsis man-db bash-completion"
   [hardening]="clang-14 libclang-rt-14-dev"
 )

@@ -163,15 +163,17 @@ windows_artefacts() {
     fail "README.txt names neither the notices nor the manual"
   grep -q "<h2>NAME</h2>\|>NAME<" "$folder/electron-trace.html" && ! grep -q CreationDate "$folder/electron-trace.html" ||
     fail "electron-trace.html is not the manual page without a date"
-  # Each program names its .debug file, and gdb's check of it (the CRC)
-  # holds; neither the programs nor their debugging information hold the
-  # folder they were built in.
-  local program link
+  # Each program names its .debug file, from which gdb, given the stripped
+  # program alone, finds main's source line; neither the programs nor their
+  # debugging information hold the folder they were built in.
+  local program link line
   for program in electron-capacitor electron-trace; do
     link=$(x86_64-w64-mingw32-objcopy --dump-section .gnu_debuglink=/dev/stdout "$folder/$program.exe" "$work/copy.exe" |
       tr -d '\0' | head -c 40)
     [[ $link == "$program.debug"* ]] && ok "$program.exe names $program.debug" || fail "$program.exe's debug link: '$link'"
-    x86_64-w64-mingw32-objdump -h "$folder/$program.debug" | grep -q ' .debug_line ' || fail "$program.debug has no line table"
+    line=$(cd "$folder" && gdb -nx -batch -ex "info line main" "$program.exe" 2>&1 | head -n1)
+    [[ $line == "Line "*" of \"./src/"*"main.cpp\""* ]] && ok "gdb on $program.exe: ${line%% starts*}" ||
+      fail "gdb finds no source line for $program.exe's main: $line"
   done
   grep -rlaF "$PWD" "$folder" >"$work/paths" && fail "the build folder $PWD is in: $(cat "$work/paths")" ||
     ok "no build path in the programs or their .debug files"
