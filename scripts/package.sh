@@ -75,12 +75,15 @@ zip_folder() {  # FOLDER ZIP: FOLDER's files in ZIP, sorted, with fixed times an
 timed "the zips" zip_folder "$windows/stage/$windows_name" "$PWD/$dist/$windows_name.zip"
 zip_folder "$windows/debug/$windows_name" "$PWD/$dist/$windows_name-debug.zip"
 
-# The Finish page shows the program's icon, its largest picture, on white
-# in the size of the page's bitmap (164 x 314).
+# The Finish page shows the program's icon, its largest picture at 128 x 128
+# (enlarged pixel for pixel, as the hand-drawn small sizes are), on white in
+# the size of the page's bitmap (164 x 314).
 finish_bitmap=$windows/finish.bmp
 icon=src/app/icon/MAINICON.ico
-largest=$(identify -format '%w %p\n' "$icon" | sort -n | tail -n1 | cut -d' ' -f2)
-convert -size 164x314 xc:white \( "$icon[$largest]" -filter point -resize 128x128 \) -gravity center -composite \
+read -r width largest < <(identify -format '%w %p\n' "$icon" | sort -n | tail -n1)
+filter=()
+[ "$width" -lt 128 ] && filter=(-filter point)
+convert -size 164x314 xc:white \( "$icon[$largest]" "${filter[@]}" -resize 128x128 \) -gravity center -composite \
   -define bmp:format=bmp3 -type truecolor +set date:create +set date:modify "BMP3:$finish_bitmap"
 timed "the installer" makensis -V2 -DVERSION="$version" -DCOPYRIGHT="$copyright" -DSTAGE="$PWD/$windows/stage/$windows_name" \
   -DICON="$PWD/src/app/icon/MAINICON.ico" -DFINISH_BITMAP="$PWD/$finish_bitmap" \
