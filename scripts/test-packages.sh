@@ -178,15 +178,18 @@ windows_artefacts() {
   grep -rlaF "$PWD" "$folder" >"$work/paths" && fail "the build folder $PWD is in: $(cat "$work/paths")" ||
     ok "no build path in the programs or their .debug files"
   # One time for every entry of both zips, and the programs' PE time stamp
-  # the same one (SOURCE_DATE_EPOCH).
-  local times stamps
+  # the same one (SOURCE_DATE_EPOCH; a zip keeps times to 2 s).
+  local times stamps apart
   times=$(zipinfo -T "$zip"; zipinfo -T "$debug_zip")
-  times=$(grep -o ' [0-9]\{8\}\.[0-9]\{6\} ' <<<"$times" | sort -u)
+  times=$(grep -o ' [0-9]\{8\}\.[0-9]\{6\} ' <<<"$times" | sort -u | tr -d ' ')
   stamps=$(for program in electron-capacitor electron-trace; do
     x86_64-w64-mingw32-objdump -p "$folder/$program.exe" | sed -n 's/^Time\/Date[[:space:]]*//p'; done | sort -u)
-  [ "$(wc -l <<<"$times")" = 1 ] && [ "$(wc -l <<<"$stamps")" = 1 ] &&
-    [ "$(TZ=UTC date -d "$stamps" +%Y%m%d.%H%M%S)" = "$(tr -d ' ' <<<"$times")" ] &&
-    ok "every zip entry and the PE time stamps: $stamps" || fail "zip times: $times; PE time stamps: $stamps"
+  if [ "$(wc -l <<<"$times")" = 1 ] && [ "$(wc -l <<<"$stamps")" = 1 ]; then
+    apart=$(($(TZ=UTC date -d "${times:0:8} ${times:9:2}:${times:11:2}:${times:13:2}" +%s) - $(TZ=UTC date -d "$stamps" +%s)))
+  fi
+  [ "${apart:-2}" -ge -1 ] && [ "${apart:-2}" -le 1 ] &&
+    ok "every zip entry ($times) and the PE time stamps ($stamps) have one time" ||
+    fail "zip times: $times; PE time stamps: $stamps"
   zipinfo -1 "$zip" | LC_ALL=C sort -c && ok "the zip's entries are sorted" || fail "the zip's entries are not sorted"
 }
 
