@@ -1,5 +1,6 @@
-; The Windows installer: both programs, the README and the licence, a
-; Start-menu shortcut to the window and an entry under Apps (the uninstall
+; The Windows installer: both programs, the readme, the licence, the
+; third-party notices and the manual pages (the zip's files), a Start-menu
+; shortcut to the window and an entry under Apps (the uninstall
 ; key). Run by a user without administrator rights it installs for that user,
 ; into the user's programs folder; run elevated, for the whole machine, into
 ; Program Files. /CurrentUser or /AllUsers chooses; /S installs silently, and
@@ -53,7 +54,8 @@ VIAddVersionKey /LANG=1033 "ProductName" "${NAME}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 ; The uninstaller is made with the same information; its description is
-; put right after (the two words have one length).
+; put right after (the two words have one length; makensis runs the script
+; in this folder).
 VIAddVersionKey /LANG=1033 "FileDescription" "${NAME} ${VERSION} installer"
 !uninstfinalize 'perl uninstaller-description.pl "%1" "${NAME} ${VERSION} installer" "${NAME} ${VERSION} uninstall"' = 0
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
