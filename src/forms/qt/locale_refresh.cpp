@@ -1,8 +1,15 @@
-// Qt keeps the system locale's data until a system locale object is created
-// or destroyed; a short-lived one marks the data stale, so the next
-// QLocale::system() queries the platform again. There is no public call for it.
+// The numbers' locale named by the environment, as Qt's own reading of the
+// system settings on Unix names it, through the public QLocale only.
 #include "locale_refresh.h"
 
-#include <QtCore/private/qlocale_p.h>
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
 
-void RefreshSystemLocale() { QSystemLocale refresh; }
+QLocale SystemNumbersLocale() {
+  QByteArray name = qgetenv("LC_ALL");
+  if (name.isEmpty()) name = qgetenv("LC_NUMERIC");
+  if (name.isEmpty()) name = qgetenv("LANG");
+  if (name.isEmpty() || name == "C" || name == "POSIX" || name.startsWith("C.")) return QLocale::c();
+  return QLocale(QString::fromLatin1(name));
+}
