@@ -48,8 +48,7 @@ elseif(UNIX AND NOT APPLE)
   endforeach()
 
   install(FILES ${packaging_build}/electron-trace.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT trace)
-  install(FILES ${ELECTRON_PACKAGING_DIR}/linux/electron-trace.bash-completion
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME electron-trace COMPONENT trace)
+  install(FILES ${ELECTRON_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME electron-trace COMPONENT trace)
 
   # The desktop's view of the window: its menu entry, its icon at every size
   # menus ask for (32 x 32 the design, the others scaled from it) and what
