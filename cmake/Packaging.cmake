@@ -103,8 +103,10 @@ else()
   # xz as Debian's own packages are compressed; the debug symbols split into
   # electron-trace-dbgsym and electron-capacitor-dbgsym (.ddeb), found
   # through the programs' build ids under /usr/lib/debug/.build-id.
+  # CPack splits only programs it finds unstripped, and strips them itself.
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
   set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+  set(CPACK_STRIP_FILES OFF)
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_TRACE_PACKAGE_NAME electron-trace)

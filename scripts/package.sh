@@ -56,6 +56,7 @@ rm -rf "$dist" "$linux/packages" "$windows/packages" "$windows/stage"
 mkdir -p "$dist"
 pack() { (cd "$1" && cpack -G "$2" >/dev/null); }
 timed "the Debian packages" pack "$linux" DEB
+packaging/debian/repack-dbgsym.sh "$linux"/packages/*.ddeb
 timed "the zip" pack "$windows" ZIP
 cp "$linux"/packages/*.deb "$linux"/packages/*.ddeb "$windows"/packages/*.zip "$dist"/
 
