@@ -73,6 +73,18 @@ linux_leg() {
   echo "lintian --pedantic: $(grep -c '^E:' "$work/lintian" || true) errors," \
     "$(grep -c '^W:' "$work/lintian" || true) warnings, $(grep -c '^P:' "$work/lintian" || true) pedantic"
   grep -E '^[EWP]:' "$work/lintian" | sed 's/^/  /' || true
+  # Each package's copyright file names the third-party code in it, with
+  # its licence's text.
+  local package notice
+  for package in electron-trace:nlohmann/json:stb_image_write electron-capacitor:stb_image_write:"Qt 6"; do
+    IFS=: read -r -a notice <<<"$package"
+    local copyright
+    copyright=$(dpkg-deb --fsys-tarfile "$dist/${notice[0]}_${version}_amd64.deb" | tar -xO "./usr/share/doc/${notice[0]}/copyright")
+    for name in "${notice[@]:1}" "License: Expat" "License: public-domain" "License: LGPL-3"; do
+      grep -qF "$name" <<<"$copyright" || fail "${notice[0]}'s copyright does not name $name"
+    done
+  done
+  ok "the copyright files name nlohmann/json, stb_image_write and Qt 6 with their licences"
   # The ordinary shared-library dependencies only: no pin to one Qt build.
   local depends
   depends=$(dpkg-deb -f "${debs[1]}" Depends)

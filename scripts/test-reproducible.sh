@@ -29,7 +29,11 @@ done <dist/SHA256SUMS
 extra=$(awk '{ print $2 }' "$other/elsewhere/dist/SHA256SUMS" | grep -vxF -f <(awk '{ print $2 }' dist/SHA256SUMS) || true)
 [ -z "$extra" ] || differ+=($extra)
 if [ ${#differ[@]} -gt 0 ]; then
-  echo "not reproducible: these artefacts differ between $PWD and $other/elsewhere:" >&2
+  # The other clone's artefacts are kept beside dist/ for a look (diffoscope).
+  rm -rf dist-elsewhere
+  cp -r "$other/elsewhere/dist" dist-elsewhere
+  echo "not reproducible: these artefacts differ between dist/ and dist-elsewhere/" \
+    "(from a clone at $other/elsewhere):" >&2
   printf '  %s\n' "${differ[@]}" >&2
   exit 1
 fi
