@@ -64,9 +64,9 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize(int& argc, char** argv) {
   impl_->Argc = argc;
+  if (!QApplication::instance()) RequireDesktopSession(argc, argv);
   StartReadingFonts();
   if (!QApplication::instance()) {
-    RequireDesktopSession(argc, argv);
     const TToolkitStart watch(argc > 0 ? argv[0] : "");
     impl_->Qt = std::make_unique<QApplication>(impl_->Argc, argv);
   }
