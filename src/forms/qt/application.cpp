@@ -12,7 +12,7 @@
 #include "desktop_session.h"
 #include "font_qt.h"
 #include "layer_constants.h"
-#include "locale_refresh.h"
+#include "numbers_locale.h"
 #include "regional.h"
 
 namespace {

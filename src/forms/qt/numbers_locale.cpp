@@ -1,6 +1,6 @@
 // The numbers' locale named by the environment, as Qt's own reading of the
 // system settings on Unix names it, through the public QLocale only.
-#include "locale_refresh.h"
+#include "numbers_locale.h"
 
 #include <QByteArray>
 #include <QString>
