@@ -85,6 +85,13 @@ linux_leg() {
     done
   done
   ok "the copyright files name nlohmann/json, stb_image_write and Qt 6 with their licences"
+  # xz inside, as Debian's own packages; the window recommends Qt's Wayland
+  # platform plugin for a Wayland session.
+  for deb in "${debs[@]}" "${ddebs[@]}"; do
+    ar t "$deb" | grep -qx data.tar.xz || fail "${deb##*/} holds $(ar t "$deb" | grep data), not data.tar.xz"
+  done
+  grep -q 'qt6-wayland' <<<"$(dpkg-deb -f "${debs[1]}" Recommends)" ||
+    fail "electron-capacitor does not recommend qt6-wayland: $(dpkg-deb -f "${debs[1]}" Recommends)"
   # The ordinary shared-library dependencies only: no pin to one Qt build.
   local depends
   depends=$(dpkg-deb -f "${debs[1]}" Depends)
@@ -100,6 +107,13 @@ linux_leg() {
   echo "installed $(wc -l <"$work/files") paths, among them:"
   grep -E '/bin/|/man1/|/completions/|/applications/|/metainfo/|/256x256/' "$work/files" | sed 's/^/  /'
 
+  # The icon at every size menus ask for, and drawn for any other.
+  local size
+  for size in 16x16 32x32 48x48 64x64 128x128 256x256; do
+    [ "$(identify -format %wx%h "/usr/share/icons/hicolor/$size/apps/electron-capacitor.png" 2>&1)" = "$size" ] ||
+      fail "no $size icon"
+  done
+  [ -f /usr/share/icons/hicolor/scalable/apps/electron-capacitor.svg ] || fail "no scalable icon"
   local program
   for program in /usr/bin/electron-trace /usr/bin/electron-capacitor; do
     readelf -d "$program" | grep -qE 'RPATH|RUNPATH' && fail "$program has an RPATH: $(readelf -d "$program" | grep PATH)"
