@@ -71,12 +71,11 @@ elseif(UNIX AND NOT APPLE)
   endforeach()
 
   install(FILES ${packaging_build}/electron-trace.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT trace)
-  install(FILES ${ELECTRON_PACKAGING_DIR}/linux/electron-trace.bash-completion
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME electron-trace COMPONENT trace)
+  install(FILES ${ELECTRON_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME electron-trace COMPONENT trace)
 
   # The desktop's view of the window: its menu entry, its icon at every size
-  # menus ask for (32 x 32 the design, the others scaled from it) and what
-  # software centres show.
+  # menus ask for (16 and 32 px drawn by hand, the larger ones rendered from
+  # the drawing, which is installed too) and what software centres show.
   set(ELECTRON_METAINFO ${packaging_build}/${ELECTRON_APPSTREAM_ID}.metainfo.xml)
   configure_file(${ELECTRON_PACKAGING_DIR}/linux/electron-capacitor.metainfo.xml.in ${ELECTRON_METAINFO} @ONLY)
   if(window_component_present)
@@ -86,13 +85,24 @@ elseif(UNIX AND NOT APPLE)
     install(FILES ${icon_dir}/electron-capacitor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
             COMPONENT window)
     install(FILES ${ELECTRON_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT window)
-    install(FILES ${icon_dir}/MAINICON.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
-            RENAME electron-capacitor.png COMPONENT window)
-    foreach(size 16 48 64 128 256)
-      install(FILES ${icon_dir}/hicolor/${size}x${size}.png
-              DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-              RENAME electron-capacitor.png COMPONENT window)
+    set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+    install(FILES ${icon_dir}/hicolor/16x16.png DESTINATION ${icons}/16x16/apps RENAME electron-capacitor.png
+            COMPONENT window)
+    install(FILES ${icon_dir}/MAINICON.png DESTINATION ${icons}/32x32/apps RENAME electron-capacitor.png
+            COMPONENT window)
+    install(FILES ${icon_dir}/electron-capacitor.svg DESTINATION ${icons}/scalable/apps COMPONENT window)
+    find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+    set(rendered)
+    foreach(size 48 64 128 256)
+      set(png ${packaging_build}/icons/${size}x${size}/electron-capacitor.png)
+      add_custom_command(OUTPUT ${png}
+                         COMMAND ${CMAKE_COMMAND} -E make_directory ${packaging_build}/icons/${size}x${size}
+                         COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${icon_dir}/electron-capacitor.svg
+                         DEPENDS ${icon_dir}/electron-capacitor.svg VERBATIM)
+      list(APPEND rendered ${png})
+      install(FILES ${png} DESTINATION ${icons}/${size}x${size}/apps COMPONENT window)
     endforeach()
+    add_custom_target(rendered_icons ALL DEPENDS ${rendered})
   endif()
 endif()
 
@@ -113,6 +123,13 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   # Dependencies as dpkg-shlibdeps finds them in the programs, not by hand.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # xz as Debian's own packages are compressed; the debug symbols split into
+  # electron-trace-dbgsym and electron-capacitor-dbgsym (.ddeb), found
+  # through the programs' build ids under /usr/lib/debug/.build-id.
+  # CPack splits only programs it finds unstripped, and strips them itself.
+  set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+  set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+  set(CPACK_STRIP_FILES OFF)
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_TRACE_PACKAGE_NAME electron-trace)
@@ -128,7 +145,8 @@ one quantity over a range.")
   # What shlibdeps cannot see: Qt's X11 platform plugin, loaded at run time,
   # and the fonts the window's design names.
   set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
-  set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS electron-trace)
+  # Qt's Wayland platform plugin, for a Wayland session without XWayland.
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "electron-trace, qt6-wayland")
   set(CPACK_DEBIAN_WINDOW_DESCRIPTION "window tracing an electron in a cylindrical capacitor
 electron-capacitor is a small window that shows how an electron moves
 between the electrodes of a cylindrical capacitor in a magnetic field along

@@ -3,6 +3,8 @@
 # (each .exe's file properties); the packages take PROJECT_VERSION directly.
 set(ELECTRON_COPYRIGHT "Copyright (c) 2026 the electron-capacitor developers")
 set(ELECTRON_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+# electron-trace's bash completion, made from its option table (src/trace).
+set(ELECTRON_COMPLETION ${ELECTRON_GENERATED_DIR}/electron-trace.bash-completion)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/electron_version.h.in ${ELECTRON_GENERATED_DIR}/electron_version.h @ONLY)
 
 add_library(electron_version INTERFACE)

@@ -9,12 +9,12 @@ set -euo pipefail
 
 declare -A needs=(
   [run]="build-essential cmake pkg-config
-         qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libfontconfig-dev libx11-dev
-         nlohmann-json3-dev libstb-dev
+         qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libx11-dev
+         nlohmann-json3-dev libstb-dev librsvg2-bin
          fonts-liberation fonts-dejavu-core"
-  [test]="libgtest-dev libbenchmark-dev locales xvfb xdotool xclip imagemagick x11-utils librsvg2-bin clang-format-14"
+  [test]="libgtest-dev libbenchmark-dev locales xvfb xdotool xclip imagemagick x11-utils clang-format-14"
   [windows]="g++-mingw-w64-x86-64-posix wine64 googletest fonts-wine groff gdb"
-  [package]="dpkg-dev lintian appstream desktop-file-utils nsis man-db bash-completion"
+  [package]="dpkg-dev lintian appstream desktop-file-utils nsis man-db bash-completion gdb tmux"
   [hardening]="clang-14 libclang-rt-14-dev"
 )
 # Every purpose builds the programs first; the Windows leg compares with the

@@ -2,6 +2,7 @@
 # Builds every release artefact into dist/, with their SHA256SUMS, and prints
 # their names and sizes:
 #   electron-trace_VERSION_amd64.deb, electron-capacitor_VERSION_amd64.deb  (CPack, DEB)
+#   electron-trace-dbgsym_VERSION_amd64.ddeb, electron-capacitor-dbgsym_...    (their debug symbols)
 #   electron-capacitor-VERSION-win64.zip                                  (zip)
 #   electron-capacitor-VERSION-win64-debug.zip                            (zip: the .debug files)
 #   electron-capacitor-VERSION-setup.exe                                  (NSIS)
@@ -23,9 +24,20 @@ linux=build/package-linux
 windows=build/package-windows
 dist=dist
 
+# Every time stamp the artefacts carry (the archives' members, the files in
+# them, the icon in the window's resources) is the last commit's, so the same
+# commit gives the same bytes from any clone at any path; outside a git
+# checkout, the top CMakeLists.txt's time.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)
+fi
+export SOURCE_DATE_EPOCH
+
 # The same optimisation as the tested builds; on Linux with Debian's
 # hardening flags (fortified functions, stack protector, read-only
-# relocations bound at start-up). CPack strips the programs.
+# relocations bound at start-up) and its reproducible ones (the checkout's
+# path mapped to "." in the programs and their debug symbols). CPack splits
+# the debug symbols off into the dbgsym packages and strips the programs.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DELECTRON_BUILD_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
@@ -36,7 +48,7 @@ timed "the Linux release build" cmake --build "$linux" -j "$jobs"
 # SOURCE_DATE_EPOCH (the last commit's time unless given), the debugging
 # information names the sources relative to the clone, and the zips and the
 # installer carry that time for every file.
-windows_epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+windows_epoch=$SOURCE_DATE_EPOCH
 windows_env=(env SOURCE_DATE_EPOCH="$windows_epoch")
 "${windows_env[@]}" cmake -S . -B "$windows" --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DELECTRON_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD=." >/dev/null
@@ -52,7 +64,8 @@ rm -rf "$dist" "$linux/packages" "$windows/packages" "$windows/stage" "$windows/
 mkdir -p "$dist"
 pack() { (cd "$1" && cpack -G "$2" >/dev/null); }
 timed "the Debian packages" pack "$linux" DEB
-cp "$linux"/packages/*.deb "$dist"/
+packaging/debian/repack-dbgsym.sh "$linux"/packages/*.ddeb
+cp "$linux"/packages/*.deb "$linux"/packages/*.ddeb "$dist"/
 
 # The zip and the installer hold the same files: the programs stripped, each
 # naming its .debug file (the debugging information split off, which gdb
@@ -90,8 +103,8 @@ timed "the installer" makensis -V2 -DVERSION="$version" -DCOPYRIGHT="$copyright"
   -DOUTFILE="$PWD/$dist/electron-capacitor-$version-setup.exe" packaging/windows/installer.nsi
 
 cd "$dist"
-sha256sum -- *.deb *.zip *.exe >SHA256SUMS
+sha256sum -- *.deb *.ddeb *.zip *.exe >SHA256SUMS
 echo "== artefacts in $dist/"
-for file in *.deb *.zip *.exe SHA256SUMS; do
+for file in *.deb *.ddeb *.zip *.exe SHA256SUMS; do
   printf '%-45s %9s bytes\n' "$file" "$(stat -c %s "$file")"
 done

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The artefacts in dist/ (scripts/package.sh) as a user meets them.
 #
-# Linux: both Debian packages installed with apt-get into /usr of this
-# machine (CI's is a fresh one, run as root), the programs run from /usr/bin,
-# the manual and the completion found, the window drawing under Xvfb; then
-# both purged, and no file of theirs left. They are purged however the run
-# ends.
+# Linux: lintian --pedantic clean; both Debian packages and their dbgsym
+# packages installed with apt-get into /usr of this machine (CI's is a fresh
+# one, run as root), the programs run from /usr/bin, the manual and the
+# completion found (also typed in an interactive bash), the window drawing
+# under Xvfb and saying it needs a desktop session without one, gdb finding
+# the source lines; then all purged, and no file of theirs left. They are
+# purged however the run ends.
 #
 # Windows: the zips as they are (the files, CRLF texts, the notices, the
 # .debug files the programs name, no build path, one time for everything);
@@ -50,22 +52,71 @@ expected_default_trace() {
   tail -n +3 "$recorded" | head -c "$(sed -n '2s/^stdout //p' "$recorded")"
 }
 
+# gdb on an installed program finds its debug symbols by build id (the
+# dbgsym package) and shows main's line and source text: the sources are
+# named relative to the checkout, as the build mapped them.
+debug_symbols_found() {  # PROGRAM SOURCE
+  local shown
+  shown=$(gdb -batch -nx -ex "directory $PWD" -ex "info line main" -ex "list main" "$1" 2>&1) || true
+  if grep -q "^Line [0-9]* of \"\./$2\"" <<<"$shown" && grep -q "int main(" <<<"$shown"; then
+    ok "gdb $1: $(head -n1 <<<"$shown" | cut -d' ' -f1-4)"
+  else
+    fail "gdb finds no source line of $1's main: $shown"
+  fi
+}
+
 linux_leg() {
   local debs=("$dist/electron-trace_${version}_amd64.deb" "$dist/electron-capacitor_${version}_amd64.deb")
-  for deb in "${debs[@]}"; do [ -f "$deb" ] || { fail "no $deb: run scripts/package.sh"; return; }; done
-  # Debian's own checks of the packages: no errors (the warnings that stay
-  # are listed, with why, in the README).
-  lintian --fail-on error "${debs[@]}" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
-  echo "lintian: $(grep -c '^E:' "$work/lintian" || true) errors, $(grep -c '^W:' "$work/lintian" || true) warnings"
-  grep -E '^[EW]:' "$work/lintian" | sed 's/^/  /' || true
+  local ddebs=("$dist/electron-trace-dbgsym_${version}_amd64.ddeb" "$dist/electron-capacitor-dbgsym_${version}_amd64.ddeb")
+  for deb in "${debs[@]}" "${ddebs[@]}"; do [ -f "$deb" ] || { fail "no $deb: run scripts/package.sh"; return; }; done
+  # Debian's own checks of the packages, pedantic ones included: no error
+  # and no warning.
+  lintian --pedantic --fail-on error,warning,pedantic "${debs[@]}" "${ddebs[@]}" >"$work/lintian" 2>&1 ||
+    fail "lintian: $(cat "$work/lintian")"
+  echo "lintian --pedantic: $(grep -c '^E:' "$work/lintian" || true) errors," \
+    "$(grep -c '^W:' "$work/lintian" || true) warnings, $(grep -c '^P:' "$work/lintian" || true) pedantic"
+  grep -E '^[EWP]:' "$work/lintian" | sed 's/^/  /' || true
+  # Each package's copyright file names the third-party code in it, with
+  # its licence's text.
+  local package notice
+  for package in electron-trace:nlohmann/json:stb_image_write electron-capacitor:stb_image_write:"Qt 6"; do
+    IFS=: read -r -a notice <<<"$package"
+    local copyright
+    copyright=$(dpkg-deb --fsys-tarfile "$dist/${notice[0]}_${version}_amd64.deb" | tar -xO "./usr/share/doc/${notice[0]}/copyright")
+    for name in "${notice[@]:1}" "License: Expat" "License: public-domain" "License: LGPL-3"; do
+      grep -qF "$name" <<<"$copyright" || fail "${notice[0]}'s copyright does not name $name"
+    done
+  done
+  ok "the copyright files name nlohmann/json, stb_image_write and Qt 6 with their licences"
+  # xz inside, as Debian's own packages; the window recommends Qt's Wayland
+  # platform plugin for a Wayland session.
+  for deb in "${debs[@]}" "${ddebs[@]}"; do
+    ar t "$deb" | grep -qx data.tar.xz || fail "${deb##*/} holds $(ar t "$deb" | grep data), not data.tar.xz"
+  done
+  grep -q 'qt6-wayland' <<<"$(dpkg-deb -f "${debs[1]}" Recommends)" ||
+    fail "electron-capacitor does not recommend qt6-wayland: $(dpkg-deb -f "${debs[1]}" Recommends)"
+  # The ordinary shared-library dependencies only: no pin to one Qt build.
+  local depends
+  depends=$(dpkg-deb -f "${debs[1]}" Depends)
+  grep -q 'qt6-base-abi' <<<"$depends" && fail "electron-capacitor depends on qt6-base-abi: $depends" ||
+    ok "electron-capacitor depends on: $depends"
   local apt=($sudo env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=300)
-  cleanups+=("${apt[*]} purge electron-trace electron-capacitor >/dev/null 2>&1")
-  echo "== apt-get install ${debs[*]##*/}"
-  "${apt[@]}" install "${debs[@]}" >"$work/apt-install.log" 2>&1 || { cat "$work/apt-install.log"; fail "apt-get install"; return; }
-  dpkg-query -L electron-trace electron-capacitor | sort -u >"$work/files"
+  local packages=(electron-trace electron-capacitor electron-trace-dbgsym electron-capacitor-dbgsym)
+  cleanups+=("${apt[*]} purge ${packages[*]} >/dev/null 2>&1")
+  echo "== apt-get install ${debs[*]##*/} ${ddebs[*]##*/}"
+  "${apt[@]}" install "${debs[@]}" "${ddebs[@]}" >"$work/apt-install.log" 2>&1 ||
+    { cat "$work/apt-install.log"; fail "apt-get install"; return; }
+  dpkg-query -L "${packages[@]}" | sort -u >"$work/files"
   echo "installed $(wc -l <"$work/files") paths, among them:"
   grep -E '/bin/|/man1/|/completions/|/applications/|/metainfo/|/256x256/' "$work/files" | sed 's/^/  /'
 
+  # The icon at every size menus ask for, and drawn for any other.
+  local size
+  for size in 16x16 32x32 48x48 64x64 128x128 256x256; do
+    [ "$(identify -format %wx%h "/usr/share/icons/hicolor/$size/apps/electron-capacitor.png" 2>&1)" = "$size" ] ||
+      fail "no $size icon"
+  done
+  [ -f /usr/share/icons/hicolor/scalable/apps/electron-capacitor.svg ] || fail "no scalable icon"
   local program
   for program in /usr/bin/electron-trace /usr/bin/electron-capacitor; do
     readelf -d "$program" | grep -qE 'RPATH|RUNPATH' && fail "$program has an RPATH: $(readelf -d "$program" | grep PATH)"
@@ -88,6 +139,13 @@ linux_leg() {
   grep -qx cutoff <<<"$offered" && grep -qx sweep <<<"$offered" &&
     ok "the completion offers $(grep -vc -- '^-' <<<"$offered") commands: $(grep -v -- '^-' <<<"$offered" | paste -sd' ')" ||
     fail "the completion offers: $offered"
+  tests/packaging/completion_in_tmux.sh installed >"$work/tmux.log" 2>&1 && ok "$(tail -n1 "$work/tmux.log")" ||
+    { cat "$work/tmux.log"; fail "the completion in an interactive bash"; }
+  tests/e2e/window_command_line.sh /usr/bin/electron-capacitor "$version" >"$work/command-line.log" 2>&1 &&
+    ok "/usr/bin/$(tail -n1 "$work/command-line.log")" ||
+    { cat "$work/command-line.log"; fail "electron-capacitor's command line"; }
+  debug_symbols_found /usr/bin/electron-trace src/trace/main.cpp
+  debug_symbols_found /usr/bin/electron-capacitor src/app/main.cpp
   # Once more after a failure, as the Windows tests are: on a loaded machine
   # the keys after the context menu opens are now and then lost.
   if tests/e2e/window_e2e.sh /usr/bin/electron-capacitor /usr/bin/electron-trace >"$work/e2e.log" 2>&1 ||
@@ -99,8 +157,8 @@ linux_leg() {
     fail "the installed window"
   fi
 
-  echo "== apt-get purge electron-trace electron-capacitor"
-  "${apt[@]}" purge electron-trace electron-capacitor >"$work/apt-purge.log" 2>&1 || { cat "$work/apt-purge.log"; fail "apt-get purge"; }
+  echo "== apt-get purge ${packages[*]}"
+  "${apt[@]}" purge "${packages[@]}" >"$work/apt-purge.log" 2>&1 || { cat "$work/apt-purge.log"; fail "apt-get purge"; }
   local left=0
   while read -r path; do
     # Folders such as /usr/share/man/man1 belong to other packages too.
@@ -110,7 +168,7 @@ linux_leg() {
     left=$((left + 1))
   done <"$work/files"
   [ "$left" = 0 ] && ok "no file of either package is left" || fail "$left files left after the purge"
-  dpkg-query -W -f='${Status}\n' electron-trace electron-capacitor 2>/dev/null | grep -q "installed" &&
+  dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -q "installed" &&
     fail "dpkg still knows a package" || true
 }
 

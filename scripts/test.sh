@@ -30,6 +30,8 @@ packaging_start=$SECONDS
 scripts/package.sh
 scripts/test-packages.sh
 echo "== packaging: $((SECONDS - packaging_start)) s"
+# The same artefacts again from a clone at another path: byte-identical.
+scripts/test-reproducible.sh
 
 # Sanitizers and a bounded fuzzing run per target.
 scripts/test-hardening.sh

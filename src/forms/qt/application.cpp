@@ -9,9 +9,10 @@
 
 #include "backend.h"
 #include "control_impl.h"
+#include "desktop_session.h"
 #include "font_qt.h"
 #include "layer_constants.h"
-#include "locale_refresh.h"
+#include "numbers_locale.h"
 #include "regional.h"
 
 namespace {
@@ -63,8 +64,12 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize(int& argc, char** argv) {
   impl_->Argc = argc;
+  if (!QApplication::instance()) RequireDesktopSession(argc, argv);
   StartReadingFonts();
-  if (!QApplication::instance()) impl_->Qt = std::make_unique<QApplication>(impl_->Argc, argv);
+  if (!QApplication::instance()) {
+    const TToolkitStart watch(argc > 0 ? argv[0] : "");
+    impl_->Qt = std::make_unique<QApplication>(impl_->Argc, argv);
+  }
   InstallFontSubstitutes();
   // Flat button faces in the button-face colour, as the design's captions
   // (the pale Start) were drawn for; the style's gradients would hide them.
@@ -92,8 +97,7 @@ void TApplication::Terminate() { QCoreApplication::quit(); }
 void TApplication::ReadRegionalSettings() {
   // The toolkit's reading of the settings, so the window follows what the
   // desktop's other programs show.
-  RefreshSystemLocale();
-  decimalSeparator_ = SingleCharacterOrDot(QLocale::system().decimalPoint().toStdString());
+  decimalSeparator_ = SingleCharacterOrDot(SystemNumbersLocale().decimalPoint().toStdString());
 }
 
 TColor ScreenColor(TColor color) { return color; }

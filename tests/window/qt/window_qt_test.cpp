@@ -74,6 +74,36 @@ class TWindowQtTest : public QObject {
     QCOMPARE(CountPixels(form_->PaintBox1->Canvas(), PathColor), 332);
   }
 
+  void theSeparatorComesFromTheVariablesInTheirOrder_data() {
+    QTest::addColumn<QByteArray>("all");
+    QTest::addColumn<QByteArray>("numeric");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("LC_ALL over the others") << QByteArray("ru_RU.UTF-8") << QByteArray("C") << QByteArray("C") << ",";
+    QTest::newRow("LC_ALL's C over the others") << QByteArray("C") << QByteArray("ru_RU.UTF-8") << QByteArray() << ".";
+    QTest::newRow("LC_NUMERIC over LANG") << QByteArray() << QByteArray("de_DE.UTF-8") << QByteArray("C") << ",";
+    QTest::newRow("LANG alone") << QByteArray() << QByteArray() << QByteArray("ru_RU.UTF-8") << ",";
+    QTest::newRow("none: C") << QByteArray() << QByteArray() << QByteArray() << ".";
+    QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << QByteArray() << QByteArray() << ".";
+    QTest::newRow("POSIX") << QByteArray() << QByteArray() << QByteArray("POSIX") << ".";
+    QTest::newRow("Arabic, Egypt") << QByteArray("ar_EG.UTF-8") << QByteArray() << QByteArray() << "\u066b";
+    QTest::newRow("a modifier") << QByteArray() << QByteArray("de_DE.UTF-8@euro") << QByteArray() << ",";
+  }
+
+  void theSeparatorComesFromTheVariablesInTheirOrder() {
+    QFETCH(QByteArray, all);
+    QFETCH(QByteArray, numeric);
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, separator);
+    const std::pair<const char*, QByteArray> settings[] = {{"LC_ALL", all}, {"LC_NUMERIC", numeric}, {"LANG", lang}};
+    for (const auto& [name, value] : settings) value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(QString::fromStdString(Application->DecimalSeparator()), separator);
+    qunsetenv("LC_NUMERIC");
+    qunsetenv("LANG");
+  }
+
   void windowListsShowTheTitleNotTheCaption() {
     QCOMPARE(WidgetOf(*form_)->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(WidgetOf(*form_)->windowIconText(), QString::fromStdString(Application->Title()));
