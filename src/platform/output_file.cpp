@@ -26,6 +26,7 @@ constexpr std::size_t ShortNameRoom = 16;
 constexpr int TemporaryAttempts = 16;
 
 TWriteCall WriteCall = sys::WriteSome;
+bool NamedOnly = false;
 
 fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
@@ -130,10 +131,10 @@ void TOutputFile::OpenInPlace(int descriptor) {
 }
 
 void TOutputFile::CreateTemporary() {
-  descriptor_ = sys::CreateUnnamed(place_);
+  descriptor_ = NamedOnly ? -1 : sys::CreateUnnamed(place_);
   unnamed_ = descriptor_ >= 0;
   if (unnamed_) return;
-  int error = errno;
+  int error = NamedOnly ? EOPNOTSUPP : errno;
   if (error == EOPNOTSUPP) {
     for (int attempt = 0; attempt < TemporaryAttempts && (error = EEXIST) == EEXIST; ++attempt) {
       if (CreateNamedTemporary(error)) return;
@@ -309,6 +310,8 @@ bool SameOutputFile(const std::string& a, const std::string& b) {
 }
 
 TWriteCall ReplaceWriteCall(TWriteCall call) { return std::exchange(WriteCall, call); }
+
+void UseNamedTemporaryFiles(bool named) { NamedOnly = named; }
 
 void FlushOutput(std::ostream& out) {
   if (out) {

@@ -123,6 +123,10 @@ bool SameOutputFile(const std::string& a, const std::string& b);
 using TWriteCall = long (*)(int descriptor, const char* data, std::size_t size);
 TWriteCall ReplaceWriteCall(TWriteCall call);
 
+/// Whether temporary files get a name from the start, as on a file system
+/// that has no unnamed files (FAT, NFS): for tests of what a signal leaves.
+void UseNamedTemporaryFiles(bool named);
+
 /// Flushes `out`; a full disk or a closed pipe is an error, not a silent
 /// success: throws Exception "Cannot write the output: <reason>".
 void FlushOutput(std::ostream& out);

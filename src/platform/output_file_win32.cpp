@@ -238,8 +238,8 @@ int TakeAttributes(int temporary, int existing, const TPlace& place, const TName
   // By name, so that the system finds the folder whose entries it inherits.
   ACL empty{};
   InitializeAcl(&empty, sizeof empty, ACL_REVISION);
-  fs::path path = place.FolderPath / temporaryName;
-  const DWORD result = SetNamedSecurityInfoW(path.native().data(), SE_FILE_OBJECT,
+  std::wstring path = (place.FolderPath / temporaryName).native();
+  const DWORD result = SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT,
                                              DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr,
                                              nullptr, &empty, nullptr);
   return result == ERROR_SUCCESS ? 0 : Failed(result);
