@@ -14,6 +14,7 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -210,6 +211,26 @@ TEST_F(OutputFile, NamesOfOneFile) {
   };
   fs::create_directory(Path("sub"));
   for (const auto& c : cases) EXPECT_EQ(c.Same, SameOutputFile(c.A, c.B)) << c.A << " and " << c.B;
+}
+
+// A descriptor named is written through, whatever it is open on; the
+// kernel's link text for a socket or a pipe ("socket:[123]") is no name.
+TEST_F(OutputFile, WritesThroughADescriptorNamed) {
+  int ends[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, ends));
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    TOutputFile file(prefix + std::to_string(ends[0]), "CSV");
+    file.Write("pass\n", 5);
+    file.Commit();
+    char got[8] = {};
+    EXPECT_EQ(5, read(ends[1], got, sizeof got)) << prefix;
+    EXPECT_EQ("pass\n", std::string(got)) << prefix;
+  }
+  close(ends[0]);
+  close(ends[1]);
+  EXPECT_EQ("Cannot write the CSV file '/dev/fd/" + std::to_string(ends[0]) + "': Bad file descriptor",
+            Error("/dev/fd/" + std::to_string(ends[0])));
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(OutputFile, WritesADeviceDirectlyAndReportsItsError) {
