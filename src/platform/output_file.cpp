@@ -321,6 +321,6 @@ void FlushOutput(std::ostream& out) {
   }
   // A stream that failed earlier says no more; errno is then the reason of
   // this flush or nothing known.
-  const int reason = errno != 0 ? errno : EIO;
-  throw Exception(std::string("Cannot write the output: ") + std::strerror(reason));
+  const int reason = sys::SystemErrorOr(errno != 0 ? errno : EIO);
+  throw Exception(std::string("Cannot write the output: ") + sys::ErrorText(reason));
 }

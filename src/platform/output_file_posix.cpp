@@ -132,6 +132,8 @@ void CopyExtendedAttributes(int from, int to) {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
+int SystemErrorOr(int error) { return error; }
+
 fs::path StandardOutputName() { return "/dev/stdout"; }
 
 int DescriptorNamed(const fs::path& path) {

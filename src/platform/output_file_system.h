@@ -30,6 +30,10 @@ struct TPlace {
 
 /// The reason of error `error` in words.
 std::string ErrorText(int error);
+/// After a write of the C++ library failed with errno `error`: the
+/// system's own error where the C runtime's says less (on Windows a closed
+/// pipe is EINVAL), or `error`.
+int SystemErrorOr(int error);
 
 /// The name standard output is also known by ("/dev/stdout"), or empty.
 fs::path StandardOutputName();

@@ -98,6 +98,13 @@ std::string ErrorText(int error) {
   return Utf8(words);
 }
 
+int SystemErrorOr(int error) {
+  // The failed WriteFile's own error is still this thread's last one.
+  const DWORD system = GetLastError();
+  const bool pipe = system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE || system == ERROR_PIPE_NOT_CONNECTED;
+  return (error == EINVAL || error == EPIPE) && pipe ? Errno(system) : error;
+}
+
 // Windows has no names such as /dev/stdout; "-" reaches standard output.
 fs::path StandardOutputName() { return {}; }
 

@@ -143,7 +143,21 @@ const TStreamCase Cases[] = {
      .Err = "",
      .Files = {{LongName, Csv3}},
      .Listing = {LongName}},
-#ifndef _WIN32
+#ifdef _WIN32
+    // One file to Windows: two names that differ in case alone.
+    {.Name = "names-differing-in-case",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "case1.csv", "--png", "CASE1.CSV"},
+     .Status = 2,
+     .Err = "electron-trace: --csv and --png name the same file, 'CASE1.CSV'\n\n" + UsageText(),
+     .PosixOnly = false},
+    // The system's own words for a name it does not take (Wine's for
+    // ERROR_INVALID_NAME), not "Input/output error".
+    {.Name = "name-windows-refuses",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "a<b.csv"},
+     .Status = 1,
+     .Err = "Cannot write the CSV file 'a<b.csv': Invalid name.\n",
+     .PosixOnly = false},
+#else
     // Stopped while the temporary file exists: the old file as it was, nothing else.
     {.Name = "sigint-trace",
      .Args = LongTrace,
