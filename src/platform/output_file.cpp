@@ -74,10 +74,8 @@ TOutputIdentity IdentityOf(const std::string& argument) {
   sys::TPlace place;
   if (sys::Locate(given, place) != 0) return {};
   TOutputIdentity identity;
-  const int existing = sys::OpenExisting(place);
-  if (existing >= 0) {
-    identity = DescriptorIdentity(existing);
-    sys::Close(existing);
+  if (sys::IdAt(place, identity.File) == 0) {
+    identity.Known = identity.Exists = true;
   } else if (errno == ENOENT) {
     identity.Known = sys::FolderId(place, identity.File) == 0;
     identity.Name = place.Name;

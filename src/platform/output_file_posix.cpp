@@ -206,6 +206,13 @@ int IdOf(int descriptor, TFileId& id) {
   return 0;
 }
 
+int IdAt(const TPlace& place, TFileId& id) {
+  struct stat status {};
+  if (fstatat(place.Folder, place.Name.c_str(), &status, 0) != 0) return -1;
+  id = {status.st_dev, status.st_ino};
+  return 0;
+}
+
 int CreateUnnamed(const TPlace& place) {
   const int descriptor = openat(place.Folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (descriptor < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;  // kernels without it

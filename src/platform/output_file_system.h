@@ -64,6 +64,9 @@ bool SameName(const TName& a, const TName& b);
 int OpenExisting(const TPlace& place);
 bool IsRegularFile(int descriptor);
 int IdOf(int descriptor, TFileId& id);
+/// Who the existing file at `place` is, found without opening it (a FIFO
+/// would wait for its reader); ENOENT when there is none.
+int IdAt(const TPlace& place, TFileId& id);
 
 /// A new file in the folder of `place` that has no name yet (so that an
 /// ending process leaves nothing), only its owner may read; EOPNOTSUPP

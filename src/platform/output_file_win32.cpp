@@ -44,8 +44,8 @@ int Failed(DWORD error) {
 
 HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
 
-/// The folder at `path` opened for its identity alone.
-HANDLE OpenFolder(const fs::path& path) {
+/// The file or folder at `path` opened for its identity alone.
+HANDLE OpenForIdentity(const fs::path& path) {
   return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
@@ -139,7 +139,7 @@ int Locate(const fs::path& path, TPlace& place) {
 void Release(TPlace&) {}
 
 int FolderId(const TPlace& place, TFileId& id) {
-  const HANDLE folder = OpenFolder(place.FolderPath);
+  const HANDLE folder = OpenForIdentity(place.FolderPath);
   if (folder == INVALID_HANDLE_VALUE) return Failed(GetLastError());
   const int result = IdOfHandle(folder, id);
   CloseHandle(folder);
@@ -168,6 +168,14 @@ bool IsRegularFile(int descriptor) {
 }
 
 int IdOf(int descriptor, TFileId& id) { return IdOfHandle(HandleOf(descriptor), id); }
+
+int IdAt(const TPlace& place, TFileId& id) {
+  const HANDLE file = OpenForIdentity(place.FolderPath / place.Name);
+  if (file == INVALID_HANDLE_VALUE) return Failed(GetLastError());
+  const int result = IdOfHandle(file, id);
+  CloseHandle(file);
+  return result;
+}
 
 int CreateUnnamed(const TPlace&) {
   errno = EOPNOTSUPP;

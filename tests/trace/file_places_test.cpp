@@ -135,6 +135,12 @@ const TPlaceCase Cases[] = {
      .Status = 1,
      .Err = "Cannot write the CSV file 'x/': Is a directory.\n",
      .Listing = {"x"}},
+    // A FIFO waits for its reader, opened once: the reader sees the whole CSV.
+    {.Name = "fifo-with-a-later-reader",
+     .Setup = "mkfifo f",
+     .Script = Trace3 + " --csv f --png p.png >/dev/null & sleep 0.2; cat f > got.csv; wait $!",
+     .Files = {{"got.csv", Csv3}, {"p.png", PngSignature, true}},
+     .Listing = {"f", "got.csv", "p.png"}},
     {.Name = "link-to-new-name-elsewhere",
      .Setup = "mkdir sub; ln -s sub/new.csv l.csv",
      .Script = Trace3 + " --csv l.csv >/dev/null",
