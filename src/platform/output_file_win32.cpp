@@ -22,8 +22,8 @@ namespace {
 /// Where the system's own errors start among errno's values, far above them.
 constexpr int SystemErrors = 0x10000;
 
-/// errno for what the system said: the values the common code acts on as
-/// themselves, the rest as the system's own error.
+/// errno for what the system said: the errors a POSIX system has too (the
+/// common code acts on some) as their errno, the rest as the system's own.
 int Errno(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -32,6 +32,14 @@ int Errno(DWORD error) {
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
       return EEXIST;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
     default:
       return SystemErrors + int(error);
   }
@@ -121,17 +129,24 @@ int WriteAlongside(int descriptor) {
   return _dup(descriptor);
 }
 
+/// -1 with errno `error`.
+int Refused(int error) {
+  errno = error;
+  return -1;
+}
+
 int Locate(const fs::path& path, TPlace& place) {
+  // The system takes ".." off the text itself: its answer is the one given.
   const fs::path name = path.filename();
   if (path.empty() || name.empty() || name == L"." || name == L"..") {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES) return Failed(ERROR_PATH_NOT_FOUND);
-    return Failed((attributes & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_DIRECTORY : ERROR_INVALID_NAME);
+    if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES) return Refused(ENOENT);
+    return Refused((attributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : ENOTDIR);
   }
   place.FolderPath = path.has_parent_path() ? path.parent_path() : fs::path(L".");
   const DWORD attributes = GetFileAttributesW(place.FolderPath.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Failed(GetLastError());
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Failed(ERROR_DIRECTORY);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Refused(ENOTDIR);
   place.Name = name.native();
   return 0;
 }
