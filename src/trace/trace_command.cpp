@@ -77,9 +77,9 @@ int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   if (csv) csv->End();
   if (png) WritePng(area, *png);
   if (svg) WriteSvg(*svg, *svgFile);
-  if (!result.Error.empty()) throw EMathError(result.Error);
-  // A file that cannot be written is the error, before the summary.
+  // A file that cannot be written is the error, before the run's own and the summary.
   files.Finish();
+  if (!result.Error.empty()) throw EMathError(result.Error);
 
   out << (options.Json ? TraceJson(input, result) + "\n" : TraceSummary(input, result));
   FlushOutput(out);
