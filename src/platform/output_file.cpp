@@ -212,8 +212,9 @@ void TOutputFile::Commit() {
 void TOutputFile::KeepIfNew() noexcept {
   try {
     Finish();
-  } catch (const EFileError&) {
-    return;  // discarded
+  } catch (...) {  // a file that cannot be completed, or no memory for its attributes
+    Discard();
+    return;
   }
   (void)PlaceIfNew();
   Discard();
@@ -282,7 +283,7 @@ TOutputSet::~TOutputSet() { Abandon(); }
 void TOutputSet::Finish() {
   try {
     for (TOutputFile* file : files_) file->Finish();
-  } catch (const EFileError&) {
+  } catch (...) {
     Abandon();
     throw;
   }
