@@ -89,6 +89,23 @@ struct TOwnerOnly {
   ~TOwnerOnly() { LocalFree(Acl); }
 };
 
+/// The access list of `from` on `to`, whether it was inherited or its own.
+int CopyAccessList(HANDLE from, HANDLE to) {
+  PACL acl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  DWORD result =
+      GetSecurityInfo(from, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &acl, nullptr, &descriptor);
+  if (result != ERROR_SUCCESS) return Failed(result);
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  GetSecurityDescriptorControl(descriptor, &control, &revision);
+  const SECURITY_INFORMATION protection =
+      (control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION;
+  result = SetSecurityInfo(to, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | protection, nullptr, nullptr, acl, nullptr);
+  LocalFree(descriptor);
+  return result == ERROR_SUCCESS ? 0 : Failed(result);
+}
+
 }  // namespace
 
 std::string ErrorText(int error) {
@@ -254,25 +271,17 @@ int Sync(int descriptor) {
 int Close(int descriptor) { return _close(descriptor); }
 
 int TakeAttributes(int temporary, int existing, const TPlace& place, const TName& temporaryName) {
-  // A replaced file's access list; a new file's comes from its folder once
-  // the private one is no longer protected from it.
-  PACL acl = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (existing >= 0 && GetSecurityInfo(HandleOf(existing), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                       &acl, nullptr, &descriptor) == ERROR_SUCCESS) {
-    const DWORD result =
-        SetSecurityInfo(HandleOf(temporary), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, acl, nullptr);
-    LocalFree(descriptor);
-    return result == ERROR_SUCCESS ? 0 : Failed(result);
-  }
-  // By name, so that the system finds the folder whose entries it inherits.
-  ACL empty{};
-  InitializeAcl(&empty, sizeof empty, ACL_REVISION);
-  std::wstring path = (place.FolderPath / temporaryName).native();
-  const DWORD result = SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT,
-                                             DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                                             nullptr, &empty, nullptr);
-  return result == ERROR_SUCCESS ? 0 : Failed(result);
+  if (existing >= 0) return CopyAccessList(HandleOf(existing), HandleOf(temporary));
+  // What a new file in the folder gets: the list of one made with none of
+  // its own, which the system removes as it is closed.
+  const fs::path probePath = place.FolderPath / (temporaryName + L"~");
+  const HANDLE probe =
+      CreateFileW(probePath.c_str(), READ_CONTROL | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return Failed(GetLastError());
+  const int result = CopyAccessList(probe, HandleOf(temporary));
+  CloseHandle(probe);
+  return result;
 }
 
 }  // namespace output_system
