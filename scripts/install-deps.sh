@@ -10,7 +10,7 @@ set -euo pipefail
 declare -A needs=(
   [run]="build-essential cmake pkg-config
          qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libx11-dev
-         nlohmann-json3-dev libstb-dev librsvg2-bin
+         nlohmann-json3-dev libstb-dev librsvg2-bin libacl1-dev
          fonts-liberation fonts-dejavu-core"
   [test]="libgtest-dev libbenchmark-dev locales xvfb xdotool xclip imagemagick x11-utils clang-format-14"
   [windows]="g++-mingw-w64-x86-64-posix wine64 googletest fonts-wine groff gdb"

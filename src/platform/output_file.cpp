@@ -17,8 +17,6 @@ namespace sys = output_system;
 
 namespace {
 
-/// Links followed before a name counts as a loop, as the system's own limit.
-constexpr int MaxLinks = 40;
 /// A temporary name's random part: letters and digits, which every file system takes.
 constexpr char RandomCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t RandomLength = 6;
@@ -28,22 +26,9 @@ constexpr std::size_t ShortNameRoom = 16;
 constexpr int TemporaryAttempts = 16;
 
 TWriteCall WriteCall = sys::WriteSome;
+bool NamedOnly = false;
 
 fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
-
-/// Where `given` leads once every link is followed, also a link to a name
-/// that holds no file yet: the folder's own path and the final name.
-fs::path ResolvedTarget(const fs::path& given) {
-  std::error_code error;
-  fs::path path = fs::absolute(given, error);
-  for (int links = 0; links < MaxLinks && fs::is_symlink(fs::symlink_status(path, error)); ++links) {
-    const fs::path to = fs::read_symlink(path, error);
-    if (error) break;
-    path = to.is_absolute() ? to : path.parent_path() / to;
-  }
-  const fs::path folder = fs::weakly_canonical(path.parent_path(), error);
-  return error ? path : folder / path.filename();
-}
 
 /// Whether `unit` continues a character begun before it (UTF-8 on POSIX,
 /// UTF-16 on Windows), where a name cannot be cut.
@@ -53,32 +38,56 @@ bool Continues(TUnit unit) {
   else return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-/// ".<name, cut to fit>~<random>" beside `target`: hidden, and no longer
-/// than the target's own name (or a short name's room), so a name as long
-/// as the file system takes can still be written.
-fs::path TemporaryName(const fs::path& target) {
-  using TString = fs::path::string_type;
+/// ".<name, cut to fit>~<random>" beside `name`: hidden, and no longer
+/// than the name itself (or a short name's room), so a name as long as the
+/// file system takes can still be written.
+sys::TName TemporaryName(const sys::TName& name) {
   static std::mt19937 random{std::random_device()()};
-  const TString name = target.filename().native();
   std::size_t kept = std::min(name.size(), std::max(name.size(), ShortNameRoom) - RandomLength - 2);
   while (kept > 0 && kept < name.size() && Continues(name[kept])) --kept;
-  TString temporary = TString(1, '.') + name.substr(0, kept) + TString(1, '~');
+  sys::TName temporary = sys::TName(1, '.') + name.substr(0, kept) + sys::TName(1, '~');
   for (std::size_t i = 0; i < RandomLength; ++i) {
     temporary += RandomCharacters[random() % (sizeof RandomCharacters - 1)];
   }
-  return target.parent_path() / temporary;
+  return temporary;
 }
 
-/// A name that can only be a folder ("x/", "x/.", "x/..").
-bool NamesAFolder(const fs::path& path) {
-  const fs::path name = path.filename();
-  return name.empty() || name == "." || name == "..";
+/// Who the file an argument names is, for the same-file rule: an existing
+/// file (or an open descriptor) by its own identity, a new name by its
+/// folder's and the name.
+struct TOutputIdentity {
+  bool Known = false, Exists = false;
+  sys::TFileId File;
+  sys::TName Name;
+};
+
+TOutputIdentity DescriptorIdentity(int descriptor) {
+  TOutputIdentity identity;
+  identity.Known = identity.Exists = descriptor >= 0 && sys::IdOf(descriptor, identity.File) == 0;
+  return identity;
+}
+
+TOutputIdentity IdentityOf(const std::string& argument) {
+  if (argument == "-") return DescriptorIdentity(1);
+  const fs::path given = FromUtf8(argument);
+  if (const int named = sys::DescriptorNamed(given); named >= 0) return DescriptorIdentity(named);
+  sys::TPlace place;
+  if (sys::Locate(given, place) != 0) return {};
+  TOutputIdentity identity;
+  if (sys::IdAt(place, identity.File) == 0) {
+    identity.Known = identity.Exists = true;
+  } else if (errno == ENOENT) {
+    identity.Known = sys::FolderId(place, identity.File) == 0;
+    identity.Name = place.Name;
+  }
+  sys::Release(place);
+  return identity;
 }
 
 }  // namespace
 
 std::string CannotWrite(const char* kind, const std::string& path, int error) {
-  return std::string("Cannot write the ") + kind + " file '" + path + "': " + std::strerror(error);
+  return std::string("Cannot write the ") + kind + " file '" + path + "': " + sys::ErrorText(error);
 }
 
 TOutputFile::TOutputFile(std::string path, const char* kind) : path_(std::move(path)), kind_(kind) {
@@ -87,25 +96,26 @@ TOutputFile::TOutputFile(std::string path, const char* kind) : path_(std::move(p
     return;
   }
   const fs::path given = FromUtf8(path_);
-  // /dev/stdout and its kin: written through the stream itself, so that
-  // ">> log" still appends and what the tool prints comes after.
+  // /dev/fd/N and its kin: through the descriptor itself, whatever it is
+  // open on (a pipe, a socket, ">> log", which then still appends); a
+  // closed one is an error.
+  if (const int named = sys::DescriptorNamed(given); named >= 0) {
+    OpenInPlace(sys::WriteAlongside(named));
+    return;
+  }
+  // Another name of a standard stream (the terminal standard error is on).
   if (const int stream = sys::StandardStreamAt(given); stream >= 0) {
     OpenInPlace(sys::WriteAlongside(stream));
     return;
   }
-  target_ = ResolvedTarget(given);
-  if (NamesAFolder(given) || NamesAFolder(target_)) Fail(EISDIR);
-  std::error_code ignored;
-  if (fs::exists(fs::symlink_status(target_, ignored))) {
-    // Opening it says whether it can be written (a folder, no permission)
-    // and changes nothing in it.
-    const int existing = sys::OpenExisting(given);
-    if (existing < 0) Fail(errno);
-    if (!sys::IsRegularFile(existing)) {  // a device, a pipe, a socket
-      OpenInPlace(existing);
-      return;
-    }
-    sys::Close(existing);
+  if (sys::Locate(given, place_) != 0) Fail(errno);
+  // Opening it says whether it can be written (a folder, no permission)
+  // and changes nothing in it.
+  existing_ = sys::OpenExisting(place_);
+  if (existing_ < 0 && errno != ENOENT) Fail(errno);
+  if (existing_ >= 0 && !sys::IsRegularFile(existing_)) {  // a device, a pipe, a socket
+    OpenInPlace(std::exchange(existing_, -1));
+    return;
   }
   CreateTemporary();
 }
@@ -114,23 +124,54 @@ TOutputFile::~TOutputFile() { Discard(); }
 
 void TOutputFile::OpenInPlace(int descriptor) {
   if (descriptor < 0) Fail(errno);
+  sys::Release(place_);
   descriptor_ = descriptor;
 }
 
 void TOutputFile::CreateTemporary() {
-  int error = EEXIST;  // a name another file has: the next one is tried
-  for (int attempt = 0; attempt < TemporaryAttempts && error == EEXIST; ++attempt) {
-    temporary_ = TemporaryName(target_);
-    // A signal between the file's creation and its entry would leave it behind.
-    HoldEndingSignals();
-    descriptor_ = sys::CreateTemporary(temporary_);
-    error = errno;
-    if (descriptor_ >= 0) removalSlot_ = RemoveOnSignal(temporary_.c_str());
-    ReleaseEndingSignals();
-    if (descriptor_ >= 0) return;
+  descriptor_ = NamedOnly ? -1 : sys::CreateUnnamed(place_);
+  unnamed_ = descriptor_ >= 0;
+  if (unnamed_) return;
+  int error = NamedOnly ? EOPNOTSUPP : errno;
+  if (error == EOPNOTSUPP) {
+    for (int attempt = 0; attempt < TemporaryAttempts && (error = EEXIST) == EEXIST; ++attempt) {
+      if (CreateNamedTemporary(error)) return;
+    }
   }
-  temporary_.clear();
   Fail(error);
+}
+
+/// One attempt at a named temporary file; false with the reason when it failed.
+bool TOutputFile::CreateNamedTemporary(int& error) {
+  return TemporaryEntry(error, [&] {
+    descriptor_ = sys::CreateNamed(place_, temporary_);
+    return descriptor_ >= 0;
+  });
+}
+
+/// One attempt at a temporary name for the unnamed file, taken before it
+/// is renamed over the old file; false with the reason when it failed.
+bool TOutputFile::LinkTemporary(int& error) {
+  return TemporaryEntry(error, [&] { return sys::LinkUnnamed(descriptor_, place_, temporary_) == 0; });
+}
+
+/// Makes an entry of a new temporary name with `make`, kept for removal if
+/// a signal ends the process.
+template <class TMake>
+bool TOutputFile::TemporaryEntry(int& error, TMake make) {
+  temporary_ = TemporaryName(place_.Name);
+  // A signal between the entry's creation and its keeping would leave it behind.
+  HoldEndingSignals();
+  const bool made = make();
+  error = errno;
+  if (made) {
+    kept_ = sys::RemovalName(place_, temporary_);
+    keptFile_ = {sys::RemovalFolder(place_), kept_.c_str()};
+    removalSlot_ = RemoveOnSignal(&keptFile_);
+  }
+  ReleaseEndingSignals();
+  if (!made) temporary_.clear();
+  return made;
 }
 
 void TOutputFile::Write(const char* data, std::size_t size) {
@@ -147,33 +188,82 @@ void TOutputFile::Write(const char* data, std::size_t size) {
   }
 }
 
-void TOutputFile::Commit() {
-  // Given its permissions and flushed to the disk before the rename, so the
-  // old file is replaced only by one that is all there, and readable by
-  // others only from then on.
-  if (error_ == 0 && !temporary_.empty()) {
-    sys::TakeAttributes(descriptor_, target_);
-    if (sys::Sync(descriptor_) != 0) error_ = errno;
-  }
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  if (sys::Close(descriptor) != 0 && error_ == 0) error_ = errno;
+void TOutputFile::Finish() {
+  if (state_ != TState::Writing) return;
+  // Given its attributes and flushed to the disk before it takes its place,
+  // so the old file is replaced only by one that is all there, and readable
+  // by others only from then on.
+  const bool temporary = unnamed_ || !temporary_.empty();
+  if (error_ == 0 && temporary && sys::TakeAttributes(descriptor_, existing_, place_, temporary_) != 0) error_ = errno;
+  if (error_ == 0 && temporary && sys::Sync(descriptor_) != 0) error_ = errno;
+  if (existing_ >= 0) sys::Close(std::exchange(existing_, -1));
+  // An unnamed file stays open: its descriptor is what gives it a name.
+  if (!unnamed_ && sys::Close(std::exchange(descriptor_, -1)) != 0 && error_ == 0) error_ = errno;
   if (error_ != 0) Fail(error_);
-  if (temporary_.empty()) return;
-  if (sys::Replace(temporary_, target_) != 0) Fail(errno);
-  ForgetOnSignal(removalSlot_);
-  removalSlot_ = -1;
-  temporary_.clear();
+  state_ = TState::Finished;
 }
 
-void TOutputFile::Discard() {
-  if (descriptor_ >= 0) sys::Close(descriptor_);
-  descriptor_ = -1;
+void TOutputFile::Commit() {
+  Finish();
+  if (state_ == TState::Finished && Place() != 0) Fail(errno);
+  Discard();
+}
+
+void TOutputFile::KeepIfNew() noexcept {
+  try {
+    Finish();
+  } catch (...) {  // a file that cannot be completed, or no memory for its attributes
+    Discard();
+    return;
+  }
+  (void)PlaceIfNew();
+  Discard();
+}
+
+/// The finished file in its place, over what has its name.
+int TOutputFile::Place() {
+  state_ = TState::Done;
+  if (!unnamed_) return temporary_.empty() ? 0 : Renamed(sys::Replace(place_, temporary_, place_.Name));
+  // A name no file had: given at once; otherwise a temporary name first,
+  // renamed over the old file.
+  if (sys::LinkUnnamed(descriptor_, place_, place_.Name) == 0) return 0;
+  int error = errno;
+  for (int attempt = 0; attempt < TemporaryAttempts && error == EEXIST; ++attempt) {
+    if (!LinkTemporary(error)) continue;
+    return Renamed(sys::Replace(place_, temporary_, place_.Name));
+  }
+  errno = error;
+  return -1;
+}
+
+int TOutputFile::PlaceIfNew() {
+  state_ = TState::Done;
+  if (unnamed_) return sys::LinkUnnamed(descriptor_, place_, place_.Name);
+  if (temporary_.empty()) return 0;
+  return Renamed(sys::RenameIfNew(place_, temporary_, place_.Name));
+}
+
+/// After the temporary file's rename: `result`, and the file no longer its to remove.
+int TOutputFile::Renamed(int result) {
+  if (result == 0) {
+    ForgetOnSignal(std::exchange(removalSlot_, -1));
+    temporary_.clear();
+  }
+  return result;
+}
+
+void TOutputFile::Discard() noexcept {
+  if (descriptor_ >= 0) sys::Close(std::exchange(descriptor_, -1));
+  if (existing_ >= 0) sys::Close(std::exchange(existing_, -1));
+  RemoveTemporary();
+  sys::Release(place_);
+  state_ = TState::Done;
+}
+
+void TOutputFile::RemoveTemporary() noexcept {
   if (temporary_.empty()) return;
-  std::error_code ignored;
-  fs::remove(temporary_, ignored);
-  ForgetOnSignal(removalSlot_);
-  removalSlot_ = -1;
+  sys::Remove(place_, temporary_);
+  ForgetOnSignal(std::exchange(removalSlot_, -1));
   temporary_.clear();
 }
 
@@ -182,16 +272,45 @@ void TOutputFile::Fail(int error) {
   throw EFileError(CannotWrite(kind_, path_, error != 0 ? error : EIO));
 }
 
+TOutputSet::TOutputSet(std::initializer_list<TOutputFile*> files) {
+  for (TOutputFile* file : files) {
+    if (file) files_.push_back(file);
+  }
+}
+
+TOutputSet::~TOutputSet() { Abandon(); }
+
+void TOutputSet::Finish() {
+  try {
+    for (TOutputFile* file : files_) file->Finish();
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+}
+
+void TOutputSet::Commit() {
+  Finish();
+  over_ = true;
+  for (TOutputFile* file : files_) file->Commit();
+}
+
+void TOutputSet::Abandon() noexcept {
+  if (over_) return;
+  over_ = true;
+  for (TOutputFile* file : files_) file->KeepIfNew();
+}
+
 bool SameOutputFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
-  const fs::path standardOutput = sys::StandardOutputName();
-  const fs::path first = a == "-" ? standardOutput : FromUtf8(a), second = b == "-" ? standardOutput : FromUtf8(b);
-  if (first.empty() || second.empty()) return false;
-  std::error_code ignored;
-  return fs::equivalent(first, second, ignored) || ResolvedTarget(first) == ResolvedTarget(second);
+  const TOutputIdentity first = IdentityOf(a), second = IdentityOf(b);
+  if (!first.Known || !second.Known || first.Exists != second.Exists || !(first.File == second.File)) return false;
+  return first.Exists || sys::SameName(first.Name, second.Name);
 }
 
 TWriteCall ReplaceWriteCall(TWriteCall call) { return std::exchange(WriteCall, call); }
+
+void UseNamedTemporaryFiles(bool named) { NamedOnly = named; }
 
 void FlushOutput(std::ostream& out) {
   if (out) {
@@ -201,6 +320,6 @@ void FlushOutput(std::ostream& out) {
   }
   // A stream that failed earlier says no more; errno is then the reason of
   // this flush or nothing known.
-  const int reason = errno != 0 ? errno : EIO;
-  throw Exception(std::string("Cannot write the output: ") + std::strerror(reason));
+  const int reason = sys::SystemErrorOr(errno != 0 ? errno : EIO);
+  throw Exception(std::string("Cannot write the output: ") + sys::ErrorText(reason));
 }

@@ -35,9 +35,13 @@ std::vector<char> PngBytes(const TCanvas& canvas) {
   return png;
 }
 
-void SavePng(const TCanvas& canvas, TOutputFile& file) {
+void WritePng(const TCanvas& canvas, TOutputFile& file) {
   const std::vector<char> png = PngBytes(canvas);
   if (png.empty()) throw EFileError(CannotWrite("PNG", file.Path(), ENOMEM));
   file.Write(png.data(), png.size());
+}
+
+void SavePng(const TCanvas& canvas, TOutputFile& file) {
+  WritePng(canvas, file);
   file.Commit();
 }

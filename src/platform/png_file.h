@@ -11,5 +11,8 @@
 /// get memory.
 std::vector<char> PngBytes(const TCanvas& canvas);
 
+/// Writes the canvas as a PNG into `file`, for the caller to commit; throws
+/// EFileError when the encoder has no memory.
+void WritePng(const TCanvas& canvas, TOutputFile& file);
 /// Writes the canvas as a PNG into `file` and commits it; throws EFileError.
 void SavePng(const TCanvas& canvas, TOutputFile& file);

@@ -5,15 +5,15 @@
 
 namespace {
 
-std::atomic<const TPathChar*> Kept[RemovalSlots];
+std::atomic<const TKeptFile*> Kept[RemovalSlots];
 std::atomic<std::size_t> ProgressWidth{0};
 
 }  // namespace
 
-int RemoveOnSignal(const TPathChar* path) {
+int RemoveOnSignal(const TKeptFile* file) {
   for (int slot = 0; slot < RemovalSlots; ++slot) {
-    const TPathChar* empty = nullptr;
-    if (Kept[slot].compare_exchange_strong(empty, path)) return slot;
+    const TKeptFile* empty = nullptr;
+    if (Kept[slot].compare_exchange_strong(empty, file)) return slot;
   }
   return -1;
 }
@@ -24,7 +24,7 @@ void ForgetOnSignal(int slot) {
 
 void ProgressShownOnSignal(std::size_t width) { ProgressWidth = width; }
 
-const TPathChar* KeptForRemoval(int slot) { return Kept[slot].load(); }
+const TKeptFile* KeptForRemoval(int slot) { return Kept[slot].load(); }
 
 void ClearProgressLine(void (*write)(const char* bytes, std::size_t size)) {
   static constexpr char Spaces[] = "                                                                ";

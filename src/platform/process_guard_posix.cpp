@@ -10,14 +10,18 @@
 
 namespace {
 
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+/// The signals whose default action ends the process, faults aside (their
+/// handler would run in the middle of the faulty code): each removes the
+/// temporary files first. SIGXFSZ comes from a file size limit (ulimit -f).
+constexpr int EndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGPIPE, SIGQUIT, SIGUSR1,
+                                 SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXFSZ, SIGXCPU};
 
 /// write() alone: a handler may call nothing that allocates or locks.
 void WriteToStderr(const char* bytes, std::size_t size) { (void)!write(STDERR_FILENO, bytes, size); }
 
 void EndBySignal(int signal) {
   for (int slot = 0; slot < RemovalSlots; ++slot) {
-    if (const char* path = KeptForRemoval(slot)) unlink(path);
+    if (const TKeptFile* file = KeptForRemoval(slot)) unlinkat(file->Folder, file->Name, 0);
   }
   ClearProgressLine(WriteToStderr);
   // The default action, once this handler returns: the signal is blocked

@@ -19,7 +19,7 @@ void WriteToStderr(const char* bytes, std::size_t size) {
 BOOL WINAPI EndByControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   for (int slot = 0; slot < RemovalSlots; ++slot) {
-    if (const wchar_t* path = KeptForRemoval(slot)) DeleteFileW(path);
+    if (const TKeptFile* file = KeptForRemoval(slot)) DeleteFileW(file->Name);
   }
   ClearProgressLine(WriteToStderr);
   TerminateProcess(GetCurrentProcess(), ControlCExit);

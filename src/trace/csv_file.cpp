@@ -43,7 +43,4 @@ void TCsvWriter::Flush() {
   buffer_.clear();
 }
 
-void TCsvWriter::Commit() {
-  Flush();
-  file_.Commit();
-}
+void TCsvWriter::End() { Flush(); }

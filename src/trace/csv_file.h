@@ -14,8 +14,8 @@ class TCsvWriter {
  public:
   explicit TCsvWriter(TOutputFile& file);
   void Line(std::int64_t pass, double X, double Y, TPixelPos pixel);
-  /// Writes what is buffered and commits the file; throws EFileError.
-  void Commit();
+  /// Writes what is buffered into the file, for the caller to commit.
+  void End();
 
  private:
   void Flush();

@@ -107,6 +107,8 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     points.push_back(std::move(point));
   }
   rows.End();
+  // The figure takes its place only once every row is out.
+  FlushOutput(out);
   if (svg) {
     const std::string picture = ChartSvg(CurveChart(curve.Input, *options.Swept, curve.Range, points));
     svg->Write(picture.data(), picture.size());

@@ -208,10 +208,7 @@ class TSweepSvg {
     const double place = range_.Steps > 1 ? double(i) / double(range_.Steps - 1) : 0.0;
     Write(SvgPolyline(path, Viridis(place)));
   }
-  void Commit() {
-    Write(SvgColourBar(name_, NumberText(range_.From), NumberText(range_.To)) + SvgEnd());
-    file_.Commit();
-  }
+  void End() { Write(SvgColourBar(name_, NumberText(range_.From), NumberText(range_.To)) + SvgEnd()); }
 
  private:
   void Write(const std::string& text) { file_.Write(text.data(), text.size()); }
@@ -310,6 +307,8 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   std::optional<TOutputFile> png, svgFile;
   if (options.Png) png.emplace(*options.Png, "PNG");
   if (options.Svg) svgFile.emplace(*options.Svg, "SVG");
+  // Put in place only once the sweep has succeeded, every run and every row.
+  TOutputSet files{png ? &*png : nullptr, svgFile ? &*svgFile : nullptr};
   std::optional<TSweepSvg> svg;
   if (svgFile) svg.emplace(*svgFile, options, sweep.Range);
   // The drawing area only when there is a picture to make.
@@ -318,19 +317,23 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
     area.emplace(NewDrawingArea());
     DrawElectrodes(*area, Ratio());
   }
-  auto save = [&] {
-    if (png) SavePng(*area, *png);
-    if (svg) svg->Commit();
+  // The paths drawn before a failure are kept under the names no file had.
+  auto draw = [&] {
+    if (png) WritePng(*area, *png);
+    if (svg) svg->End();
   };
   bool failed = false;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
     failed = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress);
   } catch (const Exception&) {
-    // The paths drawn before the output failed are kept.
-    save();
+    draw();
     throw;
   }
-  save();
-  return failed ? 1 : 0;
+  draw();
+  files.Finish();
+  if (failed) return 1;
+  FlushOutput(out);
+  files.Commit();
+  return 0;
 }

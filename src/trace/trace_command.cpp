@@ -45,10 +45,9 @@ TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& c
   return result;
 }
 
-void SaveSvg(const TSvgPath& path, TOutputFile& file) {
+void WriteSvg(const TSvgPath& path, TOutputFile& file) {
   const std::string svg = DrawingAreaSvgStart(Ratio()) + SvgPolyline(path, PathColor) + SvgEnd();
   file.Write(svg.data(), svg.size());
-  file.Commit();
 }
 
 int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
@@ -58,6 +57,8 @@ int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   if (options.Png) png.emplace(*options.Png, "PNG");
   if (options.Svg) svgFile.emplace(*options.Svg, "SVG");
   if (options.Csv) csvFile.emplace(*options.Csv, "CSV");
+  // Put in place only once the command has succeeded.
+  TOutputSet files{png ? &*png : nullptr, svgFile ? &*svgFile : nullptr, csvFile ? &*csvFile : nullptr};
   std::optional<TCsvWriter> csv;
   if (csvFile) csv.emplace(*csvFile);
   std::optional<TSvgPath> svg;
@@ -71,12 +72,17 @@ int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   progress.Clear();
   // The electrodes are black and clBtnFace, so the red pixels are all the path's.
   result.DistinctPixels = CountPixels(area, PathColor);
-  // What was plotted is kept even when an arithmetic error stopped the run.
-  if (csv) csv->Commit();
-  if (png) SavePng(area, *png);
-  if (svg) SaveSvg(*svg, *svgFile);
+  // What was plotted is kept even when an arithmetic error stopped the
+  // run, under the names no file had.
+  if (csv) csv->End();
+  if (png) WritePng(area, *png);
+  if (svg) WriteSvg(*svg, *svgFile);
+  // A file that cannot be written is the error, before the run's own and the summary.
+  files.Finish();
   if (!result.Error.empty()) throw EMathError(result.Error);
 
   out << (options.Json ? TraceJson(input, result) + "\n" : TraceSummary(input, result));
+  FlushOutput(out);
+  files.Commit();
   return 0;
 }

@@ -40,8 +40,8 @@ struct TRunSinks {
 TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks = {});
 
 /// Writes the drawing area with one path in the path's red as SVG into
-/// `file` and commits it; throws EFileError.
-void SaveSvg(const TSvgPath& path, TOutputFile& file);
+/// `file`, for the caller to commit.
+void WriteSvg(const TSvgPath& path, TOutputFile& file);
 
 /// One run, as the window's Start does it: convert, draw the electrodes,
 /// run, write the files, report. Throws the errors it meets; returns 0. On a

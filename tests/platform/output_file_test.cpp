@@ -9,7 +9,15 @@
 #include <iterator>
 
 #include "output_file.h"
+#include "process_guard.h"
 #include "scratch_folder.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -118,26 +126,65 @@ TEST_F(OutputFile, WritesOnThroughShortAndInterruptedWrites) {
     TWriteCall Call;
     std::string Error;  ///< of Commit, empty when none
   } cases[] = {{ShortAndInterrupted, ""}, {FullAfterFourBytes, "No space left on device"}};
-  for (const auto& c : cases) {
-    SystemWrite = ReplaceWriteCall(c.Call);
+  // In a file with no name yet, and in a named one, as on FAT or NFS.
+  for (const bool named : {false, true}) {
+    UseNamedTemporaryFiles(named);
+    for (const auto& c : cases) {
+      SystemWrite = ReplaceWriteCall(c.Call);
+      std::string error;
+      try {
+        TOutputFile file(Path("old.csv"), "CSV");
+        file.Write("pass,X,Y\n", 9);
+        file.Commit();
+      } catch (const EFileError& failure) {
+        error = failure.Message();
+      }
+      ReplaceWriteCall(SystemWrite);
+      if (c.Error.empty()) {
+        EXPECT_EQ("", error);
+        EXPECT_EQ("pass,X,Y\n", Read(Path("old.csv"))) << "all of it, in order";
+      } else {
+        EXPECT_EQ("Cannot write the CSV file '" + Path("old.csv") + "': " + c.Error, error);
+        EXPECT_EQ("pass,X,Y\n", Read(Path("old.csv"))) << "the file before stays";
+      }
+      EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files());
+    }
+  }
+  UseNamedTemporaryFiles(false);
+}
+
+// A failed command's files: complete ones kept under new names only, and
+// one that cannot be finished keeps every other from replacing its file.
+TEST_F(OutputFile, ASetPutsFilesInPlaceOnlyTogether) {
+  for (const bool named : {false, true}) {
+    UseNamedTemporaryFiles(named);
+    Put(Path("old.csv"), "old");
+    {
+      TOutputFile old(Path("old.csv"), "CSV"), fresh(Path("new.png"), "PNG");
+      const TOutputSet files{&old, &fresh};
+      old.Write("new", 3);
+      fresh.Write("png", 3);
+    }  // abandoned: the command failed
+    EXPECT_EQ("old", Read(Path("old.csv")));
+    EXPECT_EQ("png", Read(Path("new.png")));
+    fs::remove(Path("new.png"));
     std::string error;
     try {
-      TOutputFile file(Path("old.csv"), "CSV");
-      file.Write("pass,X,Y\n", 9);
-      file.Commit();
+      TOutputFile old(Path("old.csv"), "CSV"), full(Path("full.png"), "PNG");
+      TOutputSet files{&old, &full};
+      old.Write("new", 3);
+      SystemWrite = ReplaceWriteCall(FullAfterFourBytes);
+      full.Write("more than four bytes", 20);
+      ReplaceWriteCall(SystemWrite);
+      files.Commit();
     } catch (const EFileError& failure) {
       error = failure.Message();
     }
-    ReplaceWriteCall(SystemWrite);
-    if (c.Error.empty()) {
-      EXPECT_EQ("", error);
-      EXPECT_EQ("pass,X,Y\n", Read(Path("old.csv"))) << "all of it, in order";
-    } else {
-      EXPECT_EQ("Cannot write the CSV file '" + Path("old.csv") + "': " + c.Error, error);
-      EXPECT_EQ("pass,X,Y\n", Read(Path("old.csv"))) << "the file before stays";
-    }
+    EXPECT_EQ("Cannot write the PNG file '" + Path("full.png") + "': No space left on device", error);
+    EXPECT_EQ("old", Read(Path("old.csv"))) << "not replaced: the other file failed";
     EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files());
   }
+  UseNamedTemporaryFiles(false);
 }
 
 #ifndef _WIN32
@@ -157,8 +204,33 @@ TEST_F(OutputFile, NamesOfOneFile) {
       {Path("to-new.png"), Path("y.png"), false},
       {Path("x.png"), Path("y.png"), false},
       {"-", Path("x.png"), false},
+      {"-", "/proc/self/fd/1", true},
+      // ".." as the kernel takes it: of the folder found, or nothing.
+      {Path("x.png"), Path("sub/../x.png"), true},
+      {Path("x.png"), Path("no-sub/../x.png"), false},
   };
+  fs::create_directory(Path("sub"));
   for (const auto& c : cases) EXPECT_EQ(c.Same, SameOutputFile(c.A, c.B)) << c.A << " and " << c.B;
+}
+
+// A descriptor named is written through, whatever it is open on; the
+// kernel's link text for a socket or a pipe ("socket:[123]") is no name.
+TEST_F(OutputFile, WritesThroughADescriptorNamed) {
+  int ends[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, ends));
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    TOutputFile file(prefix + std::to_string(ends[0]), "CSV");
+    file.Write("pass\n", 5);
+    file.Commit();
+    char got[8] = {};
+    EXPECT_EQ(5, read(ends[1], got, sizeof got)) << prefix;
+    EXPECT_EQ("pass\n", std::string(got)) << prefix;
+  }
+  close(ends[0]);
+  close(ends[1]);
+  EXPECT_EQ("Cannot write the CSV file '/dev/fd/" + std::to_string(ends[0]) + "': Bad file descriptor",
+            Error("/dev/fd/" + std::to_string(ends[0])));
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(OutputFile, WritesADeviceDirectlyAndReportsItsError) {
@@ -174,6 +246,33 @@ TEST_F(OutputFile, ReplacesTheFileALinkNamesAndKeepsTheLink) {
   file.Commit();
   EXPECT_TRUE(fs::is_symlink(Path("link.csv")));
   EXPECT_EQ("new", Read(Path("real.csv")));
+}
+
+/// The signals whose default ends the process, each of which must remove a
+/// named temporary file before the process dies of it.
+const int EndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGPIPE, SIGQUIT, SIGUSR1,
+                             SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXFSZ, SIGXCPU};
+
+TEST_F(OutputFile, AnEndingSignalRemovesTheNamedTemporaryFile) {
+  Put(Path("old.csv"), "old");
+  for (const int signal : EndingSignals) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(signal, SIG_DFL);
+      PrepareProcess();
+      UseNamedTemporaryFiles(true);
+      TOutputFile file(Path("old.csv"), "CSV");
+      file.Write("new", 3);
+      raise(signal);
+      _exit(0);  // not ended by it: the case fails on the status
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal) << ": status " << status;
+    EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files()) << strsignal(signal);
+    EXPECT_EQ("old", Read(Path("old.csv")));
+  }
 }
 
 TEST_F(OutputFile, KeepsTheOldFilesPermissions) {

@@ -28,7 +28,7 @@ TEST(ParseOptions, TakesEverySpellingOfAnOptionAndItsValue) {
       {{"-B0,1"}, "0,1"},
       {{"-B=0,1"}, "0,1"},
       {{"--B==1"}, "=1"},
-      {{"--B", "-0,05"}, "-0,05"},   // a value may start with a minus
+      {{"--B", "-0,05"}, "-0,05"},    // a value may start with a minus
       {{"--B", "--json"}, "--json"},  // or look like an option
       {{"--B="}, ""},
       {{"--B=", "--json"}, ""},
@@ -104,13 +104,23 @@ TEST(ParseOptions, RefusesOneFileForTwoUses) {
   const TUsageCase cases[] = {
       {{"--csv", "x", "--png", "x"}, "--csv and --png name the same file, 'x'"},
       {{"--csv", "x", "--png", "./x"}, "--csv and --png name the same file, './x'"},
+#ifdef _WIN32
+      // Windows takes ".." off the text before it looks for the folder.
       {{"--png", "x", "--csv", "no-such-folder/../x"}, "--csv and --png name the same file, 'x'"},
+#else
+      // The kernel's "..": of the folder it found, which is the root's.
+      {{"--png", "/x", "--csv", "/tmp/../x"}, "--csv and --png name the same file, '/x'"},
+#endif
       {{"--png", "x", "--svg", "./x"}, "--png and --svg name the same file, './x'"},
       {{"--svg", "x", "--csv", "x"}, "--csv and --svg name the same file, 'x'"},
       {{"sweep", "--B", "0:1:2", "--png", "p", "--svg", "p"}, "--png and --svg name the same file, 'p'"},
   };
   for (const TUsageCase& c : cases) EXPECT_EQ(c.Error, UsageError(c.Args)) << c.Args[1] << " " << c.Args[3];
   EXPECT_EQ("", UsageError({"--csv", "x.csv", "--png", "x.png", "--svg", "x.svg"}));
+#ifndef _WIN32
+  // No folder to go up from: not a name of x, and the run says so.
+  EXPECT_EQ("", UsageError({"--png", "x", "--csv", "no-such-folder/../x"}));
+#endif
 }
 
 TEST(ParseOptions, TakesACutoffCurvesRangeInOneBoxButB) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "options.h"
@@ -45,13 +46,13 @@ const std::string PngSignature = "\x89PNG\r\n\x1a\n";
 const std::string LongName = std::string(250, 'n') + ".csv";
 /// Runs long enough to be stopped: 20,000,000 passes with a CSV, or sixty near-tangential sweeps.
 const std::vector<std::string> LongTrace = {"--separator", ",", "--U", "0", "--Vo", "0", "--csv", "old.csv"};
-const std::vector<std::string> LongSweep = {"sweep", "--separator", ",", "--Angle", "1,5707:1,5709:60",
-                                            "--jobs", "2", "--png", "p.png"};
+const std::vector<std::string> LongSweep = {"sweep",  "--separator", ",",     "--Angle", "1,5707:1,5709:60",
+                                            "--jobs", "2",           "--png", "p.png"};
 
 struct TFileWanted {
   std::string Name;
-  std::string Bytes;     ///< what it holds
-  bool Prefix = false;   ///< Bytes is only how it starts
+  std::string Bytes;    ///< what it holds
+  bool Prefix = false;  ///< Bytes is only how it starts
 };
 
 struct TStreamCase {
@@ -59,25 +60,26 @@ struct TStreamCase {
   std::vector<std::string> Args;
   /// Made before the run: "name=bytes", a file of 0600.
   std::vector<std::string> Before = {};
-  std::vector<int> Closed = {};   ///< standard descriptors the tool starts without
-  std::string AppendTo = {};      ///< a file of the folder its stdout appends to
-  int Send = 0;                   ///< a signal sent once its temporary file exists
-  int Status = 0;                 ///< the exit status, or with Send the signal it dies of
+  std::vector<int> Closed = {};  ///< standard descriptors the tool starts without
+  std::string AppendTo = {};     ///< a file of the folder its stdout appends to
+  int Send = 0;                  ///< a signal sent once its temporary file exists
+  int Status = 0;                ///< the exit status, or with Send the signal it dies of
   std::string Err = {};
   std::vector<TFileWanted> Files = {};
   std::vector<std::string> Listing = {};  ///< everything in the folder afterwards: no debris
-  bool PosixOnly = true;  ///< /dev names, appending, signals: not on Windows
+  bool PosixOnly = true;                  ///< /dev names, appending, signals: not on Windows
 };
 
 const TStreamCase Cases[] = {
-    // A file opened while stdout is closed took descriptor 1, and the rows went into it.
+    // A file opened while stdout is closed took descriptor 1, and the rows
+    // went into it. The rows failed, so the old picture stays as it was.
     {.Name = "closed-stdout-sweep",
      .Args = {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png", "--jobs", "4"},
      .Before = {"s.png=old"},
      .Closed = {1},
      .Status = 1,
      .Err = BadDescriptor,
-     .Files = {{"s.png", PngSignature, true}},
+     .Files = {{"s.png", "old"}},
      .Listing = {"s.png"},
      .PosixOnly = false},
     {.Name = "closed-stdout-and-stderr",
@@ -86,6 +88,15 @@ const TStreamCase Cases[] = {
      .Closed = {1, 2},
      .Status = 1,
      .Err = "",
+     .Files = {{"s.png", "old"}},
+     .Listing = {"s.png"},
+     .PosixOnly = false},
+    // A new name is kept: what was drawn before the rows failed.
+    {.Name = "closed-stdout-sweep-new-picture",
+     .Args = {"sweep", "--separator", ",", "--B", "0:0,1:11", "--png", "s.png"},
+     .Closed = {1},
+     .Status = 1,
+     .Err = BadDescriptor,
      .Files = {{"s.png", PngSignature, true}},
      .Listing = {"s.png"},
      .PosixOnly = false},
@@ -132,7 +143,21 @@ const TStreamCase Cases[] = {
      .Err = "",
      .Files = {{LongName, Csv3}},
      .Listing = {LongName}},
-#ifndef _WIN32
+#ifdef _WIN32
+    // One file to Windows: two names that differ in case alone.
+    {.Name = "names-differing-in-case",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "case1.csv", "--png", "CASE1.CSV"},
+     .Status = 2,
+     .Err = "electron-trace: --csv and --png name the same file, 'CASE1.CSV'\n\n" + UsageText(),
+     .PosixOnly = false},
+    // The system's own words for a name it does not take (Wine's for
+    // ERROR_INVALID_NAME), not "Input/output error".
+    {.Name = "name-windows-refuses",
+     .Args = {"--separator", ",", "--max-passes", "3", "--csv", "a<b.csv"},
+     .Status = 1,
+     .Err = "Cannot write the CSV file 'a<b.csv': Invalid name.\n",
+     .PosixOnly = false},
+#else
     // Stopped while the temporary file exists: the old file as it was, nothing else.
     {.Name = "sigint-trace",
      .Args = LongTrace,
@@ -167,6 +192,57 @@ const TStreamCase Cases[] = {
      .Files = {{"old.csv", "old\n"}},
      .Listing = {"old.csv"}},
     {.Name = "sigterm-sweep", .Args = LongSweep, .Send = SIGTERM, .Status = SIGTERM},
+    // The other signals whose default ends the process, handled alike.
+    {.Name = "sigquit-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGQUIT,
+     .Status = SIGQUIT,
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sigusr1-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGUSR1,
+     .Status = SIGUSR1,
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sigusr2-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGUSR2,
+     .Status = SIGUSR2,
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sigalrm-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGALRM,
+     .Status = SIGALRM,
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sigvtalrm-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGVTALRM,
+     .Status = SIGVTALRM,
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sigprof-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGPROF,
+     .Status = SIGPROF,
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sigxfsz-trace",
+     .Args = LongTrace,
+     .Before = {"old.csv=old\n"},
+     .Send = SIGXFSZ,
+     .Status = SIGXFSZ,
+     .Files = {{"old.csv", "old\n"}},
+     .Listing = {"old.csv"}},
+    {.Name = "sigxcpu-sweep", .Args = LongSweep, .Send = SIGXCPU, .Status = SIGXCPU},
 #endif
 };
 
@@ -193,8 +269,20 @@ void Prepare(const std::vector<std::string>& before, const fs::path& folder) {
 }
 
 #ifndef _WIN32
-/// The permissions of the first hidden file to appear in `folder`, the
-/// temporary one, once it is there; then `signal` to `process`.
+/// The temporary file `process` holds open in `folder`: one with a hidden
+/// name, or one with no name yet ("#<number> (deleted)" to /proc).
+std::optional<fs::path> TemporaryOf(int process, const fs::path& folder) {
+  std::error_code gone;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", gone)) {
+    const fs::path open = fs::read_symlink(entry.path(), gone);
+    const std::string name = open.filename().string();
+    if (!gone && open.parent_path() == folder && (name[0] == '.' || name[0] == '#')) return entry.path();
+  }
+  return std::nullopt;
+}
+
+/// The permissions of the temporary file, once `process` has one open in
+/// `folder`; then `signal` to `process`.
 struct TSignalWhenTemporary {
   fs::path Folder;
   int Signal;
@@ -202,10 +290,9 @@ struct TSignalWhenTemporary {
   void operator()(int process) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-      for (const auto& entry : fs::directory_iterator(Folder)) {
-        if (entry.path().filename().string()[0] != '.') continue;
+      if (const std::optional<fs::path> temporary = TemporaryOf(process, Folder)) {
         std::error_code gone;
-        *Seen = fs::status(entry.path(), gone).permissions();
+        *Seen = fs::status(*temporary, gone).permissions();
         kill(process, Signal);
         return;
       }
@@ -322,7 +409,8 @@ TEST(ProgressLine, FitsANarrowTerminalAndGoesWithTheSignal) {
   std::string shown;
   settings.WhileRunning = [&](int process) {
     // Two redraws, so the line has been drawn over once.
-    shown = ReadTerminal(master, "", [](const std::string& text) { return std::count(text.begin(), text.end(), '\r') >= 2; });
+    shown = ReadTerminal(master, "",
+                         [](const std::string& text) { return std::count(text.begin(), text.end(), '\r') >= 2; });
     kill(process, SIGINT);
   };
   const TToolRun run = RunTool({"sweep", "--separator", ",", "--Angle", "1,5707:1,5709:60", "--jobs", "2"}, settings);
