@@ -1,0 +1,73 @@
+// The single run's loop (trajectory.cpp) with a recorder in place of the
+// plot: the recorder sees the state before the pass, the plot's position
+// and the velocity beside it.
+#include "recorded_run.h"
+
+#include "errors.h"
+#include "fp_control.h"
+#include "fp_errors.h"
+#include "lanes.h"
+#include "pass.h"
+
+namespace {
+
+/// Room made ahead for a path: no more than a long run's first stretch, so
+/// a pass bound of millions asks for memory only as the run needs it.
+constexpr std::int64_t ReservedPoints = 1 << 16;
+
+void Reserve(TRecordedPath& path, std::int64_t points) {
+  for (std::vector<double>* column : {&path.T, &path.X, &path.Y, &path.Vx, &path.Vy}) {
+    column->reserve(std::size_t(points));
+  }
+}
+
+void Record(TRecordedPath& path, std::int64_t passes, const TElectronState& s) {
+  path.T.push_back(double(passes) * Dt);
+  path.X.push_back(s.X);
+  path.Y.push_back(s.Y);
+  path.Vx.push_back(s.Vx);
+  path.Vy.push_back(s.Vy);
+}
+
+}  // namespace
+
+TRecordedRun RecordRun(const TSimInput& input, std::int64_t maxPasses, std::int64_t every,
+                       const std::atomic<bool>& cancel) {
+  const TModelPrecision precision;
+  TRecordedRun out;
+  Reserve(out.Path, std::min(ReservedPoints, maxPasses / every + 1));
+  model_pass::TRunStart start;
+  try {
+    start = model_pass::StartRun(input);
+  } catch (const EMathError& error) {
+    out.Error = error.Message();
+    return out;
+  }
+  TElectronState s = start.State;
+  std::int64_t passes = 0;
+  bool returned = false;
+  for (;;) {
+    if (passes >= maxPasses) {
+      if (passes > 0) model_pass::MeasureAndReturned(s, start.Ratio);  // R of the last pass
+      out.Run = {s, passes, TRunEnd::Limit};
+      return out;
+    }
+    if (passes % every == 0) Record(out.Path, passes, s);  // the position this pass starts from
+    model_pass::Step(s, start.Field);
+    ++passes;
+    if (model_pass::Ends(s, start.Ratio, returned)) break;
+    if (passes % PassesPerCheck == 0 && cancel.load(std::memory_order_relaxed)) {
+      out.Cancelled = true;
+      return out;
+    }
+  }
+  out.Run = {s, passes, returned ? TRunEnd::Cathode : TRunEnd::Anode};
+  try {
+    RaiseFloatingPointErrors();
+  } catch (const EMathError& error) {
+    out.Run = {};
+    out.Run.Passes = passes;
+    out.Error = error.Message();
+  }
+  return out;
+}
