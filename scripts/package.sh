@@ -2,6 +2,7 @@
 # Builds every release artefact into dist/, with their SHA256SUMS, and prints
 # their names and sizes:
 #   electron-trace_VERSION_amd64.deb, electron-capacitor_VERSION_amd64.deb  (CPack, DEB)
+#   python3-electron-trace_VERSION_amd64.deb                              (CPack, DEB)
 #   electron-capacitor-VERSION-win64.zip                                  (CPack, ZIP)
 #   electron-capacitor-VERSION-setup.exe                                  (NSIS)
 # Each platform's release build has a folder of its own (build/package-linux,
@@ -28,7 +29,8 @@ dist=dist
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DELECTRON_BUILD_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 timed "the Linux release build" cmake --build "$linux" -j "$jobs"
 cmake -S . -B "$windows" --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DELECTRON_BUILD_TESTS=OFF >/dev/null
