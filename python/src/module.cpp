@@ -36,9 +36,10 @@ namespace py = pybind11;
 namespace {
 
 /// A vector's doubles handed to numpy without a copy: the array owns them.
-py::array_t<double> Array(std::vector<double>&& values) {
-  auto* owned = new std::vector<double>(std::move(values));
-  const py::capsule free(owned, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+template <class TVector>
+py::array_t<double> Array(TVector&& values) {
+  auto* owned = new TVector(std::move(values));
+  const py::capsule free(owned, [](void* p) { delete static_cast<TVector*>(p); });
   return py::array_t<double>(py::ssize_t(owned->size()), owned->data(), free);
 }
 

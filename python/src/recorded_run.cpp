@@ -11,13 +11,22 @@
 
 namespace {
 
-/// Room made ahead for a path: no more than a long run's first stretch, so
-/// a pass bound of millions asks for memory only as the run needs it.
-constexpr std::int64_t ReservedPoints = 1 << 16;
+/// Room made ahead for a path, in points: all the pass bound may need up to
+/// 32 MB a column. Growing a column instead copies it and touches its pages
+/// twice; the room not used is address space only, given back at the end.
+constexpr std::int64_t ReservedPoints = 1 << 22;
+
+std::vector<TColumn*> Columns(TRecordedPath& path) { return {&path.T, &path.X, &path.Y, &path.Vx, &path.Vy}; }
 
 void Reserve(TRecordedPath& path, std::int64_t points) {
-  for (std::vector<double>* column : {&path.T, &path.X, &path.Y, &path.Vx, &path.Vy}) {
-    column->reserve(std::size_t(points));
+  for (TColumn* column : Columns(path)) column->reserve(std::size_t(points));
+}
+
+/// A short run's columns copied into their size, so a result kept does not
+/// hold the room made for a long one.
+void Fit(TRecordedPath& path) {
+  for (TColumn* column : Columns(path)) {
+    if (column->capacity() > 2 * column->size()) column->shrink_to_fit();
   }
 }
 
@@ -44,15 +53,19 @@ TRecordedRun RecordRun(const TSimInput& input, std::int64_t maxPasses, std::int6
     return out;
   }
   TElectronState s = start.State;
-  std::int64_t passes = 0;
+  std::int64_t passes = 0, untilRecord = 0;  // counted down: a division a pass would cost as much as the pass
   bool returned = false;
   for (;;) {
     if (passes >= maxPasses) {
       if (passes > 0) model_pass::MeasureAndReturned(s, start.Ratio);  // R of the last pass
       out.Run = {s, passes, TRunEnd::Limit};
+      Fit(out.Path);
       return out;
     }
-    if (passes % every == 0) Record(out.Path, passes, s);  // the position this pass starts from
+    if (untilRecord-- == 0) {
+      Record(out.Path, passes, s);  // the position this pass starts from
+      untilRecord = every - 1;
+    }
     model_pass::Step(s, start.Field);
     ++passes;
     if (model_pass::Ends(s, start.Ratio, returned)) break;
@@ -62,6 +75,7 @@ TRecordedRun RecordRun(const TSimInput& input, std::int64_t maxPasses, std::int6
     }
   }
   out.Run = {s, passes, returned ? TRunEnd::Cathode : TRunEnd::Anode};
+  Fit(out.Path);
   try {
     RaiseFloatingPointErrors();
   } catch (const EMathError& error) {

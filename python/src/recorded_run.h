@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "huge_pages.h"
 #include "trajectory.h"
 
 /// Every `Every`-th pass's start, from the first: its time (passes before it
 /// times Dt), position and velocity, each the stored double.
+using TColumn = std::vector<double, THugePageAllocator<double>>;
 struct TRecordedPath {
-  std::vector<double> T, X, Y, Vx, Vy;
+  TColumn T, X, Y, Vx, Vy;
 };
 
 struct TRecordedRun {
