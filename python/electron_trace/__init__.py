@@ -243,7 +243,12 @@ def _count(name: str, value, least: int) -> int:
 
 
 def _jobs(jobs) -> int:
-    return _core.default_jobs() if jobs is None else _count("jobs", jobs, 1)
+    if jobs is None:
+        return _core.default_jobs()
+    jobs = _count("jobs", jobs, 1)
+    if jobs > _core.MAX_JOBS:
+        raise ValueError(f"jobs must be at most {_core.MAX_JOBS}, got {jobs}")
+    return jobs
 
 
 def _method(method, step) -> str:

@@ -6,6 +6,7 @@ import numpy as np
 
 __version__: str
 Dt: float
+MAX_JOBS: int
 
 def default_jobs() -> int: ...
 def trace(B: float, U: float, Vo: float, Angle: float, max_passes: int, every: int) -> dict[str, Any]: ...

@@ -223,6 +223,7 @@ PYBIND11_MODULE(_core, m) {
   m.attr("__version__") = ELECTRON_VERSION;
   m.attr("Dt") = Dt;
   m.def("default_jobs", &DefaultJobs);
+  m.attr("MAX_JOBS") = MaxJobs;
   m.def("trace", [](double B, double U, double Vo, double Angle, std::int64_t maxPasses, std::int64_t every) {
     return Trace({B, U, Vo, Angle}, maxPasses, every);
   });

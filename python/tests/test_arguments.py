@@ -27,6 +27,7 @@ WRONG_CALLS = [
     (ValueError, "max_passes", lambda: et.trace(max_passes=-1)),
     (ValueError, "every", lambda: et.trace(every=0)),
     (ValueError, "jobs", lambda: et.sweep(B=[0.0], jobs=0)),
+    (ValueError, "at most 1024", lambda: et.cutoff(jobs=1025)),
 ]
 
 
