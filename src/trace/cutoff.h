@@ -51,8 +51,8 @@ struct TCutoff {
 /// however long each run takes; `progress`, when given, shows the steps, the
 /// bracket and the runs made. Callable again and again on the same pool.
 /// A request on `cancel` ends the search soon, with what it has so far.
-TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool,
-                   TProgress* progress = nullptr, TCancel* cancel = nullptr);
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress = nullptr,
+                   TCancel* cancel = nullptr);
 /// The same on the process's pool.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
                    TProgress* progress = nullptr, TCancel* cancel = nullptr);
