@@ -274,7 +274,9 @@ def _values(name: str, values) -> np.ndarray:
 
 def _swept(fixed: dict) -> tuple:
     """The one quantity given as a sequence, its values, and the others as numbers."""
-    sequences = [name for name, value in fixed.items() if not isinstance(value, numbers.Real)]
+    # A text or None is a wrong number, named as such below, not a sequence.
+    sequences = [name for name, value in fixed.items()
+                 if not isinstance(value, (numbers.Real, str, bytes)) and value is not None]
     if len(sequences) != 1:
         raise TypeError(f"exactly one of {', '.join(fixed)} must be a sequence of values, got {len(sequences)}")
     name = sequences[0]
