@@ -15,8 +15,10 @@
 inline constexpr std::chrono::milliseconds SignalPoll{20};
 
 /// `work()`'s value; `stop()` is called once when a signal's handler raised.
-/// The model's figures are those of any other thread: it sets the unit's
-/// precision itself, and the caller's floating-point state stays untouched.
+/// Every call into the model belongs inside `work`: the model sets the
+/// unit's precision and clears its flags on its own thread, so the figures
+/// are those of any thread and the interpreter's floating-point state (its
+/// flags, numpy's error state) is never touched.
 template <class TWork, class TStop>
 auto Interruptible(TWork work, TStop stop) -> decltype(work()) {
   std::packaged_task<decltype(work())()> task(std::move(work));

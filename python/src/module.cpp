@@ -87,14 +87,21 @@ const TBox& Swept(const std::string& name) {
 
 py::dict Trace(const TSimInput& input, std::int64_t maxPasses, std::int64_t every) {
   std::atomic<bool> cancel{false};
-  TRecordedRun run = Interruptible([&] { return RecordRun(input, maxPasses, every, cancel); }, [&] { cancel = true; });
+  TConservation conservation;
+  TRecordedRun run = Interruptible(
+      [&] {
+        TRecordedRun recorded = RecordRun(input, maxPasses, every, cancel);
+        if (recorded.Error.empty()) conservation = Conservation(input, recorded.Run.State);
+        return recorded;
+      },
+      [&] { cancel = true; });
   py::dict d;
   d["passes"] = run.Run.Passes;
   d["error"] = run.Error.empty() ? py::object(py::none()) : py::object(py::str(run.Error));
   if (run.Error.empty()) {
     d["outcome"] = OutcomeName(run.Run.End);
     d["final"] = FinalDict(run.Run.State);
-    d["conserved"] = ConservedDict(Conservation(input, run.Run.State));
+    d["conserved"] = ConservedDict(conservation);
   }
   d["t"] = Array(std::move(run.Path.T)), d["x"] = Array(std::move(run.Path.X)), d["y"] = Array(std::move(run.Path.Y));
   d["vx"] = Array(std::move(run.Path.Vx)), d["vy"] = Array(std::move(run.Path.Vy));
@@ -105,9 +112,14 @@ py::dict Trace(const TSimInput& input, std::int64_t maxPasses, std::int64_t ever
 /// changes the curve's rows give.
 py::dict Cutoff(const TSimInput& input, std::int64_t maxPasses, int jobs) {
   TCancel cancel;
-  const TCurvePoint point = Interruptible([&] { return CurvePoint(input, 0.0, maxPasses, jobs, nullptr, &cancel); },
-                                          [&] { cancel.Request(); });
-  const TCutoffResult result = CutoffResultOf(input, point.Result.Search, ConservationCutoff(input));
+  TCutoffResult result;
+  const TCurvePoint point = Interruptible(
+      [&] {
+        TCurvePoint found = CurvePoint(input, 0.0, maxPasses, jobs, nullptr, &cancel);
+        result = CutoffResultOf(input, found.Result.Search, ConservationCutoff(input));
+        return found;
+      },
+      [&] { cancel.Request(); });
   const TCutoff& search = result.Search;
   py::dict d;
   d["cutoff"] = Number(result.Cutoff);
@@ -130,35 +142,52 @@ py::dict Cutoff(const TSimInput& input, std::int64_t maxPasses, int jobs) {
 /// Where the tool's JSON has null in a column of numbers.
 constexpr double Null = std::numeric_limits<double>::quiet_NaN();
 
+/// The sweep's columns, a value each, as the tool's rows give them.
+struct TSweepColumns {
+  std::vector<std::int64_t> Passes;
+  std::vector<double> R, FlightTime, EChange, LChange;
+  std::vector<std::string> Outcome, Error;
+
+  void Add(const TTraceResult& row) {
+    const bool failed = !row.Error.empty();
+    Passes.push_back(row.Run.Passes);
+    FlightTime.push_back(::FlightTime(row));
+    R.push_back(failed ? Null : row.Run.State.R);
+    EChange.push_back(failed ? Null : row.Conservation.ERelativeChange);
+    LChange.push_back(failed ? Null : row.Conservation.LChange);
+    Outcome.push_back(failed ? "error" : OutcomeName(row.Run.End));
+    Error.push_back(row.Error);
+  }
+};
+
+/// The runs of a sweep and their rows, all on threads other than the interpreter's.
+TSweepColumns SweepColumns(const TSimInput& input, const TBox& swept, const std::vector<double>& values,
+                           std::int64_t maxPasses, int jobs, const std::atomic<bool>& cancel) {
+  const std::vector<TLaneResult> runs = RunValues(input, swept, values, maxPasses, jobs, cancel);
+  TSweepColumns columns;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    TTraceResult row;
+    row.Run = runs[i].Run;
+    TSimInput run = input;
+    run.*swept.Value = values[i];
+    if (!runs[i].Error.empty()) row.Error = DisplayText(runs[i].Error);
+    else row.Conservation = Conservation(run, row.Run.State);
+    columns.Add(row);
+  }
+  return columns;
+}
+
 py::dict Sweep(const TSimInput& input, const std::string& name, const std::vector<double>& values,
                std::int64_t maxPasses, int jobs) {
   const TBox& swept = Swept(name);
   std::atomic<bool> cancel{false};
-  const std::vector<TLaneResult> runs =
-      Interruptible([&] { return RunValues(input, swept, values, maxPasses, jobs, cancel); }, [&] { cancel = true; });
-  std::vector<std::int64_t> passes;
-  std::vector<double> R, time, E, L;
-  py::list outcomes, errors;
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    TTraceResult row;
-    row.Run = runs[i].Run;
-    const bool failed = !runs[i].Error.empty();
-    TSimInput run = input;
-    run.*swept.Value = values[i];
-    if (!failed) row.Conservation = Conservation(run, row.Run.State);
-    passes.push_back(row.Run.Passes);
-    time.push_back(FlightTime(row));
-    R.push_back(failed ? Null : row.Run.State.R);
-    E.push_back(failed ? Null : row.Conservation.ERelativeChange);
-    L.push_back(failed ? Null : row.Conservation.LChange);
-    outcomes.append(failed ? "error" : OutcomeName(row.Run.End));
-    errors.append(failed ? DisplayText(runs[i].Error) : std::string());
-  }
+  TSweepColumns columns = Interruptible([&] { return SweepColumns(input, swept, values, maxPasses, jobs, cancel); },
+                                        [&] { cancel = true; });
   py::dict d;
-  d["passes"] = py::array_t<std::int64_t>(py::ssize_t(passes.size()), passes.data());
-  d["R"] = Array(std::move(R)), d["flight_time"] = Array(std::move(time));
-  d["E_relative_change"] = Array(std::move(E)), d["L_change"] = Array(std::move(L));
-  d["outcome"] = outcomes, d["error"] = errors;
+  d["passes"] = py::array_t<std::int64_t>(py::ssize_t(columns.Passes.size()), columns.Passes.data());
+  d["R"] = Array(std::move(columns.R)), d["flight_time"] = Array(std::move(columns.FlightTime));
+  d["E_relative_change"] = Array(std::move(columns.EChange)), d["L_change"] = Array(std::move(columns.LChange));
+  d["outcome"] = columns.Outcome, d["error"] = columns.Error;
   return d;
 }
 
