@@ -1,10 +1,11 @@
 # Whether to build the Python module (python/): by default where its build
 # needs are installed (Debian's pybind11-dev and python3-dev), never for
-# Windows, which has no Python here to test it with. The interpreter is the
+# Windows, which has no Python here to test it with, nor in a sanitizer's
+# build, whose runtime an interpreter loading the module would lack. The interpreter is the
 # system's, whose dist-packages the Debian package installs into, even where
 # another python3 comes first on the PATH.
 set(python_default OFF)
-if(NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
+if(NOT WIN32 AND NOT CMAKE_CROSSCOMPILING AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
   if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
     set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The Python the module is built for")
   endif()
