@@ -45,3 +45,22 @@ def test_ctrl_c_cancels_and_the_pool_goes_on(work):
     # A fraction of a second; the bound leaves room for a loaded machine.
     assert float(first.split()[-1]) < 2.0, first
     assert then == "then [6343, 9864]"
+
+
+def test_long_work_lets_other_threads_run():
+    import threading
+    import time
+
+    import numpy as np
+
+    import electron_trace as et
+
+    # Ten runs of two million passes, one after another: most of a second.
+    work = threading.Thread(target=et.sweep, kwargs=dict(Vo=np.zeros(10), U=0.0, jobs=1, max_passes=2_000_000))
+    turns = 0
+    work.start()
+    while work.is_alive():
+        turns += 1  # holding the GIL, the sweep would leave this thread no turn until it ends
+        time.sleep(0.001)
+    work.join()
+    assert turns > 20
