@@ -384,7 +384,8 @@ def cutoff(U: float = 50.0, Vo: float = 10.0, Angle: float = 0.0, *, method: str
     inputs = {name: _number(name, value) for name, value in zip(("U", "Vo", "Angle"), (U, Vo, Angle))}
     _method(method, None)
     d = _core.cutoff(inputs["U"], inputs["Vo"], inputs["Angle"], _count("max_passes", max_passes, 0), _jobs(jobs))
-    d.pop("falls_back_at_once")
+    for curve_only in ("falls_back_at_once", "curve_outcome"):
+        del d[curve_only]
     return CutoffResult(**inputs, **{**d, "grazing": _conservation(d["grazing"])})
 
 
@@ -437,11 +438,6 @@ def sweep(B=0.05, U=50.0, Vo=10.0, Angle=0.0, *, jobs: Optional[int] = None, met
     return rows
 
 
-#: A row of the cutoff curve names its search's result as the tool's CSV does.
-_CURVE_OUTCOMES = {"found": "found", "never_reaches_anode": "never", "reaches_anode_always": "always",
-                   "run_fails": "error"}
-
-
 def cutoff_curve(U=50.0, Vo=10.0, Angle=0.0, *, jobs: Optional[int] = None, method: str = "exact",
                  max_passes: int = MAX_PASSES) -> np.ndarray:
     """The cutoff at each of a sequence of values of U, Vo or Angle, beside the conservation laws.
@@ -486,7 +482,7 @@ def cutoff_curve(U=50.0, Vo=10.0, Angle=0.0, *, jobs: Optional[int] = None, meth
         formula = None if d["falls_back_at_once"] else d["formula"]
         rows.append((value, d["reaches_anode_at"], d["cutoff"] if d["result"] == "found" else
                      d["does_not_reach_anode_at"] if stopped else None, formula, d["relative_difference"],
-                     _CURVE_OUTCOMES[d["result"]], d["error"] or "", grazing.get("E_relative_change"),
+                     d["curve_outcome"], d["error"] or "", grazing.get("E_relative_change"),
                      grazing.get("L_change")))
     longest = max((len(row[6]) for row in rows), default=1)
     dtype = np.dtype([(name, "f8"), ("reaches_anode_at", "f8"), ("cutoff", "f8"), ("formula", "f8"),

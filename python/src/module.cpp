@@ -64,21 +64,6 @@ py::dict FinalDict(const TElectronState& s) {
   return d;
 }
 
-/// The cutoff JSON's "result".
-const char* CutoffKindName(TCutoffKind kind) {
-  switch (kind) {
-    case TCutoffKind::Found:
-      return "found";
-    case TCutoffKind::NeverReachesAnode:
-      return "never_reaches_anode";
-    case TCutoffKind::ReachesAnodeAlways:
-      return "reaches_anode_always";
-    case TCutoffKind::RunFails:
-      break;
-  }
-  return "run_fails";
-}
-
 const TBox& Swept(const std::string& name) {
   const TBox* box = FindBox(name);
   if (!box) throw py::value_error("no quantity '" + name + "' to sweep: B, U, Vo or Angle");
@@ -125,7 +110,8 @@ py::dict Cutoff(const TSimInput& input, std::int64_t maxPasses, int jobs) {
   d["cutoff"] = Number(result.Cutoff);
   d["reaches_anode_at"] = Number(result.ReachesAt);
   d["runs"] = search.Runs;
-  d["result"] = CutoffKindName(search.Kind);
+  d["result"] = CutoffResultName(search.Kind);
+  d["curve_outcome"] = CurveOutcomeName(search.Kind);
   d["falls_back_at_once"] = result.FallsBackAtOnce;
   d["outcome_at_zero_field"] = result.FailedAtZeroField ? "error" : OutcomeName(search.ZeroField);
   d["relative_width"] = CutoffRelativeWidth;
