@@ -78,12 +78,8 @@ class EZeroDivide(ModelArithmeticError, ZeroDivisionError):
     """A division by zero ("Floating point division by zero")."""
 
 
-_ERRORS = {cls.__name__: cls for cls in (EOverflow, EInvalidOp, EZeroDivide)}
-_ERROR_NAMES = {
-    "Floating point overflow": "EOverflow",
-    "Invalid floating point operation": "EInvalidOp",
-    "Floating point division by zero": "EZeroDivide",
-}
+#: The model's error types by name ("EMathError": any other arithmetic error).
+_ERRORS = {"EMathError": ModelArithmeticError, **{cls.__name__: cls for cls in (EOverflow, EInvalidOp, EZeroDivide)}}
 
 
 # --- Results ---
@@ -340,7 +336,7 @@ def trace(B: float = 0.05, U: float = 50.0, Vo: float = 10.0, Angle: float = 0.0
     d = _core.trace(inputs["B"], inputs["U"], inputs["Vo"], inputs["Angle"], max_passes, every)
     error = d["error"]
     final = None if error else Final(**d["final"])
-    outcome = _ERROR_NAMES[error] if error else d["outcome"]
+    outcome = d["error_type"] if error else d["outcome"]
     result = TraceResult(**inputs, method=method, max_passes=max_passes, outcome=outcome, passes=d["passes"],
                          final=final, conserved=_conservation(d.get("conserved")), error=error,
                          t=d["t"], x=d["x"], y=d["y"], vx=d["vx"], vy=d["vy"])

@@ -83,6 +83,7 @@ py::dict Trace(const TSimInput& input, std::int64_t maxPasses, std::int64_t ever
   py::dict d;
   d["passes"] = run.Run.Passes;
   d["error"] = run.Error.empty() ? py::object(py::none()) : py::object(py::str(run.Error));
+  d["error_type"] = run.ErrorType ? py::object(py::str(run.ErrorType)) : py::none();
   if (run.Error.empty()) {
     d["outcome"] = OutcomeName(run.Run.End);
     d["final"] = FinalDict(run.Run.State);

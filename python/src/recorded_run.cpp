@@ -38,6 +38,17 @@ void Record(TRecordedPath& path, std::int64_t passes, const TElectronState& s) {
   path.Vy.push_back(s.Vy);
 }
 
+/// The run ended by `error` after `passes` passes; what it recorded stays.
+void Fail(TRecordedRun& out, std::int64_t passes, const EMathError& error) {
+  out.Run = {};
+  out.Run.Passes = passes;
+  out.Error = error.Message();
+  if (dynamic_cast<const EOverflow*>(&error)) out.ErrorType = "EOverflow";
+  else if (dynamic_cast<const EZeroDivide*>(&error)) out.ErrorType = "EZeroDivide";
+  else if (dynamic_cast<const EInvalidOp*>(&error)) out.ErrorType = "EInvalidOp";
+  else out.ErrorType = "EMathError";
+}
+
 }  // namespace
 
 TRecordedRun RecordRun(const TSimInput& input, std::int64_t maxPasses, std::int64_t every,
@@ -49,7 +60,7 @@ TRecordedRun RecordRun(const TSimInput& input, std::int64_t maxPasses, std::int6
   try {
     start = model_pass::StartRun(input);
   } catch (const EMathError& error) {
-    out.Error = error.Message();
+    Fail(out, 0, error);
     return out;
   }
   TElectronState s = start.State;
@@ -79,9 +90,7 @@ TRecordedRun RecordRun(const TSimInput& input, std::int64_t maxPasses, std::int6
   try {
     RaiseFloatingPointErrors();
   } catch (const EMathError& error) {
-    out.Run = {};
-    out.Run.Passes = passes;
-    out.Error = error.Message();
+    Fail(out, passes, error);
   }
   return out;
 }

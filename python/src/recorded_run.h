@@ -20,8 +20,9 @@ struct TRecordedPath {
 };
 
 struct TRecordedRun {
-  TRunResult Run;     ///< only Passes when Error is set
-  std::string Error;  ///< the arithmetic error's message, empty when none
+  TRunResult Run;                   ///< only Passes when Error is set
+  std::string Error;                ///< the arithmetic error's message, empty when none
+  const char* ErrorType = nullptr;  ///< its type's name: "EOverflow", "EInvalidOp", "EZeroDivide"
   bool Cancelled = false;
   TRecordedPath Path;
 };
