@@ -154,4 +154,24 @@ the capacitor's axis. Type the magnetic induction, the voltage, the initial
 speed and the launch angle, press Start, and the window draws the electrodes
 and the electron's path.")
 endif()
+# The Python module, a third Debian package: python3-electron-trace, its
+# files in Debian's dist-packages (python/CMakeLists.txt), depending on what
+# shlibdeps finds in the extension, numpy and the one Python 3 it is built
+# for.
+if(TARGET electron_trace_core AND UNIX AND NOT APPLE)
+  install(FILES ${packaging_build}/copyright ${packaging_build}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-electron-trace COMPONENT python)
+  set(python_version ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR})
+  math(EXPR python_next_minor "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-electron-trace)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${python_version}~), python3 (<< ${Python3_VERSION_MAJOR}.${python_next_minor}), python3-numpy")
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION "electron in a cylindrical capacitor, the model in Python
+electron_trace runs the model of electron-capacitor and electron-trace from
+Python: an electron leaves the cathode of a cylindrical capacitor in a
+magnetic field along its axis. Runs give their paths as numpy arrays, and
+the cutoff search, the sweeps and the cutoff curve run on every core; the
+numbers are the doubles electron-trace prints for the same inputs.")
+endif()
 include(CPack)

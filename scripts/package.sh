@@ -2,6 +2,7 @@
 # Builds every release artefact into dist/, with their SHA256SUMS, and prints
 # their names and sizes:
 #   electron-trace_VERSION_amd64.deb, electron-capacitor_VERSION_amd64.deb  (CPack, DEB)
+#   python3-electron-trace_VERSION_amd64.deb                              (CPack, DEB: the Python module)
 #   electron-trace-dbgsym_VERSION_amd64.ddeb, electron-capacitor-dbgsym_...    (their debug symbols)
 #   electron-capacitor-VERSION-win64.zip                                  (zip)
 #   electron-capacitor-VERSION-win64-debug.zip                            (zip: the .debug files)
@@ -41,7 +42,8 @@ export SOURCE_DATE_EPOCH
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DELECTRON_BUILD_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 timed "the Linux release build" cmake --build "$linux" -j "$jobs"
 # The Windows artefacts come out the same, byte for byte, from any clone of
 # the same commit: the linker, strip and objcopy take the PE time stamp from

@@ -19,11 +19,15 @@
 # nothing behind. Then both copies at once: each uninstaller removes its own
 # copy only, and an administrator's setup.exe updates a user's copy in place.
 #
-#   scripts/test-packages.sh [linux|windows]   (both when not told)
+# Python: python3-electron-trace installed with apt-get (numpy comes with
+# it), the module imported from /usr by Debian's python3 in a folder with
+# nothing of the project's, its default run the tool's; then purged.
+#
+#   scripts/test-packages.sh [linux|python|windows]   (all when not told)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-legs=${1:-linux windows}
+legs=${1:-linux python windows}
 version=$(sed -n 's/^project(electron_capacitor VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 dist=$PWD/dist
 work=$(mktemp -d)
@@ -170,6 +174,31 @@ linux_leg() {
   [ "$left" = 0 ] && ok "no file of either package is left" || fail "$left files left after the purge"
   dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -q "installed" &&
     fail "dpkg still knows a package" || true
+}
+
+# --- Python ----------------------------------------------------------------
+
+python_leg() {
+  local deb="$dist/python3-electron-trace_${version}_amd64.deb"
+  [ -f "$deb" ] || { fail "no $deb: run scripts/package.sh"; return; }
+  lintian --fail-on error,warning "$deb" >"$work/lintian-python" 2>&1 ||
+    fail "lintian python3-electron-trace: $(cat "$work/lintian-python")"
+  local apt=($sudo env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=300)
+  cleanups+=("${apt[*]} purge python3-electron-trace >/dev/null 2>&1")
+  echo "== apt-get install ${deb##*/}"
+  "${apt[@]}" install "$deb" >"$work/apt-python.log" 2>&1 || { cat "$work/apt-python.log"; fail "apt-get install"; return; }
+  dpkg-query -L python3-electron-trace >"$work/python-files"
+  grep -q '^/usr/lib/python3/dist-packages/electron_trace/_core\.cpython-.*\.so$' "$work/python-files" ||
+    fail "no extension in /usr/lib/python3/dist-packages/electron_trace"
+  local printed
+  printed=$(cd "$work" && env -u PYTHONPATH /usr/bin/python3 -c \
+    "import electron_trace as et; r = et.trace(); print(r.outcome, r.passes, et.__file__)" 2>&1) || true
+  [[ "$printed" == "anode 9864 /usr/lib/python3/dist-packages/electron_trace/__init__.py" ]] &&
+    ok "python3 -c 'import electron_trace' from /usr: $printed" || fail "import electron_trace: $printed"
+  echo "== apt-get purge python3-electron-trace"
+  "${apt[@]}" purge python3-electron-trace >"$work/apt-python-purge.log" 2>&1 || fail "apt-get purge python3-electron-trace"
+  [ ! -e /usr/lib/python3/dist-packages/electron_trace ] && ok "no electron_trace left in dist-packages" ||
+    fail "left: $(find /usr/lib/python3/dist-packages/electron_trace)"
 }
 
 # --- Windows ---------------------------------------------------------------
@@ -407,8 +436,9 @@ windows_leg() {
 for leg in $legs; do
   case $leg in
     linux) linux_leg ;;
+    python) python_leg ;;
     windows) windows_leg ;;
-    *) echo "usage: $0 [linux|windows]" >&2; exit 2 ;;
+    *) echo "usage: $0 [linux|python|windows]" >&2; exit 2 ;;
   esac
 done
 [ "$failures" = 0 ] || { echo "$failures package checks failed" >&2; exit 1; }

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "cancel.h"
 #include "options.h"
 #include "parallel.h"
 #include "progress.h"
@@ -49,11 +50,12 @@ struct TCutoff {
 /// cancelled. The result is the same to the bit whatever `jobs` is and
 /// however long each run takes; `progress`, when given, shows the steps, the
 /// bracket and the runs made. Callable again and again on the same pool.
-TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool,
-                   TProgress* progress = nullptr);
+/// A request on `cancel` ends the search soon, with what it has so far.
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress = nullptr,
+                   TCancel* cancel = nullptr);
 /// The same on the process's pool.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
-                   TProgress* progress = nullptr);
+                   TProgress* progress = nullptr, TCancel* cancel = nullptr);
 
 /// B_c = K_c / FieldFactor with K_c = 2 (sqrt(v^2 + 2U) - L) / (1 - 1/Ratio^2),
 /// from the energy (potential U ln r / ln Ratio) and the canonical angular

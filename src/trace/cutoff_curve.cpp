@@ -69,10 +69,12 @@ TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& 
 
 }  // namespace
 
-TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TProgress* progress) {
+TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TProgress* progress,
+                       TCancel* cancel) {
   TCurvePoint point;
   point.Value = value;
-  const TCutoff search = FindCutoff(input, maxPasses, jobs, progress);
+  const TCutoff search = FindCutoff(input, maxPasses, jobs, progress, cancel);
+  if (cancel && cancel->Requested()) return point;  // what was found is not the cutoff
   point.Result = CutoffResultOf(input, search, ConservationCutoff(input));
   // The laws assume the electron sets out for the anode.
   if (point.Result.FallsBackAtOnce) point.Result.Formula.reset();

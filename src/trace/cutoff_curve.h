@@ -24,9 +24,9 @@ struct TCurvePoint {
 
 /// The search at `input` (its B unused) on `jobs` threads, the law's value
 /// and the grazing run's conserved quantities; `progress`, when given, shows
-/// the search's.
+/// the search's; a request on `cancel` ends it soon (FindCutoff).
 TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs,
-                       TProgress* progress = nullptr);
+                       TProgress* progress = nullptr, TCancel* cancel = nullptr);
 
 /// The cutoff at each value of `options.Swept`'s range, one search after
 /// another on `options.Jobs` threads, printed as rows as they end (CSV, or

@@ -519,13 +519,15 @@ class TAdaptiveSearch : public TLaneFeed {
 
 }  // namespace
 
-TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TProgress* progress) {
-  return FindCutoff(input, maxPasses, jobs, TPool::Process(), progress);
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TProgress* progress, TCancel* cancel) {
+  return FindCutoff(input, maxPasses, jobs, TPool::Process(), progress, cancel);
 }
 
-TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress) {
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress,
+                   TCancel* cancel) {
   const int threads = std::max(jobs, 1), lanes = CutoffLanes(threads);
   TAdaptiveSearch search(input, maxPasses, threads * lanes, progress);
+  const TCancel::TWhile stopping(cancel, [&] { search.Stop(); });
   // The caller is one of the threads: its lanes start at once, before the
   // pool's have woken.
   auto run = [&] {

@@ -19,9 +19,6 @@
 
 namespace {
 
-/// More threads than this only cost memory: a run cannot be split.
-constexpr std::int64_t MaxJobs = 1024;
-
 /// The arguments split into options and values, and what is left over.
 struct TSplit {
   /// The values each option was given, by its table name, in the order

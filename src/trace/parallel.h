@@ -17,6 +17,10 @@
 /// The number of threads a command uses unless told: one per hardware thread.
 inline int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
+/// The most threads a command is given (--jobs, the Python module's jobs):
+/// more only cost memory, since a run cannot be split.
+inline constexpr std::int64_t MaxJobs = 1024;
+
 class TPool {
  public:
   /// The process's pool; its threads start as the first command needing

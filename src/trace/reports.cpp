@@ -171,6 +171,10 @@ const char* OutcomeName(TRunEnd end) {
   return "limit";
 }
 
+const char* CutoffResultName(TCutoffKind kind) { return KindNames(kind).Cutoff; }
+
+const char* CurveOutcomeName(TCutoffKind kind) { return KindNames(kind).Curve; }
+
 double FlightTime(const TTraceResult& result) { return double(result.Run.Passes) * Dt; }
 
 std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {

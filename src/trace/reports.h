@@ -26,6 +26,13 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result);
 /// "distinct_pixels"}
 std::string TraceJson(const TSimInput& input, const TTraceResult& result);
 
+/// A search's kind as the cutoff's JSON names it in "result" ("found",
+/// "never_reaches_anode", "reaches_anode_always", "run_fails").
+const char* CutoffResultName(TCutoffKind kind);
+/// The same as a row of the cutoff curve names it in "outcome" ("found",
+/// "never", "always", "error").
+const char* CurveOutcomeName(TCutoffKind kind);
+
 /// A few lines: the inputs, the cutoff found or why there is none, the formula's.
 std::string CutoffSummary(const TCutoffResult& result);
 /// {"input": {U, Vo, Angle}, "result", "cutoff", "reaches_anode_at", "runs",

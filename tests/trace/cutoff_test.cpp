@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cutoff.h"
+#include "cutoff_curve.h"
 #include "electron_trace.h"
 #include "errors.h"
 
@@ -139,6 +140,20 @@ TEST(FindCutoff, SeesAnElectronThatNeverLeavesTheCathode) {
   EXPECT_EQ(TRunEnd::Cathode, weak.ZeroField);
   EXPECT_LT(1, weak.ZeroFieldPasses);
   EXPECT_FALSE(CutoffResultOf({0, -50, 10, 0}, weak, std::nullopt).FallsBackAtOnce);
+}
+
+TEST(FindCutoff, EndsAtOnceOnARequestMadeBeforeItAndThePoolGoesOn) {
+  // Near-tangential runs loop for millions of passes: a search that went on would take seconds.
+  const TSimInput tangential{0, 50, 10, 1.5707963};
+  TCancel cancel;
+  cancel.Request();
+  const TCutoff cancelled = FindCutoff(tangential, MaxPasses, 2, nullptr, &cancel);
+  EXPECT_EQ(0, cancelled.Runs);
+  EXPECT_EQ(0, CurvePoint(tangential, 0.0, MaxPasses, 2, nullptr, &cancel).Result.Search.Runs);
+  // The same pool then serves a whole search.
+  const TCutoff next = FindCutoff(Defaults, MaxPasses, 2);
+  EXPECT_EQ(TCutoffKind::Found, next.Kind);
+  EXPECT_EQ(FindCutoff(Defaults).Stops, next.Stops);
 }
 
 TEST(CutoffCommand, SaysPlainlyWhereRunsFail) {
