@@ -4,6 +4,7 @@
 #include "boris.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "fp_control.h"
 #include "fp_errors.h"
@@ -106,7 +107,8 @@ TRunResult Run(const TSimInput& input, double step, TPlot plot, std::int64_t max
   TRunEnd end = TRunEnd::Limit;
   while (passes < maxPasses) {
     if (cancel && passes % BorisPassesPerCheck == 0 && cancel->load(std::memory_order_relaxed)) break;
-    plot(s.X, s.Y);
+    if constexpr (std::is_invocable_v<TPlot, const TElectronState&>) plot(Reported(s, f));
+    else plot(s.X, s.Y);
     BorisPass(s, f, step);
     ++passes;
     const double squares = s.X * s.X + s.Y * s.Y;
@@ -132,6 +134,10 @@ TRunResult RunBoris(const TSimInput& input, double step, TPositionCallback plot,
       input, step, [](double, double) {}, maxPasses, cancel);
 }
 
+TRunResult RunBoris(const TSimInput& input, double step, TStateCallback visit, std::int64_t maxPasses) {
+  return Run(input, step, visit, maxPasses, nullptr);
+}
+
 TRunResult RunBoris(const TSimInput& input, double step, std::int64_t maxPasses) {
   return Run(
       input, step, [](double, double) {}, maxPasses, nullptr);
@@ -142,4 +148,10 @@ TRunResult RunByMethod(const TSimInput& input, const TMethodChoice& method, TPos
   if (method.Method == TMethod::Boris) return RunBoris(input, method.Step, plot, maxPasses);
   if (plot.Call) return RunTrajectory(input, plot, maxPasses);
   return RunTrajectory(input, maxPasses);
+}
+
+TRunResult RunByMethod(const TSimInput& input, const TMethodChoice& method, TStateCallback visit,
+                       std::int64_t maxPasses) {
+  if (method.Method == TMethod::Boris) return RunBoris(input, method.Step, visit, maxPasses);
+  return RunTrajectory(input, visit, maxPasses);
 }

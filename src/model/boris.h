@@ -23,9 +23,16 @@
 TRunResult RunBoris(const TSimInput& input, double step, TPositionCallback plot, std::int64_t maxPasses = MaxPasses,
                     const std::atomic<bool>* cancel = nullptr);
 
+/// The same run handing `visit` the state each pass starts from, its
+/// velocity at the position's time.
+TRunResult RunBoris(const TSimInput& input, double step, TStateCallback visit, std::int64_t maxPasses = MaxPasses);
+
 /// A run with nothing to draw.
 TRunResult RunBoris(const TSimInput& input, double step, std::int64_t maxPasses = MaxPasses);
 
-/// A run of `input` by the chosen method.
+/// A run of `input` by the chosen method, handing `plot` the positions or
+/// `visit` the states.
 TRunResult RunByMethod(const TSimInput& input, const TMethodChoice& method, TPositionCallback plot,
+                       std::int64_t maxPasses = MaxPasses);
+TRunResult RunByMethod(const TSimInput& input, const TMethodChoice& method, TStateCallback visit,
                        std::int64_t maxPasses = MaxPasses);

@@ -18,3 +18,6 @@ struct TMethodChoice {
 
 /// "exact" or "boris".
 inline const char* MethodName(TMethod method) { return method == TMethod::Boris ? "boris" : "exact"; }
+
+/// The time step a run by `method` takes.
+inline double TimeStep(const TMethodChoice& method) { return method.Method == TMethod::Boris ? method.Step : Dt; }

@@ -4,12 +4,21 @@
 
 #include <cmath>
 
+#include "cutoff_probes.h"
 #include "extended.h"
 #include "fp_control.h"
 #include "reports.h"
 
-std::optional<double> ConservationCutoff(const TSimInput& input) {
-  const TModelPrecision precision;
+namespace {
+
+/// The speed at the anode, sqrt(v0^2 + 2U) by the energy, and the start's
+/// r0 vy, in the laws' K = 2 (+-speed - r0 vy) / (1 - r0^2); empty when the
+/// electron cannot get to the anode at all.
+struct TLawTerms {
+  Extended Speed, StartMoment, Width;
+};
+
+std::optional<TLawTerms> LawTerms(const TSimInput& input) {
   const Extended r0 = 1 / Extended(Ratio());
   const TVelocity launch = LaunchVelocity(input);
   const Extended vx = launch.Vx, vy = launch.Vy;
@@ -18,10 +27,35 @@ std::optional<double> ConservationCutoff(const TSimInput& input) {
   const Extended speedSquared = vx * vx + vy * vy + 2 * Extended(input.U);
   if (!(speedSquared >= 0)) return std::nullopt;
   // x Vy - y Vx - K r^2 / 2 is conserved; at the anode, grazing, it is
-  // sqrt(...) - K / 2, at the start r0 vy - K r0^2 / 2.
-  const Extended Kc = 2 * (std::sqrt(speedSquared) - r0 * vy) / (1 - r0 * r0);
+  // +-sqrt(...) - K / 2, at the start r0 vy - K r0^2 / 2.
+  return TLawTerms{std::sqrt(speedSquared), r0 * vy, 1 - r0 * r0};
+}
+
+}  // namespace
+
+std::optional<double> ConservationCutoff(const TSimInput& input) {
+  const TModelPrecision precision;
+  const std::optional<TLawTerms> law = LawTerms(input);
+  if (!law) return std::nullopt;
+  const Extended Kc = 2 * (law->Speed - law->StartMoment) / law->Width;
   if (!(Kc > 0)) return std::nullopt;
   return Store(Kc / FieldFactor);
+}
+
+std::optional<double> ConservationWindowFloor(const TSimInput& input) {
+  if (!ConservationCutoff(input)) return std::nullopt;
+  const TModelPrecision precision;
+  const std::optional<TLawTerms> law = LawTerms(input);
+  const Extended Klo = 2 * (-law->Speed - law->StartMoment) / law->Width;
+  return Klo > 0 ? Store(Klo / FieldFactor) : 0.0;
+}
+
+TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                     TProgress* progress) {
+  const TCutoff search = method.Method == TMethod::Exact ? FindCutoff(input, maxPasses, jobs, progress)
+                                                         : FindCutoffByProbes(input, method, maxPasses, jobs);
+  if (search.Kind != TCutoffKind::NeverReachesAnode) return search;
+  return SearchWindow(input, method, maxPasses, jobs, search);
 }
 
 TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std::optional<double> formula) {

@@ -25,14 +25,23 @@ enum class TCutoffKind {
 
 struct TCutoff {
   TCutoffKind Kind = TCutoffKind::Found;
-  double Reaches = 0;  ///< the largest B tried whose run passes the anode
-  double Stops = 0;    ///< the smallest B tried whose run does not: the cutoff
-  int Runs = 0;        ///< steps of the search: the runs one after another would make
+  double Reaches = 0;                  ///< the largest B tried whose run passes the anode
+  double Stops = 0;                    ///< the smallest B tried whose run does not: the cutoff
+  int Runs = 0;                        ///< steps of the search: the runs one after another would make
   TRunEnd ZeroField = TRunEnd::Anode;  ///< how the run at B = 0 ended, unless it failed
   std::int64_t ZeroFieldPasses = 0;    ///< and after how many passes
-  bool HasStops = false;  ///< RunFails: whether a B that does not pass the anode was found
-  double FailsAt = 0;     ///< RunFails: the B whose run failed
-  std::string Error;      ///< RunFails: its error's display text
+  bool HasStops = false;               ///< RunFails: whether a B that does not pass the anode was found
+  double FailsAt = 0;                  ///< RunFails: the B whose run failed
+  std::string Error;                   ///< RunFails: its error's display text
+  /// Under a retarding field the Bs that reach the anode may form a window
+  /// below the cutoff: when one was found, its lower edge, bracketed as the
+  /// cutoff is (WindowBelow does not pass the anode, WindowFrom does).
+  bool Window = false;
+  double WindowBelow = 0, WindowFrom = 0;
+  /// NeverReachesAnode after looking for a window: the Bs tried besides 0,
+  /// from ScanFrom to ScanTo.
+  int Scanned = 0;
+  double ScanFrom = 0, ScanTo = 0;
 };
 
 /// Brackets the cutoff between a B that passes the anode and one that does
@@ -55,12 +64,24 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPo
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
                    TProgress* progress = nullptr);
 
+/// The cutoff by `method`: the exact method's search above, or the same
+/// bisection by runs of the Boris rotation; then, when B = 0 does not reach
+/// the anode, the window of B that do (SearchWindow, cutoff_probes.h).
+TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                     TProgress* progress = nullptr);
+
 /// B_c = K_c / FieldFactor with K_c = 2 (sqrt(v^2 + 2U) - L) / (1 - 1/Ratio^2),
 /// from the energy (potential U ln r / ln Ratio) and the canonical angular
 /// momentum r^2 w - K r^2 / 2 at the anode, for the start at 1/Ratio with the
 /// model's start velocity (speed v, angular momentum L = Vo sin(Angle) / Ratio).
 /// Empty when no B >= 0 lets the electron reach the anode.
 std::optional<double> ConservationCutoff(const TSimInput& input);
+
+/// The lower edge of the laws' window: below K_lo = 2 (-sqrt(v^2 + 2U) - L)
+/// / (1 - 1/Ratio^2) the electron would reach the anode turning the other
+/// way faster than its speed allows, so it cannot. 0 when K_lo <= 0; empty
+/// where ConservationCutoff is. A necessary bound, not a sufficient one.
+std::optional<double> ConservationWindowFloor(const TSimInput& input);
 
 /// What a cutoff command found, decided once: the search, the conservation
 /// laws' value and what the two make together. The reports only format it.

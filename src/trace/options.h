@@ -10,6 +10,7 @@
 
 #include "errors.h"
 #include "inputs.h"
+#include "method.h"
 #include "trajectory.h"
 
 /// Wrong usage: what is wrong; the usage follows it on stderr.
@@ -36,12 +37,13 @@ struct TOptions {
   TInputTexts Texts;
   std::string Separator;  ///< the regional settings' one unless --separator
   std::int64_t MaxPasses = ::MaxPasses;
+  TMethodChoice Method;  ///< the integrator, exact unless --method boris
   bool Json = false;
   std::optional<std::string> Csv, Png, Svg;  ///< files to write, when asked for
   const TBox* Swept = nullptr;               ///< sweep, cutoff curve: the box given as a range
   TRangeTexts Range;                         ///< sweep, cutoff curve: that box's range
-  int Jobs = 1;        ///< sweep and cutoff: threads running the model at once
-  bool Quiet = false;  ///< no progress line, even on a terminal
+  int Jobs = 1;                              ///< sweep and cutoff: threads running the model at once
+  bool Quiet = false;                        ///< no progress line, even on a terminal
 };
 
 /// Reads the arguments that follow the program's name; throws EUsageError.

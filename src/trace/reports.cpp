@@ -4,8 +4,10 @@
 #include "reports.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "drift.h"
 #include "json_text.h"
 #include "number_text.h"
 
@@ -21,8 +23,21 @@ json Inputs(const TSimInput& input, bool withB) {
   return object;
 }
 
+/// The final state, R the distance from the axis (not the model's marker).
 json Final(const TElectronState& s) {
-  return {{"X", s.X}, {"Y", s.Y}, {"Vx", s.Vx}, {"Vy", s.Vy}, {"Ax", s.Ax}, {"Ay", s.Ay}, {"R", s.R}};
+  return {{"X", s.X}, {"Y", s.Y}, {"Vx", s.Vx}, {"Vy", s.Vy}, {"Ax", s.Ax}, {"Ay", s.Ay}, {"R", DistanceFromAxis(s)}};
+}
+
+/// The energy-keeping run beside a drifted one, or null.
+json EnergyKeeping(const TTrust& trust) {
+  if (!trust.EnergyKeeping) return nullptr;
+  const TEnergyKeepingRun& kept = *trust.EnergyKeeping;
+  if (!kept.Error.empty()) return {{"method", "boris"}, {"step", Dt}, {"outcome", "error"}, {"error", kept.Error}};
+  return {{"method", "boris"},
+          {"step", Dt},
+          {"outcome", OutcomeName(kept.Run.End)},
+          {"passes", kept.Run.Passes},
+          {"E_relative_change", kept.Conservation.ERelativeChange}};
 }
 
 json Conserved(const TConservation& c) {
@@ -75,6 +90,58 @@ std::string Ending(const TRunResult& run) {
          (run.Passes == 1 ? " pass" : " passes");
 }
 
+/// "92.2": a fraction as per cent, to three digits.
+std::string PercentText(double fraction) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", std::fabs(fraction) * 100);
+  return text;
+}
+
+/// The line of a drifted run: what the energy did and what that makes of the path.
+std::string DriftLine(const TSimInput& input, const TTraceResult& result) {
+  const double change = result.Conservation.ERelativeChange;
+  const std::string energy =
+      std::string("the energy ") + (change < 0 ? "fell" : "grew") + " by " + PercentText(change) + " % of its scale";
+  const double kick = std::fabs(MagneticCoefficient(input.B)) * Dt;
+  const bool bigKick = result.Method.Method == TMethod::Exact && !(kick <= LargeKickBound);
+  const std::string why = bigKick ? "drifted: K Dt is " + NumberText(kick) + ", above " + NumberText(LargeKickBound) +
+                                        ", so no pass's magnetic kick is a small rotation (" + energy + ")"
+                                  : "drifted: " + energy + ", more than " + PercentText(DriftThreshold) + " %";
+  return why + "; the path is then the time step's, not the physics'\n";
+}
+
+/// What the energy-keeping method found beside a drifted run.
+std::string EnergyKeepingLine(const TTrust& trust) {
+  if (!trust.EnergyKeeping) return "";
+  const TEnergyKeepingRun& kept = *trust.EnergyKeeping;
+  const std::string with = "with a step that keeps the energy (--method boris) ";
+  if (!kept.Error.empty()) return with + "the run fails with: " + kept.Error + "\n";
+  return with + "the electron " + Ending(kept.Run) + ", its energy changed by " +
+         PercentText(kept.Conservation.ERelativeChange) + " %\n";
+}
+
+/// Both lines, for a run that drifted; none for one that held.
+std::string TrustLines(const TSimInput& input, const TTraceResult& result) {
+  if (!result.Trust.Drifted) return "";
+  return DriftLine(input, result) + EnergyKeepingLine(result.Trust);
+}
+
+/// The method's line, for a run not by the exact method (whose output stays the window's).
+std::string MethodLine(const TMethodChoice& method) {
+  if (method.Method == TMethod::Exact) return "";
+  return "method boris (the Boris rotation), time step " + NumberText(method.Step) + "\n";
+}
+
+/// A row's "drifted,energy_keeping_outcome,energy_keeping_passes": true or
+/// false, and the energy-keeping run's outcome and passes when it was run.
+std::string TrustFields(const TTrust& trust) {
+  std::string fields = trust.Drifted ? "true," : "false,";
+  if (!trust.EnergyKeeping) return fields + ",";
+  const TEnergyKeepingRun& kept = *trust.EnergyKeeping;
+  if (!kept.Error.empty()) return fields + "error,";
+  return fields + OutcomeName(kept.Run.End) + "," + std::to_string(kept.Run.Passes);
+}
+
 std::string Pixels(const TTraceResult& result) {
   if (!result.LastPixel) return "nothing plotted\n";
   return "last pixel (" + std::to_string(result.LastPixel->Column) + ", " + std::to_string(result.LastPixel->Row) +
@@ -102,8 +169,8 @@ std::string RunFailure(const TCutoffResult& result) {
     const std::string tried = cutoff.Reaches == 0 ? "at B 0" : "at every B tried, up to " + NumberText(cutoff.Reaches);
     return "the electron passes the anode " + tried + "; " + failure;
   }
-  return "the electron passes the anode at " + NumberText(cutoff.Reaches) + ", not at " +
-         NumberText(cutoff.Stops) + ", and " + failure + " (between them)";
+  return "the electron passes the anode at " + NumberText(cutoff.Reaches) + ", not at " + NumberText(cutoff.Stops) +
+         ", and " + failure + " (between them)";
 }
 
 std::string CutoffLine(const TCutoffResult& result) {
@@ -171,7 +238,7 @@ const char* OutcomeName(TRunEnd end) {
   return "limit";
 }
 
-double FlightTime(const TTraceResult& result) { return double(result.Run.Passes) * Dt; }
+double FlightTime(const TTraceResult& result) { return double(result.Run.Passes) * TimeStep(result.Method); }
 
 std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
   const TElectronState& s = result.Run.State;
@@ -180,9 +247,10 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
     return InputLine(input, true) + "no pass was run (the pass bound is 0): the electron is at its start, X " +
            NumberText(s.X) + ", Y " + NumberText(s.Y) + "\n" + ConservedLines(result.Conservation) + Pixels(result);
   }
-  return InputLine(input, true) + Ending(result.Run) + ", flight time " + NumberText(FlightTime(result)) +
-         "\nfinal X " + NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " + NumberText(s.R) + "\n" +
-         ConservedLines(result.Conservation) + Pixels(result);
+  return InputLine(input, true) + MethodLine(result.Method) + Ending(result.Run) + ", flight time " +
+         NumberText(FlightTime(result)) + "\nfinal X " + NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " +
+         NumberText(DistanceFromAxis(s)) + "\n" + ConservedLines(result.Conservation) + TrustLines(input, result) +
+         Pixels(result);
 }
 
 std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
@@ -192,7 +260,11 @@ std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
                    {"final", Final(result.Run.State)},
                    {"conserved", Conserved(result.Conservation)},
                    {"last_pixel", Pixel(result.LastPixel)},
-                   {"distinct_pixels", result.DistinctPixels}});
+                   {"distinct_pixels", result.DistinctPixels},
+                   {"method", MethodName(result.Method.Method)},
+                   {"step", TimeStep(result.Method)},
+                   {"drifted", result.Trust.Drifted},
+                   {"energy_keeping", EnergyKeeping(result.Trust)}});
 }
 
 std::string CutoffSummary(const TCutoffResult& result) {
@@ -229,7 +301,9 @@ std::string CutoffJson(const TCutoffResult& result) {
 }
 
 std::string SweepCsvHeader(const char* name) {
-  return std::string(name) + ",outcome,passes,R,flight_time,error,E_relative_change,L_change\n";
+  return std::string(name) +
+         ",outcome,passes,R,flight_time,error,E_relative_change,L_change,drifted,energy_keeping_outcome,"
+         "energy_keeping_passes\n";
 }
 
 std::string SweepCsvRow(double value, const TTraceResult& result) {
@@ -237,9 +311,10 @@ std::string SweepCsvRow(double value, const TTraceResult& result) {
   // Where the run failed there is no final state to measure.
   auto measured = [failed](double number) { return failed ? std::string() : NumberText(number); };
   return NumberText(value) + "," + (failed ? "error" : OutcomeName(result.Run.End)) + "," +
-         std::to_string(result.Run.Passes) + "," + measured(result.Run.State.R) + "," + NumberText(FlightTime(result)) +
-         "," + CsvField(result.Error) + "," + measured(result.Conservation.ERelativeChange) + "," +
-         measured(result.Conservation.LChange) + "\n";
+         std::to_string(result.Run.Passes) + "," + measured(DistanceFromAxis(result.Run.State)) + "," +
+         NumberText(FlightTime(result)) + "," + CsvField(result.Error) + "," +
+         measured(result.Conservation.ERelativeChange) + "," + measured(result.Conservation.LChange) + "," +
+         (failed ? std::string(",,") : TrustFields(result.Trust)) + "\n";
 }
 
 std::string SweepJsonRow(const char* name, double value, const TTraceResult& result) {
@@ -248,9 +323,11 @@ std::string SweepJsonRow(const char* name, double value, const TTraceResult& res
            {"passes", result.Run.Passes},
            {"flight_time", FlightTime(result)},
            {"outcome", failed ? "error" : OutcomeName(result.Run.End)},
-           {"R", failed ? json(nullptr) : json(result.Run.State.R)},
+           {"R", failed ? json(nullptr) : json(DistanceFromAxis(result.Run.State))},
            {"E_relative_change", failed ? json(nullptr) : json(result.Conservation.ERelativeChange)},
-           {"L_change", failed ? json(nullptr) : json(result.Conservation.LChange)}};
+           {"L_change", failed ? json(nullptr) : json(result.Conservation.LChange)},
+           {"drifted", failed ? json(nullptr) : json(result.Trust.Drifted)},
+           {"energy_keeping", EnergyKeeping(result.Trust)}};
   if (failed) row["error"] = result.Error;
   return JsonText(row);
 }

@@ -30,8 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Csv3 =
-    "pass,X,Y,column,row\n1,0.2,0,240,200\n2,0.20010001553337337,2.9300000000000004e-8,240,200\n"
-    "3,0.2002000465837712,8.790455355176057e-8,240,200\n";
+    "pass,X,Y,column,row,time,Vx,Vy,E,L\n1,0.2,0,240,200,0,10,0,100,-0.5860000000000001\n"
+    "2,0.20010001553337337,2.9300000000000004e-8,240,200,0.00001,10.001553337336398,0.0029300000000000003,"
+    "100.00000696927651,-0.5860002375710969\n"
+    "3,0.2002000465837712,8.790455355176057e-8,240,200,0.00002,10.003105039781747,0.005860455355176057,"
+    "100.00001393841508,-0.5860004751373994\n";
 const std::string Summary3 =
     "B 0.05, U 50, Vo 10, Angle 0\n"
     "neither passed the anode nor returned to the cathode within 3 passes, flight time 0.000030000000000000004\n"
@@ -45,13 +48,13 @@ const std::string PngSignature = "\x89PNG\r\n\x1a\n";
 const std::string LongName = std::string(250, 'n') + ".csv";
 /// Runs long enough to be stopped: 20,000,000 passes with a CSV, or sixty near-tangential sweeps.
 const std::vector<std::string> LongTrace = {"--separator", ",", "--U", "0", "--Vo", "0", "--csv", "old.csv"};
-const std::vector<std::string> LongSweep = {"sweep", "--separator", ",", "--Angle", "1,5707:1,5709:60",
-                                            "--jobs", "2", "--png", "p.png"};
+const std::vector<std::string> LongSweep = {"sweep",  "--separator", ",",     "--Angle", "1,5707:1,5709:60",
+                                            "--jobs", "2",           "--png", "p.png"};
 
 struct TFileWanted {
   std::string Name;
-  std::string Bytes;     ///< what it holds
-  bool Prefix = false;   ///< Bytes is only how it starts
+  std::string Bytes;    ///< what it holds
+  bool Prefix = false;  ///< Bytes is only how it starts
 };
 
 struct TStreamCase {
@@ -59,14 +62,14 @@ struct TStreamCase {
   std::vector<std::string> Args;
   /// Made before the run: "name=bytes", a file of 0600.
   std::vector<std::string> Before = {};
-  std::vector<int> Closed = {};   ///< standard descriptors the tool starts without
-  std::string AppendTo = {};      ///< a file of the folder its stdout appends to
-  int Send = 0;                   ///< a signal sent once its temporary file exists
-  int Status = 0;                 ///< the exit status, or with Send the signal it dies of
+  std::vector<int> Closed = {};  ///< standard descriptors the tool starts without
+  std::string AppendTo = {};     ///< a file of the folder its stdout appends to
+  int Send = 0;                  ///< a signal sent once its temporary file exists
+  int Status = 0;                ///< the exit status, or with Send the signal it dies of
   std::string Err = {};
   std::vector<TFileWanted> Files = {};
   std::vector<std::string> Listing = {};  ///< everything in the folder afterwards: no debris
-  bool PosixOnly = true;  ///< /dev names, appending, signals: not on Windows
+  bool PosixOnly = true;                  ///< /dev names, appending, signals: not on Windows
 };
 
 const TStreamCase Cases[] = {
@@ -322,7 +325,8 @@ TEST(ProgressLine, FitsANarrowTerminalAndGoesWithTheSignal) {
   std::string shown;
   settings.WhileRunning = [&](int process) {
     // Two redraws, so the line has been drawn over once.
-    shown = ReadTerminal(master, "", [](const std::string& text) { return std::count(text.begin(), text.end(), '\r') >= 2; });
+    shown = ReadTerminal(master, "",
+                         [](const std::string& text) { return std::count(text.begin(), text.end(), '\r') >= 2; });
     kill(process, SIGINT);
   };
   const TToolRun run = RunTool({"sweep", "--separator", ",", "--Angle", "1,5707:1,5709:60", "--jobs", "2"}, settings);
