@@ -42,8 +42,8 @@ struct TOptions {
   std::optional<std::string> Csv, Png, Svg;  ///< files to write, when asked for
   const TBox* Swept = nullptr;               ///< sweep, cutoff curve: the box given as a range
   TRangeTexts Range;                         ///< sweep, cutoff curve: that box's range
-  int Jobs = 1;                              ///< sweep and cutoff: threads running the model at once
-  bool Quiet = false;                        ///< no progress line, even on a terminal
+  int Jobs = 1;        ///< sweep and cutoff: threads running the model at once
+  bool Quiet = false;  ///< no progress line, even on a terminal
 };
 
 /// Reads the arguments that follow the program's name; throws EUsageError.

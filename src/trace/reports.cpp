@@ -169,8 +169,8 @@ std::string RunFailure(const TCutoffResult& result) {
     const std::string tried = cutoff.Reaches == 0 ? "at B 0" : "at every B tried, up to " + NumberText(cutoff.Reaches);
     return "the electron passes the anode " + tried + "; " + failure;
   }
-  return "the electron passes the anode at " + NumberText(cutoff.Reaches) + ", not at " + NumberText(cutoff.Stops) +
-         ", and " + failure + " (between them)";
+  return "the electron passes the anode at " + NumberText(cutoff.Reaches) + ", not at " +
+         NumberText(cutoff.Stops) + ", and " + failure + " (between them)";
 }
 
 std::string CutoffLine(const TCutoffResult& result) {

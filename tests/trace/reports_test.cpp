@@ -93,9 +93,8 @@ TEST(NumberTexts, ReadBackToTheSameDouble) {
 }
 
 TEST(TraceJson, IsCompactSortedAndReadsBackBitForBit) {
-  const double values[] = {
-      0.1,  1.0000053033685923,   5e-324, -2.2250738585072014e-308, 1.7976931348623157e308, -0.0, 0.0,
-      1e21, 123456789012345680.0, 0x1p63};
+  const double values[] = {0.1, 1.0000053033685923, 5e-324, -2.2250738585072014e-308, 1.7976931348623157e308,
+                           -0.0, 0.0, 1e21, 123456789012345680.0, 0x1p63};
   for (double value : values) {
     TTraceResult result;
     result.Run.State = {value, -value, 1, 2, 3, 4, 5};
@@ -130,8 +129,7 @@ TEST(TraceSummary, SaysHowTheRunEnded) {
       {9864, TRunEnd::Anode, "passed the anode in pass 9864, flight time 0.09864\n"},
       {1, TRunEnd::Cathode, "returned to the cathode in pass 1, flight time 0.00001\n"},
       {1, TRunEnd::Limit, "neither passed the anode nor returned to the cathode within 1 pass, flight time 0.00001\n"},
-      {20, TRunEnd::Limit,
-       "neither passed the anode nor returned to the cathode within 20 passes, flight time 0.0002\n"},
+      {20, TRunEnd::Limit, "neither passed the anode nor returned to the cathode within 20 passes, flight time 0.0002\n"},
       {0, TRunEnd::Limit, "no pass was run (the pass bound is 0): the electron is at its start, X 0.2, Y 0\n"},
   };
   for (const auto& c : cases) {
