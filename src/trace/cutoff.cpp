@@ -4,10 +4,13 @@
 
 #include <cmath>
 
+#include "boris.h"
 #include "cutoff_probes.h"
+#include "errors.h"
 #include "extended.h"
 #include "fp_control.h"
 #include "reports.h"
+#include "trust.h"
 
 namespace {
 
@@ -73,13 +76,33 @@ TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std:
   return result;
 }
 
+void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs) {
+  result.Method = method;
+  const TCutoff& search = result.Search;
+  const bool grazes = search.Kind == TCutoffKind::Found || search.Kind == TCutoffKind::ReachesAnodeAlways;
+  if (!grazes) return;
+  // The search keeps only how its runs ended; the grazing run is run again for its state.
+  TSimInput grazing = result.Input;
+  grazing.B = search.Reaches;
+  try {
+    result.Grazing = Conservation(grazing, RunByMethod(grazing, method, TPositionCallback{}, maxPasses).State);
+  } catch (const EMathError&) {
+    return;  // it passed the anode in the search, so it cannot fail now; nothing to judge if it did
+  }
+  result.Drifted = RunDrifted(grazing, method.Method, *result.Grazing);
+  if (result.Drifted && method.Method == TMethod::Exact) {
+    result.EnergyKeeping = FindCutoffBy(result.Input, {TMethod::Boris, Dt}, maxPasses, jobs);
+  }
+}
+
 int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
   // The cutoff is a value of B, so its box is not read.
   const TSimInput input = ConvertInputs(options.Texts, options.Separator, FindBox("B"));
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  const TCutoff cutoff = FindCutoff(input, options.MaxPasses, options.Jobs, &progress);
+  const TCutoff cutoff = FindCutoffBy(input, options.Method, options.MaxPasses, options.Jobs, &progress);
+  TCutoffResult result = CutoffResultOf(input, cutoff, ConservationCutoff(input));
+  JudgeCutoff(result, options.Method, options.MaxPasses, options.Jobs);
   progress.Clear();
-  const TCutoffResult result = CutoffResultOf(input, cutoff, ConservationCutoff(input));
   out << (options.Json ? CutoffJson(result) + "\n" : CutoffSummary(result));
   return 0;
 }

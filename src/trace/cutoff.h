@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "conserved.h"
+#include "method.h"
 #include "options.h"
 #include "parallel.h"
 #include "progress.h"
@@ -99,10 +101,22 @@ struct TCutoffResult {
   /// so no field is needed to stop it.
   bool FallsBackAtOnce = false;
   bool FailedAtZeroField = false;  ///< the search's first run, at B = 0, ended in an arithmetic error
+  TMethodChoice Method;            ///< the integrator of the search's runs
+  /// E and L over the grazing run, the largest B that passes the anode,
+  /// when the search found the cutoff or passed the anode at every B tried.
+  std::optional<TConservation> Grazing;
+  bool Drifted = false;  ///< the grazing run drifted: the cutoff is then the time step's
+  /// A drifted search by the exact method: the same search by the Boris rotation.
+  std::optional<TCutoff> EnergyKeeping;
 };
 
 /// The result of a search for `input` beside the laws' value `formula`.
 TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std::optional<double> formula);
+
+/// Runs the grazing run of `result`'s search by `method` for its E and L,
+/// judges its drift and, when it drifted under the exact method, searches
+/// the cutoff again by the Boris rotation at the model's step.
+void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs);
 
 /// The cutoff by bisection beside the conservation laws' value, printed;
 /// returns 0. On a terminal, `err` shows the progress.

@@ -69,19 +69,17 @@ TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& 
 
 }  // namespace
 
-TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TProgress* progress) {
+TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TProgress* progress,
+                       const TMethodChoice& method) {
   TCurvePoint point;
   point.Value = value;
-  const TCutoff search = FindCutoff(input, maxPasses, jobs, progress);
+  const TCutoff search = FindCutoffBy(input, method, maxPasses, jobs, progress);
   point.Result = CutoffResultOf(input, search, ConservationCutoff(input));
   // The laws assume the electron sets out for the anode.
   if (point.Result.FallsBackAtOnce) point.Result.Formula.reset();
-  if (search.Kind == TCutoffKind::Found) {
-    // The search keeps only how its runs ended; the grazing run is run again for its state.
-    TSimInput grazing = input;
-    grazing.B = search.Reaches;
-    point.Grazing = Conservation(grazing, RunTrajectory(grazing, maxPasses).State);
-  }
+  JudgeCutoff(point.Result, method, maxPasses, jobs);
+  if (search.Kind == TCutoffKind::Found) point.Grazing = point.Result.Grazing;
+  point.Drifted = point.Result.Drifted;
   return point;
 }
 
@@ -101,7 +99,7 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     TSimInput input = curve.Input;
     const double value = SweepValue(curve.Range, i);
     input.*options.Swept->Value = value;
-    TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, &progress);
+    TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, &progress, options.Method);
     progress.ClearForOutput();  // a row on the line's terminal goes where the line was
     rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point));
     points.push_back(std::move(point));

@@ -58,7 +58,6 @@ std::vector<TProbeResult> TProber::Probe(const std::vector<double>& fields) {
   const int threads = static_cast<int>(std::min<std::size_t>(std::size_t(std::max(jobs_, 1)), fields.size()));
   TPool::Process().Run(
       threads - 1, [&](int) { work(); }, work, [&] { next = fields.size(); });
-  runs_ += static_cast<int>(fields.size());
   return results;
 }
 
@@ -77,6 +76,7 @@ TProber::TBracket TProber::Bisect(double inside, double outside, bool insideReac
     for (int level = 0; level < levels && !Narrow(bracket.Inside, bracket.Outside); ++level) {
       const std::size_t at = from + (to - from) / 2;
       const TProbeResult& result = results[at];
+      Read(1);
       if (!result.Error.empty()) {
         bracket.Failed = true;
         bracket.FailsAt = fields[at];
@@ -110,6 +110,7 @@ bool Doubling(TProber& prober, double guess, TCutoff& cutoff) {
     if (fields.empty()) return false;
     const std::vector<TProbeResult> results = prober.Probe(fields);
     for (std::size_t i = 0; i < fields.size(); ++i) {
+      prober.Read(1);
       if (!results[i].Error.empty()) {
         cutoff.Kind = TCutoffKind::RunFails;
         cutoff.FailsAt = fields[i];

@@ -28,8 +28,12 @@ class TProber {
       : input_(input), method_(method), maxPasses_(maxPasses), jobs_(jobs) {}
 
   /// The runs at each of `fields`, at once; the results in their order.
+  /// The caller counts what it reads (Read).
   std::vector<TProbeResult> Probe(const std::vector<double>& fields);
-  TProbeResult Probe(double B) { return Probe(std::vector<double>{B}).front(); }
+  TProbeResult Probe(double B) {
+    Read(1);
+    return Probe(std::vector<double>{B}).front();
+  }
 
   /// Bisects between `inside` and `outside`, whose runs reach and do not
   /// reach the anode or the other way round, until the two are
@@ -44,7 +48,11 @@ class TProber {
   };
   TBracket Bisect(double inside, double outside, bool insideReaches);
 
+  /// Steps of the search: the runs one after another would have made (as
+  /// the exact search counts them), whatever ran ahead on other threads.
   int Runs() const { return runs_; }
+  /// Counts `steps` more runs the search read the answers of.
+  void Read(int steps) { runs_ += steps; }
   int Jobs() const { return jobs_; }
 
  private:

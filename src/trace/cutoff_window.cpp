@@ -31,6 +31,7 @@ std::vector<double> LogGrid(double top) {
 std::optional<double> FirstReaching(TProber& prober, const std::vector<double>& fields) {
   const std::vector<TProbeResult> results = prober.Probe(fields);
   for (std::size_t i = 0; i < fields.size(); ++i) {
+    prober.Read(1);
     if (results[i].Reaches()) return fields[i];
   }
   return std::nullopt;

@@ -49,6 +49,18 @@ json Pixel(const std::optional<TPixelPos>& pixel) {
   return pixel ? json::array({pixel->Column, pixel->Row}) : json(nullptr);
 }
 
+/// The window's lower edge, or null.
+json Window(const TCutoff& cutoff) {
+  if (!cutoff.Window) return nullptr;
+  return {{"reaches_anode_from", cutoff.WindowFrom}, {"not_at", cutoff.WindowBelow}};
+}
+
+/// The Bs tried for a window that none reached, or null.
+json Scanned(const TCutoff& cutoff) {
+  if (cutoff.Scanned == 0) return nullptr;
+  return {{"count", cutoff.Scanned}, {"from", cutoff.ScanFrom}, {"to", cutoff.ScanTo}};
+}
+
 /// A search's result as the cutoff's JSON names it, and as a row of the curve does.
 struct TKindNames {
   const char* Cutoff;
@@ -67,6 +79,20 @@ TKindNames KindNames(TCutoffKind kind) {
       break;
   }
   return {"run_fails", "error"};
+}
+
+/// The energy-keeping search beside a drifted one, or null.
+json EnergyKeepingCutoff(const TCutoffResult& result) {
+  if (!result.EnergyKeeping) return nullptr;
+  const TCutoff& kept = *result.EnergyKeeping;
+  const bool found = kept.Kind == TCutoffKind::Found;
+  const bool difference = found && result.Formula && *result.Formula != 0;
+  return {{"method", "boris"},
+          {"step", Dt},
+          {"result", KindNames(kept.Kind).Cutoff},
+          {"cutoff", found ? json(kept.Stops) : json(nullptr)},
+          {"runs", kept.Runs},
+          {"relative_difference", difference ? json((kept.Stops - *result.Formula) / *result.Formula) : json(nullptr)}};
 }
 
 // --- Text ---
@@ -173,6 +199,39 @@ std::string RunFailure(const TCutoffResult& result) {
          NumberText(cutoff.Stops) + ", and " + failure + " (between them)";
 }
 
+/// No B reached the anode, not even inside the laws' window: what was tried.
+std::string NoWindowLine(const TCutoff& cutoff) {
+  const char* why = cutoff.ZeroField == TRunEnd::Cathode ? "returns to the cathode"
+                                                         : "is still between the electrodes at the pass bound";
+  return "no cutoff: the electron reaches the anode at no B tried, B 0 and " + std::to_string(cutoff.Scanned) +
+         " values from " + NumberText(cutoff.ScanFrom) + " to " + NumberText(cutoff.ScanTo) +
+         " (inside the conservation laws' window, then on a log grid); at B 0 it " + why + " (" + RunCount(cutoff) +
+         ")\n";
+}
+
+/// The window's lower edge, under a retarding field, when the search found one.
+std::string WindowLine(const TCutoff& cutoff) {
+  if (!cutoff.Window) return "";
+  return "the reaching B form a window: the electron passes the anode from B " + NumberText(cutoff.WindowFrom) +
+         " (not at " + NumberText(cutoff.WindowBelow) + ") up to the cutoff; B 0 turns it back\n";
+}
+
+std::string CutoffLine(const TCutoffResult& result);
+
+/// A drifted grazing run, and the cutoff the energy-keeping method finds.
+std::string CutoffTrustLines(const TCutoffResult& result) {
+  if (!result.Drifted || !result.Grazing) return "";
+  const double change = result.Grazing->ERelativeChange;
+  std::string text = "the grazing run at B " + NumberText(result.Search.Reaches) + " drifted: its energy " +
+                     (change < 0 ? "fell" : "grew") + " by " + PercentText(change) +
+                     " % of its scale; the cutoff found is then the time step's, not the physics'\n";
+  if (!result.EnergyKeeping) return text;
+  const TCutoffResult kept = CutoffResultOf(result.Input, *result.EnergyKeeping, result.Formula);
+  text += "with a step that keeps the energy (--method boris): " + CutoffLine(kept);
+  if (kept.Difference) text += "its relative difference to the laws " + NumberText(*kept.Difference) + "\n";
+  return text;
+}
+
 std::string CutoffLine(const TCutoffResult& result) {
   const TCutoff& cutoff = result.Search;
   switch (cutoff.Kind) {
@@ -180,6 +239,7 @@ std::string CutoffLine(const TCutoffResult& result) {
       return "cutoff B " + NumberText(cutoff.Stops) + " (passes the anode at " + NumberText(cutoff.Reaches) +
              ", not at " + NumberText(cutoff.Stops) + "; " + RunCount(cutoff) + ")\n";
     case TCutoffKind::NeverReachesAnode: {
+      if (cutoff.Scanned > 0) return NoWindowLine(cutoff);
       const char* why = cutoff.ZeroField == TRunEnd::Cathode ? "returns to the cathode"
                                                              : "is still between the electrodes at the pass bound";
       return std::string("no cutoff: the electron does not reach the anode even at B 0; it ") + why + " (" +
@@ -205,6 +265,8 @@ std::string CsvField(const std::string& text) {
 /// The curve's numbers of one value, each empty where there is none.
 struct TCurveNumbers {
   std::optional<double> Reaches, Stops, Formula, Difference, EChange, LChange;
+  std::optional<double> LowerEdge;      ///< the window's lowest B that passes the anode
+  std::optional<double> EnergyKeeping;  ///< the Boris rotation's cutoff beside a drifted search
 };
 
 TCurveNumbers CurveNumbers(const TCurvePoint& point) {
@@ -219,6 +281,9 @@ TCurveNumbers CurveNumbers(const TCurvePoint& point) {
     numbers.EChange = point.Grazing->ERelativeChange;
     numbers.LChange = point.Grazing->LChange;
   }
+  if (c.Window) numbers.LowerEdge = c.WindowFrom;
+  const std::optional<TCutoff>& kept = point.Result.EnergyKeeping;
+  if (kept && kept->Kind == TCutoffKind::Found) numbers.EnergyKeeping = kept->Stops;
   return numbers;
 }
 
@@ -268,7 +333,8 @@ std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
 }
 
 std::string CutoffSummary(const TCutoffResult& result) {
-  std::string text = InputLine(result.Input, false) + CutoffLine(result);
+  std::string text =
+      InputLine(result.Input, false) + MethodLine(result.Method) + CutoffLine(result) + WindowLine(result.Search);
   if (result.FallsBackAtOnce) {
     // The conservation laws' B assumes the electron sets out for the anode.
     text += "conservation laws: no B, the electron never leaves the cathode (it is back on it after the first pass)\n";
@@ -277,7 +343,7 @@ std::string CutoffSummary(const TCutoffResult& result) {
                            : "conservation laws: no B >= 0 lets the electron reach the anode\n";
   }
   if (result.Difference) text += "relative difference " + NumberText(*result.Difference) + "\n";
-  return text;
+  return text + CutoffTrustLines(result);
 }
 
 std::string CutoffJson(const TCutoffResult& result) {
@@ -290,7 +356,14 @@ std::string CutoffJson(const TCutoffResult& result) {
               {"outcome_at_zero_field", result.FailedAtZeroField ? "error" : OutcomeName(cutoff.ZeroField)},
               {"relative_width", CutoffRelativeWidth},
               {"formula", Number(result.Formula)},
-              {"relative_difference", Number(result.Difference)}};
+              {"relative_difference", Number(result.Difference)},
+              {"method", MethodName(result.Method.Method)},
+              {"step", TimeStep(result.Method)},
+              {"window", Window(cutoff)},
+              {"scanned", Scanned(cutoff)},
+              {"grazing_drifted", result.Grazing ? json(result.Drifted) : json(nullptr)},
+              {"grazing_E_relative_change", result.Grazing ? json(result.Grazing->ERelativeChange) : json(nullptr)},
+              {"energy_keeping", EnergyKeepingCutoff(result)}};
   if (cutoff.Kind == TCutoffKind::RunFails) {
     // The bracket so far, the failing B and its error.
     object["failing_B"] = cutoff.FailsAt;
@@ -334,14 +407,17 @@ std::string SweepJsonRow(const char* name, double value, const TTraceResult& res
 
 std::string CurveCsvHeader(const char* name) {
   return std::string(name) +
-         ",reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change\n";
+         ",reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change,lower_edge,"
+         "drifted,energy_keeping_cutoff\n";
 }
 
 std::string CurveCsvRow(const TCurvePoint& point) {
   const TCurveNumbers n = CurveNumbers(point);
   return NumberText(point.Value) + "," + CsvNumber(n.Reaches) + "," + CsvNumber(n.Stops) + "," + CsvNumber(n.Formula) +
          "," + CsvNumber(n.Difference) + "," + KindNames(point.Result.Search.Kind).Curve + "," +
-         CsvField(point.Result.Search.Error) + "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "\n";
+         CsvField(point.Result.Search.Error) + "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "," +
+         CsvNumber(n.LowerEdge) + "," + (point.Result.Grazing ? (point.Drifted ? "true" : "false") : "") + "," +
+         CsvNumber(n.EnergyKeeping) + "\n";
 }
 
 std::string CurveJsonRow(const char* name, const TCurvePoint& point) {
@@ -353,7 +429,10 @@ std::string CurveJsonRow(const char* name, const TCurvePoint& point) {
            {"relative_difference", Number(n.Difference)},
            {"outcome", KindNames(point.Result.Search.Kind).Curve},
            {"E_relative_change", Number(n.EChange)},
-           {"L_change", Number(n.LChange)}};
+           {"L_change", Number(n.LChange)},
+           {"lower_edge", Number(n.LowerEdge)},
+           {"drifted", point.Result.Grazing ? json(point.Drifted) : json(nullptr)},
+           {"energy_keeping_cutoff", Number(n.EnergyKeeping)}};
   if (point.Result.Search.Kind == TCutoffKind::RunFails) {
     row["error"] = point.Result.Search.Error;
     row["failing_B"] = point.Result.Search.FailsAt;
