@@ -70,6 +70,11 @@ TCutoff Edges(TProber& prober, double reaching, double law, TCutoff cutoff) {
 
 TCutoff SearchWindow(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
                      const TCutoff& search) {
+  // Only a retarding field turns the electron back at B 0 with a window
+  // above; otherwise B 0 stopped short at the pass bound. An electron back
+  // on the cathode after its first pass never set out, whatever the field.
+  const bool setOut = !(search.ZeroField == TRunEnd::Cathode && search.ZeroFieldPasses == 1);
+  if (!(input.U < 0) || !setOut) return search;
   const std::optional<double> law = ConservationCutoff(input);
   if (!law || !std::isfinite(*law)) return search;
   TProber prober(input, method, maxPasses, jobs);
