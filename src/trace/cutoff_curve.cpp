@@ -56,7 +56,8 @@ TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& 
   chart.Title = std::string("Cutoff field against ") + swept.Name + " at " + FixedInputs(input, swept);
   chart.XLabel = std::string(swept.Name) + " (" + Unit(swept) + ")";
   chart.YLabel = "B (T)";
-  chart.MarkersLegend = "bisection on full runs";
+  const bool boris = !points.empty() && points.front().Result.Method.Method == TMethod::Boris;
+  chart.MarkersLegend = boris ? "bisection on full runs, Boris rotation" : "bisection on full runs";
   chart.LineLegend = "conservation laws";
   for (const TCurvePoint& point : points) {
     const TCutoff& search = point.Result.Search;
