@@ -369,14 +369,17 @@ TEST_F(Window, ARunThePassBoundEndsSaysSoAndKeepsItsPath) {
 TEST_F(Window, ADriftedRunSaysSoWithTheEnergyKeepingMethodsOutcome) {
   struct TCase {
     std::array<const char*, 4> Boxes;  // B, U, Angle, Vo
+    TSimInput Input;
     std::string Text;
   };
   const TCase cases[] = {
       {{"10", "50", "0", "10"},
+       {10, 50, 10, 0},
        "During this run the energy grew by 10 %: the path shows the time step's error, not the physics. With a "
        "step that keeps the energy, the electron falls back on the cathode in pass 55."},
       // Cyclotron radius 1.7e-7: the electron is back on the cathode at once.
       {{"100000", "50", "0", "10"},
+       {100000, 50, 10, 0},
        "The magnetic field turns the velocity too far in each time step, so the energy grew by 5.9e+12 %: the path "
        "shows the time step's error, not the physics. With a step that keeps the energy, the electron falls back on "
        "the cathode in pass 2."},
@@ -388,13 +391,21 @@ TEST_F(Window, ADriftedRunSaysSoWithTheEnergyKeepingMethodsOutcome) {
     EXPECT_EQ(c.Text, box->Text);
     EXPECT_TRUE(box->InformationIcon);
     EXPECT_TRUE(box->OkOnly);
+    // The drawing stays the exact method's: its path pixels are the run's
+    // alone (the background is the toolkit's own colour, so only the path).
+    TCanvas alone = NewDrawingArea();
+    DrawElectrodes(alone, Ratio());
+    auto plot = [&alone](double X, double Y) { PlotPoint(alone, X, Y); };
+    RunTrajectory(c.Input, TPositionCallback::From(plot));
+    EXPECT_EQ(CountPixels(alone, PathColor), CountPixels(Area(), PathColor)) << c.Boxes[0];
+    for (int x = 0; x < alone.Width(); ++x) {
+      for (int y = 0; y < alone.Height(); ++y) {
+        if (alone.GetPixel(x, y) == PathColor) {
+          EXPECT_EQ(PathColor, Area().GetPixel(x, y)) << x << ", " << y;
+        }
+      }
+    }
   }
-  // The drawing stays the exact method's: the same pixels as the run alone draws.
-  TCanvas alone = NewDrawingArea();
-  DrawElectrodes(alone, Ratio());
-  auto plot = [&alone](double X, double Y) { PlotPoint(alone, X, Y); };
-  RunTrajectory({100000, 50, 10, 0}, TPositionCallback::From(plot));
-  EXPECT_TRUE(PictureOf(alone) == PictureOf(Area()));
   // A run whose energy held says nothing.
   SetBoxes("0,05", "50", "0", "10");
   Start();
