@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "boris.h"
 #include "canvas.h"
 #include "lanes.h"
 #include "plot.h"
@@ -117,6 +118,27 @@ void Lanes_Long(benchmark::State& state) {
 
 BENCHMARK(Lanes_Long<false>)->Name("Lanes_Long_NoPlot")->DenseRange(1, MaxLanes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lanes_Long<true>)->Name("Lanes_Long_ImagePlot")->DenseRange(1, MaxLanes)->Unit(benchmark::kMillisecond);
+// The two methods side by side, per pass: the Boris rotation in double
+// precision against the exact method in extended precision, on the default
+// run and on a million passes of the nearly tangential one.
+constexpr std::int64_t MethodPasses = 1'000'000;
+void Exact_Default(benchmark::State& state) {
+  Measure(state, [] { return RunTrajectory(Default); });
+}
+void Boris_Default(benchmark::State& state) {
+  Measure(state, [] { return RunBoris(Default, Dt); });
+}
+void Exact_Long(benchmark::State& state) {
+  Measure(state, [] { return RunTrajectory(Long, MethodPasses); });
+}
+void Boris_Long(benchmark::State& state) {
+  Measure(state, [] { return RunBoris(Long, Dt, MethodPasses); });
+}
+BENCHMARK(Exact_Default);
+BENCHMARK(Boris_Default);
+BENCHMARK(Exact_Long)->Unit(benchmark::kMillisecond);
+BENCHMARK(Boris_Long)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(Reference_Default_NoPlot);
 BENCHMARK(Default_NoPlot);
 BENCHMARK(Default_EmptyCallback);

@@ -101,7 +101,7 @@ py::dict Cutoff(const TSimInput& input, std::int64_t maxPasses, int jobs) {
   TCutoffResult result;
   const TCurvePoint point = Interruptible(
       [&] {
-        TCurvePoint found = CurvePoint(input, 0.0, maxPasses, jobs, nullptr, &cancel);
+        TCurvePoint found = CurvePoint(input, 0.0, maxPasses, jobs, nullptr, {}, &cancel);
         result = CutoffResultOf(input, found.Result.Search, ConservationCutoff(input));
         return found;
       },

@@ -2,6 +2,7 @@
 // commands Start, Clear and Close.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "button.h"
@@ -9,6 +10,7 @@
 #include "form.h"
 #include "label.h"
 #include "paint_box.h"
+#include "trajectory.h"
 
 class TForm1 : public TForm {
  public:
@@ -45,3 +47,7 @@ extern TForm1* Form1;
 
 /// What Start says when the pass bound, not an electrode, ended the run.
 std::string PassBoundMessage();
+/// What Start says after a run of `input` that drifted (drift.h): what the
+/// energy did and what the energy-keeping method finds; nothing for a run
+/// whose energy held.
+std::optional<std::string> DriftMessage(const TSimInput& input, const TRunResult& run);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "boris.h"
 #include "errors.h"
 #include "fp_control.h"
 #include "fp_errors.h"
@@ -59,14 +60,28 @@ TLaneResult Alone(const TLaneJob& job) {
 
 bool CancelledJob(const TLaneJob& job) { return job.Cancel && job.Cancel->load(std::memory_order_relaxed); }
 
+/// A run of the Boris rotation, whole, on this thread.
+TLaneResult Boris(const TLaneJob& job, TPositionCallback plot) {
+  try {
+    const TRunResult run = RunBoris(job.Input, job.Method.Step, plot, job.MaxPasses, job.Cancel);
+    return CancelledJob(job) && run.End == TRunEnd::Limit && run.Passes < job.MaxPasses ? Dropped() : Finished(run);
+  } catch (const EMathError& error) {
+    return Failed(0, error);
+  }
+}
+
 /// Sets `lane` up with the feed's next run that needs passes; the others
 /// (failing set-ups, a pass bound of 0, runs cancelled already) are given
 /// back at once. False when the feed has none for a thread with `running`
 /// runs going.
-bool Start(TLaneFeed& feed, TLane& lane, int running) {
+bool Start(TLaneFeed& feed, TLane& lane, int running, TPositionCallback plot) {
   for (TLaneJob job; feed.Take(job, running);) {
     if (CancelledJob(job)) {
       feed.Give(job, Dropped());
+      continue;
+    }
+    if (job.Method.Method == TMethod::Boris) {
+      feed.Give(job, Boris(job, plot));
       continue;
     }
     std::optional<TRunStart> start;
@@ -145,13 +160,13 @@ std::optional<TLaneResult> Outcome(TLane& lane, double ratio, bool flagged) {
 }
 
 template <class TPlot>
-void Lanes(TLaneFeed& feed, int width, TPlot plot) {
+void Lanes(TLaneFeed& feed, int width, TPlot plot, TPositionCallback callback) {
   const TModelPrecision precision;
   const double ratio = Ratio();
   width = std::clamp(width, 1, MaxLanes);
   TLane lanes[MaxLanes];
   int active = 0;
-  while (active < width && Start(feed, lanes[active], active)) ++active;
+  while (active < width && Start(feed, lanes[active], active, callback)) ++active;
   while (active > 0) {
     std::int64_t groups = PassesPerCheck;
     for (int l = 0; l < active; ++l) {
@@ -174,13 +189,15 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot) {
     }
     if (active > 0) feed.Progressed();
     ClearFloatingPointErrors();  // the feed's own arithmetic's too
-    while (active < width && Start(feed, lanes[active], active)) ++active;
+    while (active < width && Start(feed, lanes[active], active, callback)) ++active;
   }
 }
 
 }  // namespace
 
 void RunLanes(TLaneFeed& feed, int lanes, TPositionCallback plot) {
-  if (plot.Call) Lanes(feed, lanes, plot);
-  else Lanes(feed, lanes, [](double, double) {});
+  if (plot.Call) Lanes(feed, lanes, plot, plot);
+  else
+    Lanes(
+        feed, lanes, [](double, double) {}, plot);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "method.h"
 #include "trajectory.h"
 
 /// Lanes one loop advances at most.
@@ -24,6 +25,9 @@ struct TLaneJob {
   std::int64_t Id = 0;                            ///< the feed's own name for the run
   const std::atomic<bool>* Cancel = nullptr;      ///< the run is dropped soon after this turns true
   std::atomic<std::int64_t>* Progress = nullptr;  ///< when set, the passes done, kept a few thousand passes behind
+  /// The exact method's runs share the lanes; a run of the Boris rotation
+  /// goes alone on the thread that takes it.
+  TMethodChoice Method;
 };
 
 /// How a run of the lanes ended.

@@ -15,6 +15,7 @@
 #include "trajectory.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "errors.h"
 #include "extended.h"
@@ -108,9 +109,15 @@ TRunResult Run(const TSimInput& input, TPlot plot, std::int64_t maxPasses) {
       if (passes > 0) model_pass::MeasureAndReturned(s, ratio);  // R of the last pass
       return {s, passes, TRunEnd::Limit};
     }
-    const double X = s.X, Y = s.Y;
-    model_pass::Step(s, field);
-    plot(X, Y);  // the position this pass started from
+    if constexpr (std::is_invocable_v<TPlot, const TElectronState&>) {
+      const TElectronState before = s;
+      model_pass::Step(s, field);
+      plot(before);  // the state this pass started from
+    } else {
+      const double X = s.X, Y = s.Y;
+      model_pass::Step(s, field);
+      plot(X, Y);  // the position this pass started from
+    }
     ++passes;
     if (model_pass::Ends(s, ratio, returned)) break;
   }
@@ -125,6 +132,16 @@ TRunResult RunTrajectory(const TSimInput& input, TPositionCallback plot, std::in
   return Run(input, plot, maxPasses);
 }
 
+TRunResult RunTrajectory(const TSimInput& input, TStateCallback visit, std::int64_t maxPasses) {
+  return Run(input, visit, maxPasses);
+}
+
+double DistanceFromAxis(const TElectronState& state) {
+  const TModelPrecision precision;
+  return Store(std::sqrt(model_pass::SquaredDistance(state)));
+}
+
 TRunResult RunTrajectory(const TSimInput& input, std::int64_t maxPasses) {
-  return Run(input, [](double, double) {}, maxPasses);
+  return Run(
+      input, [](double, double) {}, maxPasses);
 }

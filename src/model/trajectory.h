@@ -79,11 +79,36 @@ struct TPositionCallback {
   }
 };
 
+/// Receives the whole state at the start of each pass, for a reader that
+/// wants the velocity beside the position (the tool's CSV rows); the same
+/// rules for the flags as TPositionCallback's.
+struct TStateCallback {
+  void (*Call)(void* context, const TElectronState& state) = nullptr;
+  void* Context = nullptr;
+
+  void operator()(const TElectronState& state) const { Call(Context, state); }
+
+  /// Wraps any callable `f(state)`; `f` must outlive the run.
+  template <class F>
+  static TStateCallback From(F& f) {
+    return {[](void* c, const TElectronState& state) { (*static_cast<F*>(c))(state); }, &f};
+  }
+};
+
 /// Sets up the electron on the cathode and runs passes until it passes the
 /// anode, returns to the cathode or `maxPasses` passes are done. Throws
 /// EOverflow, EInvalidOp or EZeroDivide where the arithmetic fails; positions
 /// already handed to `plot` stay handed.
 TRunResult RunTrajectory(const TSimInput& input, TPositionCallback plot, std::int64_t maxPasses = MaxPasses);
 
+/// The same run handing `visit` the state each pass starts from (its
+/// acceleration the previous pass's); the same passes and final state.
+TRunResult RunTrajectory(const TSimInput& input, TStateCallback visit, std::int64_t maxPasses = MaxPasses);
+
 /// A run with nothing to draw.
 TRunResult RunTrajectory(const TSimInput& input, std::int64_t maxPasses = MaxPasses);
+
+/// The electron's distance from the axis in `state`, whatever its R holds
+/// (the model's marker 2.0 after a return to the cathode): what a report
+/// shows as the final R.
+double DistanceFromAxis(const TElectronState& state);

@@ -9,9 +9,9 @@ namespace {
 
 /// The CSV goes to its file in pieces of about this size.
 constexpr std::size_t CsvBufferSize = 1 << 20;
-/// Room for one CSV line: three integers of at most 20 characters, two
-/// numbers, four commas and the line break.
-constexpr std::size_t MaxCsvLine = 3 * 20 + 2 * MaxNumberLength + 5;
+/// Room for one CSV line: three integers of at most 20 characters, seven
+/// numbers, nine commas and the line break.
+constexpr std::size_t MaxCsvLine = 3 * 20 + 7 * MaxNumberLength + 10;
 
 char* WriteInteger(char* out, std::int64_t value) { return std::to_chars(out, out + 20, value).ptr; }
 
@@ -19,10 +19,10 @@ char* WriteInteger(char* out, std::int64_t value) { return std::to_chars(out, ou
 
 TCsvWriter::TCsvWriter(TOutputFile& file) : file_(file) {
   buffer_.reserve(CsvBufferSize + MaxCsvLine);
-  buffer_ = "pass,X,Y,column,row\n";
+  buffer_ = "pass,X,Y,column,row,time,Vx,Vy,E,L\n";
 }
 
-void TCsvWriter::Line(std::int64_t pass, double X, double Y, TPixelPos pixel) {
+void TCsvWriter::Line(std::int64_t pass, double X, double Y, TPixelPos pixel, const TPassValues& values) {
   char line[MaxCsvLine];
   char* end = WriteInteger(line, pass);
   *end++ = ',';
@@ -33,6 +33,10 @@ void TCsvWriter::Line(std::int64_t pass, double X, double Y, TPixelPos pixel) {
   end = WriteInteger(end, pixel.Column);
   *end++ = ',';
   end = WriteInteger(end, pixel.Row);
+  for (const double value : {values.Time, values.Vx, values.Vy, values.E, values.L}) {
+    *end++ = ',';
+    end = WriteNumber(end, value);
+  }
   *end++ = '\n';
   buffer_.append(line, end);
   if (buffer_.size() >= CsvBufferSize) Flush();

@@ -8,12 +8,19 @@
 #include "output_file.h"
 #include "plot.h"
 
-/// The plotted positions as CSV, "pass,X,Y,column,row", a line per position
-/// gathered in a large buffer, so a run of millions of passes costs little.
+/// The plotted positions as CSV, "pass,X,Y,column,row,time,Vx,Vy,E,L", a
+/// line per position gathered in a large buffer, so a run of millions of
+/// passes costs little. The columns after the pixel's are the pass's start:
+/// its time, the velocity and the conserved quantities there (a teacher
+/// plots E(t) and R(t) from them); added at the end for readers by place.
 class TCsvWriter {
  public:
   explicit TCsvWriter(TOutputFile& file);
-  void Line(std::int64_t pass, double X, double Y, TPixelPos pixel);
+  /// What a line holds besides the position and its pixel.
+  struct TPassValues {
+    double Time, Vx, Vy, E, L;
+  };
+  void Line(std::int64_t pass, double X, double Y, TPixelPos pixel, const TPassValues& values);
   /// Writes what is buffered into the file, for the caller to commit.
   void End();
 

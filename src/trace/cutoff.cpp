@@ -4,12 +4,24 @@
 
 #include <cmath>
 
+#include "boris.h"
+#include "cutoff_probes.h"
+#include "errors.h"
 #include "extended.h"
 #include "fp_control.h"
 #include "reports.h"
+#include "trust.h"
 
-std::optional<double> ConservationCutoff(const TSimInput& input) {
-  const TModelPrecision precision;
+namespace {
+
+/// The speed at the anode, sqrt(v0^2 + 2U) by the energy, and the start's
+/// r0 vy, in the laws' K = 2 (+-speed - r0 vy) / (1 - r0^2); empty when the
+/// electron cannot get to the anode at all.
+struct TLawTerms {
+  Extended Speed, StartMoment, Width;
+};
+
+std::optional<TLawTerms> LawTerms(const TSimInput& input) {
   const Extended r0 = 1 / Extended(Ratio());
   const TVelocity launch = LaunchVelocity(input);
   const Extended vx = launch.Vx, vy = launch.Vy;
@@ -18,10 +30,35 @@ std::optional<double> ConservationCutoff(const TSimInput& input) {
   const Extended speedSquared = vx * vx + vy * vy + 2 * Extended(input.U);
   if (!(speedSquared >= 0)) return std::nullopt;
   // x Vy - y Vx - K r^2 / 2 is conserved; at the anode, grazing, it is
-  // sqrt(...) - K / 2, at the start r0 vy - K r0^2 / 2.
-  const Extended Kc = 2 * (std::sqrt(speedSquared) - r0 * vy) / (1 - r0 * r0);
+  // +-sqrt(...) - K / 2, at the start r0 vy - K r0^2 / 2.
+  return TLawTerms{std::sqrt(speedSquared), r0 * vy, 1 - r0 * r0};
+}
+
+}  // namespace
+
+std::optional<double> ConservationCutoff(const TSimInput& input) {
+  const TModelPrecision precision;
+  const std::optional<TLawTerms> law = LawTerms(input);
+  if (!law) return std::nullopt;
+  const Extended Kc = 2 * (law->Speed - law->StartMoment) / law->Width;
   if (!(Kc > 0)) return std::nullopt;
   return Store(Kc / FieldFactor);
+}
+
+std::optional<double> ConservationWindowFloor(const TSimInput& input) {
+  if (!ConservationCutoff(input)) return std::nullopt;
+  const TModelPrecision precision;
+  const std::optional<TLawTerms> law = LawTerms(input);
+  const Extended Klo = 2 * (-law->Speed - law->StartMoment) / law->Width;
+  return Klo > 0 ? Store(Klo / FieldFactor) : 0.0;
+}
+
+TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                     TProgress* progress, TCancel* cancel) {
+  const TCutoff search = method.Method == TMethod::Exact ? FindCutoff(input, maxPasses, jobs, progress, cancel)
+                                                         : FindCutoffByProbes(input, method, maxPasses, jobs);
+  if (search.Kind != TCutoffKind::NeverReachesAnode || (cancel && cancel->Requested())) return search;
+  return SearchWindow(input, method, maxPasses, jobs, search);
 }
 
 TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std::optional<double> formula) {
@@ -39,13 +76,33 @@ TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std:
   return result;
 }
 
+void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs) {
+  result.Method = method;
+  const TCutoff& search = result.Search;
+  const bool grazes = search.Kind == TCutoffKind::Found || search.Kind == TCutoffKind::ReachesAnodeAlways;
+  if (!grazes) return;
+  // The search keeps only how its runs ended; the grazing run is run again for its state.
+  TSimInput grazing = result.Input;
+  grazing.B = search.Reaches;
+  try {
+    result.Grazing = Conservation(grazing, RunByMethod(grazing, method, TPositionCallback{}, maxPasses).State);
+  } catch (const EMathError&) {
+    return;  // it passed the anode in the search, so it cannot fail now; nothing to judge if it did
+  }
+  result.Drifted = RunDrifted(grazing, method.Method, *result.Grazing);
+  if (result.Drifted && method.Method == TMethod::Exact) {
+    result.EnergyKeeping = FindCutoffBy(result.Input, {TMethod::Boris, Dt}, maxPasses, jobs);
+  }
+}
+
 int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
   // The cutoff is a value of B, so its box is not read.
   const TSimInput input = ConvertInputs(options.Texts, options.Separator, FindBox("B"));
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  const TCutoff cutoff = FindCutoff(input, options.MaxPasses, options.Jobs, &progress);
+  const TCutoff cutoff = FindCutoffBy(input, options.Method, options.MaxPasses, options.Jobs, &progress);
+  TCutoffResult result = CutoffResultOf(input, cutoff, ConservationCutoff(input));
+  JudgeCutoff(result, options.Method, options.MaxPasses, options.Jobs);
   progress.Clear();
-  const TCutoffResult result = CutoffResultOf(input, cutoff, ConservationCutoff(input));
   out << (options.Json ? CutoffJson(result) + "\n" : CutoffSummary(result));
   return 0;
 }

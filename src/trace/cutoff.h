@@ -9,6 +9,8 @@
 #include <string>
 
 #include "cancel.h"
+#include "conserved.h"
+#include "method.h"
 #include "options.h"
 #include "parallel.h"
 #include "progress.h"
@@ -34,6 +36,15 @@ struct TCutoff {
   bool HasStops = false;  ///< RunFails: whether a B that does not pass the anode was found
   double FailsAt = 0;     ///< RunFails: the B whose run failed
   std::string Error;      ///< RunFails: its error's display text
+  /// Under a retarding field the Bs that reach the anode may form a window
+  /// below the cutoff: when one was found, its lower edge, bracketed as the
+  /// cutoff is (WindowBelow does not pass the anode, WindowFrom does).
+  bool Window = false;
+  double WindowBelow = 0, WindowFrom = 0;
+  /// NeverReachesAnode after looking for a window: the Bs tried besides 0,
+  /// from ScanFrom to ScanTo.
+  int Scanned = 0;
+  double ScanFrom = 0, ScanTo = 0;
 };
 
 /// Brackets the cutoff between a B that passes the anode and one that does
@@ -57,12 +68,25 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPo
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
                    TProgress* progress = nullptr, TCancel* cancel = nullptr);
 
+/// The cutoff by `method`: the exact method's search above, or the same
+/// bisection by runs of the Boris rotation; then, when B = 0 does not reach
+/// the anode, the window of B that do (SearchWindow, cutoff_probes.h).
+/// A request on `cancel` ends the exact method's search soon (FindCutoff).
+TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                     TProgress* progress = nullptr, TCancel* cancel = nullptr);
+
 /// B_c = K_c / FieldFactor with K_c = 2 (sqrt(v^2 + 2U) - L) / (1 - 1/Ratio^2),
 /// from the energy (potential U ln r / ln Ratio) and the canonical angular
 /// momentum r^2 w - K r^2 / 2 at the anode, for the start at 1/Ratio with the
 /// model's start velocity (speed v, angular momentum L = Vo sin(Angle) / Ratio).
 /// Empty when no B >= 0 lets the electron reach the anode.
 std::optional<double> ConservationCutoff(const TSimInput& input);
+
+/// The lower edge of the laws' window: below K_lo = 2 (-sqrt(v^2 + 2U) - L)
+/// / (1 - 1/Ratio^2) the electron would reach the anode turning the other
+/// way faster than its speed allows, so it cannot. 0 when K_lo <= 0; empty
+/// where ConservationCutoff is. A necessary bound, not a sufficient one.
+std::optional<double> ConservationWindowFloor(const TSimInput& input);
 
 /// What a cutoff command found, decided once: the search, the conservation
 /// laws' value and what the two make together. The reports only format it.
@@ -80,10 +104,22 @@ struct TCutoffResult {
   /// so no field is needed to stop it.
   bool FallsBackAtOnce = false;
   bool FailedAtZeroField = false;  ///< the search's first run, at B = 0, ended in an arithmetic error
+  TMethodChoice Method;            ///< the integrator of the search's runs
+  /// E and L over the grazing run, the largest B that passes the anode,
+  /// when the search found the cutoff or passed the anode at every B tried.
+  std::optional<TConservation> Grazing;
+  bool Drifted = false;  ///< the grazing run drifted: the cutoff is then the time step's
+  /// A drifted search by the exact method: the same search by the Boris rotation.
+  std::optional<TCutoff> EnergyKeeping;
 };
 
 /// The result of a search for `input` beside the laws' value `formula`.
 TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std::optional<double> formula);
+
+/// Runs the grazing run of `result`'s search by `method` for its E and L,
+/// judges its drift and, when it drifted under the exact method, searches
+/// the cutoff again by the Boris rotation at the model's step.
+void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs);
 
 /// The cutoff by bisection beside the conservation laws' value, printed;
 /// returns 0. On a terminal, `err` shows the progress.

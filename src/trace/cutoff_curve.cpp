@@ -56,7 +56,8 @@ TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& 
   chart.Title = std::string("Cutoff field against ") + swept.Name + " at " + FixedInputs(input, swept);
   chart.XLabel = std::string(swept.Name) + " (" + Unit(swept) + ")";
   chart.YLabel = "B (T)";
-  chart.MarkersLegend = "bisection on full runs";
+  const bool boris = !points.empty() && points.front().Result.Method.Method == TMethod::Boris;
+  chart.MarkersLegend = boris ? "bisection on full runs, Boris rotation" : "bisection on full runs";
   chart.LineLegend = "conservation laws";
   for (const TCurvePoint& point : points) {
     const TCutoff& search = point.Result.Search;
@@ -70,20 +71,17 @@ TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& 
 }  // namespace
 
 TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TProgress* progress,
-                       TCancel* cancel) {
+                       const TMethodChoice& method, TCancel* cancel) {
   TCurvePoint point;
   point.Value = value;
-  const TCutoff search = FindCutoff(input, maxPasses, jobs, progress, cancel);
+  const TCutoff search = FindCutoffBy(input, method, maxPasses, jobs, progress, cancel);
   if (cancel && cancel->Requested()) return point;  // what was found is not the cutoff
   point.Result = CutoffResultOf(input, search, ConservationCutoff(input));
   // The laws assume the electron sets out for the anode.
   if (point.Result.FallsBackAtOnce) point.Result.Formula.reset();
-  if (search.Kind == TCutoffKind::Found) {
-    // The search keeps only how its runs ended; the grazing run is run again for its state.
-    TSimInput grazing = input;
-    grazing.B = search.Reaches;
-    point.Grazing = Conservation(grazing, RunTrajectory(grazing, maxPasses).State);
-  }
+  JudgeCutoff(point.Result, method, maxPasses, jobs);
+  if (search.Kind == TCutoffKind::Found) point.Grazing = point.Result.Grazing;
+  point.Drifted = point.Result.Drifted;
   return point;
 }
 
@@ -103,7 +101,7 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     TSimInput input = curve.Input;
     const double value = SweepValue(curve.Range, i);
     input.*options.Swept->Value = value;
-    TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, &progress);
+    TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, &progress, options.Method);
     progress.ClearForOutput();  // a row on the line's terminal goes where the line was
     rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point));
     points.push_back(std::move(point));

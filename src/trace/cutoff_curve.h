@@ -20,13 +20,15 @@ struct TCurvePoint {
   /// E and L over the grazing run, the last B that passes the anode, when
   /// the search found the cutoff.
   std::optional<TConservation> Grazing;
+  /// The grazing run drifted: the point is the time step's (a chart draws it hollow).
+  bool Drifted = false;
 };
 
 /// The search at `input` (its B unused) on `jobs` threads, the law's value
 /// and the grazing run's conserved quantities; `progress`, when given, shows
 /// the search's; a request on `cancel` ends it soon (FindCutoff).
 TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs,
-                       TProgress* progress = nullptr, TCancel* cancel = nullptr);
+                       TProgress* progress = nullptr, const TMethodChoice& method = {}, TCancel* cancel = nullptr);
 
 /// The cutoff at each value of `options.Swept`'s range, one search after
 /// another on `options.Jobs` threads, printed as rows as they end (CSV, or

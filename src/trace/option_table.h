@@ -41,6 +41,10 @@ inline constexpr TOptionSpec OptionTable[] = {
     {"max-passes", nullptr, "N", EveryForm, true, "pass bound, a non-negative integer (default 20000000)"},
     {"jobs", nullptr, "N", CutoffForm | CutoffCurveForm | SweepForm, true,
      "runs at once on N threads (default: one per hardware thread)"},
+    {"method", nullptr, "NAME", EveryForm, true,
+     "exact (the window's own steps, the default) or boris (a step\n"
+     "                    that keeps the energy)"},
+    {"step", nullptr, "DT", EveryForm, true, "the boris method's time step, read as a box is (default 0,00001)"},
     {"json", nullptr, nullptr, EveryForm, true, "print JSON instead of text (sweep, cutoff curve: instead of CSV)"},
     {"csv", nullptr, "FILE", TraceForm, true, "write each plotted position to FILE"},
     {"png", nullptr, "FILE", TraceForm | SweepForm, true, "write the drawing area after the run (sweep: all paths)"},

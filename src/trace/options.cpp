@@ -6,6 +6,7 @@
 #include "options.h"
 
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -16,6 +17,7 @@
 #include "output_file.h"
 #include "parallel.h"
 #include "regional.h"
+#include "str_to_float.h"
 
 namespace {
 
@@ -185,6 +187,28 @@ std::int64_t ReadMaxPasses(const TSplit& split) {
   throw EUsageError("--max-passes takes a non-negative integer");
 }
 
+/// --method and --step: the integrator and the boris method's time step,
+/// the step read as a box's text is.
+TMethodChoice ReadMethod(const TSplit& split, const std::string& separator) {
+  TMethodChoice choice;
+  const std::optional<std::string> name = Value(split, "method");
+  if (name && *name == "boris") choice.Method = TMethod::Boris;
+  else if (name && *name != "exact") throw EUsageError("--method takes exact or boris, got '" + *name + "'");
+  const std::optional<std::string> step = Value(split, "step");
+  if (!step) return choice;
+  if (choice.Method != TMethod::Boris) throw EUsageError("--step sets the boris method's step: give --method boris");
+  const std::string what = "--step takes a positive time step, got '" + *step + "'";
+  double value = 0;
+  try {
+    value = StrToFloat(*step, separator);
+  } catch (const Exception&) {
+    throw EUsageError(what);
+  }
+  if (!(value > 0) || !std::isfinite(value)) throw EUsageError(what);
+  choice.Step = value;
+  return choice;
+}
+
 int ReadJobs(const TSplit& split) {
   const std::optional<std::string> text = Value(split, "jobs");
   if (!text) return DefaultJobs();
@@ -268,6 +292,7 @@ TOptions ReadOptions(const TSplit& split, TCommand command) {
   }
   options.Separator = ReadSeparator(split);
   options.MaxPasses = ReadMaxPasses(split);
+  options.Method = ReadMethod(split, options.Separator);
   options.Json = IsSet(split, "json");
   options.Quiet = IsSet(split, "quiet");
   if (command != TCommand::Trace) options.Jobs = ReadJobs(split);

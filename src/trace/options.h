@@ -10,6 +10,7 @@
 
 #include "errors.h"
 #include "inputs.h"
+#include "method.h"
 #include "trajectory.h"
 
 /// Wrong usage: what is wrong; the usage follows it on stderr.
@@ -36,6 +37,7 @@ struct TOptions {
   TInputTexts Texts;
   std::string Separator;  ///< the regional settings' one unless --separator
   std::int64_t MaxPasses = ::MaxPasses;
+  TMethodChoice Method;  ///< the integrator, exact unless --method boris
   bool Json = false;
   std::optional<std::string> Csv, Png, Svg;  ///< files to write, when asked for
   const TBox* Swept = nullptr;               ///< sweep, cutoff curve: the box given as a range

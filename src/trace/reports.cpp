@@ -4,8 +4,10 @@
 #include "reports.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "drift.h"
 #include "json_text.h"
 #include "number_text.h"
 
@@ -21,8 +23,21 @@ json Inputs(const TSimInput& input, bool withB) {
   return object;
 }
 
+/// The final state, R the distance from the axis (not the model's marker).
 json Final(const TElectronState& s) {
-  return {{"X", s.X}, {"Y", s.Y}, {"Vx", s.Vx}, {"Vy", s.Vy}, {"Ax", s.Ax}, {"Ay", s.Ay}, {"R", s.R}};
+  return {{"X", s.X}, {"Y", s.Y}, {"Vx", s.Vx}, {"Vy", s.Vy}, {"Ax", s.Ax}, {"Ay", s.Ay}, {"R", DistanceFromAxis(s)}};
+}
+
+/// The energy-keeping run beside a drifted one, or null.
+json EnergyKeeping(const TTrust& trust) {
+  if (!trust.EnergyKeeping) return nullptr;
+  const TEnergyKeepingRun& kept = *trust.EnergyKeeping;
+  if (!kept.Error.empty()) return {{"method", "boris"}, {"step", Dt}, {"outcome", "error"}, {"error", kept.Error}};
+  return {{"method", "boris"},
+          {"step", Dt},
+          {"outcome", OutcomeName(kept.Run.End)},
+          {"passes", kept.Run.Passes},
+          {"E_relative_change", kept.Conservation.ERelativeChange}};
 }
 
 json Conserved(const TConservation& c) {
@@ -32,6 +47,18 @@ json Conserved(const TConservation& c) {
 
 json Pixel(const std::optional<TPixelPos>& pixel) {
   return pixel ? json::array({pixel->Column, pixel->Row}) : json(nullptr);
+}
+
+/// The window's lower edge, or null.
+json Window(const TCutoff& cutoff) {
+  if (!cutoff.Window) return nullptr;
+  return {{"reaches_anode_from", cutoff.WindowFrom}, {"not_at", cutoff.WindowBelow}};
+}
+
+/// The Bs tried for a window that none reached, or null.
+json Scanned(const TCutoff& cutoff) {
+  if (cutoff.Scanned == 0) return nullptr;
+  return {{"count", cutoff.Scanned}, {"from", cutoff.ScanFrom}, {"to", cutoff.ScanTo}};
 }
 
 /// A search's result as the cutoff's JSON names it, and as a row of the curve does.
@@ -54,6 +81,20 @@ TKindNames KindNames(TCutoffKind kind) {
   return {"run_fails", "error"};
 }
 
+/// The energy-keeping search beside a drifted one, or null.
+json EnergyKeepingCutoff(const TCutoffResult& result) {
+  if (!result.EnergyKeeping) return nullptr;
+  const TCutoff& kept = *result.EnergyKeeping;
+  const bool found = kept.Kind == TCutoffKind::Found;
+  const bool difference = found && result.Formula && *result.Formula != 0;
+  return {{"method", "boris"},
+          {"step", Dt},
+          {"result", KindNames(kept.Kind).Cutoff},
+          {"cutoff", found ? json(kept.Stops) : json(nullptr)},
+          {"runs", kept.Runs},
+          {"relative_difference", difference ? json((kept.Stops - *result.Formula) / *result.Formula) : json(nullptr)}};
+}
+
 // --- Text ---
 
 std::string InputLine(const TSimInput& input, bool withB) {
@@ -73,6 +114,58 @@ std::string Ending(const TRunResult& run) {
   }
   return "neither passed the anode nor returned to the cathode within " + passes +
          (run.Passes == 1 ? " pass" : " passes");
+}
+
+/// "92.2": a fraction as per cent, to three digits.
+std::string PercentText(double fraction) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", std::fabs(fraction) * 100);
+  return text;
+}
+
+/// The line of a drifted run: what the energy did and what that makes of the path.
+std::string DriftLine(const TSimInput& input, const TTraceResult& result) {
+  const double change = result.Conservation.ERelativeChange;
+  const std::string energy =
+      std::string("the energy ") + (change < 0 ? "fell" : "grew") + " by " + PercentText(change) + " % of its scale";
+  const double kick = std::fabs(MagneticCoefficient(input.B)) * Dt;
+  const bool bigKick = result.Method.Method == TMethod::Exact && !(kick <= LargeKickBound);
+  const std::string why = bigKick ? "drifted: K Dt is " + NumberText(kick) + ", above " + NumberText(LargeKickBound) +
+                                        ", so no pass's magnetic kick is a small rotation (" + energy + ")"
+                                  : "drifted: " + energy + ", more than " + PercentText(DriftThreshold) + " %";
+  return why + "; the path is then the time step's, not the physics'\n";
+}
+
+/// What the energy-keeping method found beside a drifted run.
+std::string EnergyKeepingLine(const TTrust& trust) {
+  if (!trust.EnergyKeeping) return "";
+  const TEnergyKeepingRun& kept = *trust.EnergyKeeping;
+  const std::string with = "with a step that keeps the energy (--method boris) ";
+  if (!kept.Error.empty()) return with + "the run fails with: " + kept.Error + "\n";
+  return with + "the electron " + Ending(kept.Run) + ", its energy changed by " +
+         PercentText(kept.Conservation.ERelativeChange) + " %\n";
+}
+
+/// Both lines, for a run that drifted; none for one that held.
+std::string TrustLines(const TSimInput& input, const TTraceResult& result) {
+  if (!result.Trust.Drifted) return "";
+  return DriftLine(input, result) + EnergyKeepingLine(result.Trust);
+}
+
+/// The method's line, for a run not by the exact method (whose output stays the window's).
+std::string MethodLine(const TMethodChoice& method) {
+  if (method.Method == TMethod::Exact) return "";
+  return "method boris (the Boris rotation), time step " + NumberText(method.Step) + "\n";
+}
+
+/// A row's "drifted,energy_keeping_outcome,energy_keeping_passes": true or
+/// false, and the energy-keeping run's outcome and passes when it was run.
+std::string TrustFields(const TTrust& trust) {
+  std::string fields = trust.Drifted ? "true," : "false,";
+  if (!trust.EnergyKeeping) return fields + ",";
+  const TEnergyKeepingRun& kept = *trust.EnergyKeeping;
+  if (!kept.Error.empty()) return fields + "error,";
+  return fields + OutcomeName(kept.Run.End) + "," + std::to_string(kept.Run.Passes);
 }
 
 std::string Pixels(const TTraceResult& result) {
@@ -106,6 +199,39 @@ std::string RunFailure(const TCutoffResult& result) {
          NumberText(cutoff.Stops) + ", and " + failure + " (between them)";
 }
 
+/// No B reached the anode, not even inside the laws' window: what was tried.
+std::string NoWindowLine(const TCutoff& cutoff) {
+  const char* why = cutoff.ZeroField == TRunEnd::Cathode ? "returns to the cathode"
+                                                         : "is still between the electrodes at the pass bound";
+  return "no cutoff: the electron reaches the anode at no B tried, B 0 and " + std::to_string(cutoff.Scanned) +
+         " values from " + NumberText(cutoff.ScanFrom) + " to " + NumberText(cutoff.ScanTo) +
+         " (inside the conservation laws' window, then on a log grid); at B 0 it " + why + " (" + RunCount(cutoff) +
+         ")\n";
+}
+
+/// The window's lower edge, under a retarding field, when the search found one.
+std::string WindowLine(const TCutoff& cutoff) {
+  if (!cutoff.Window) return "";
+  return "the reaching B form a window: the electron passes the anode from B " + NumberText(cutoff.WindowFrom) +
+         " (not at " + NumberText(cutoff.WindowBelow) + ") up to the cutoff; B 0 turns it back\n";
+}
+
+std::string CutoffLine(const TCutoffResult& result);
+
+/// A drifted grazing run, and the cutoff the energy-keeping method finds.
+std::string CutoffTrustLines(const TCutoffResult& result) {
+  if (!result.Drifted || !result.Grazing) return "";
+  const double change = result.Grazing->ERelativeChange;
+  std::string text = "the grazing run at B " + NumberText(result.Search.Reaches) + " drifted: its energy " +
+                     (change < 0 ? "fell" : "grew") + " by " + PercentText(change) +
+                     " % of its scale; the cutoff found is then the time step's, not the physics'\n";
+  if (!result.EnergyKeeping) return text;
+  const TCutoffResult kept = CutoffResultOf(result.Input, *result.EnergyKeeping, result.Formula);
+  text += "with a step that keeps the energy (--method boris): " + CutoffLine(kept);
+  if (kept.Difference) text += "its relative difference to the laws " + NumberText(*kept.Difference) + "\n";
+  return text;
+}
+
 std::string CutoffLine(const TCutoffResult& result) {
   const TCutoff& cutoff = result.Search;
   switch (cutoff.Kind) {
@@ -113,6 +239,7 @@ std::string CutoffLine(const TCutoffResult& result) {
       return "cutoff B " + NumberText(cutoff.Stops) + " (passes the anode at " + NumberText(cutoff.Reaches) +
              ", not at " + NumberText(cutoff.Stops) + "; " + RunCount(cutoff) + ")\n";
     case TCutoffKind::NeverReachesAnode: {
+      if (cutoff.Scanned > 0) return NoWindowLine(cutoff);
       const char* why = cutoff.ZeroField == TRunEnd::Cathode ? "returns to the cathode"
                                                              : "is still between the electrodes at the pass bound";
       return std::string("no cutoff: the electron does not reach the anode even at B 0; it ") + why + " (" +
@@ -138,6 +265,8 @@ std::string CsvField(const std::string& text) {
 /// The curve's numbers of one value, each empty where there is none.
 struct TCurveNumbers {
   std::optional<double> Reaches, Stops, Formula, Difference, EChange, LChange;
+  std::optional<double> LowerEdge;      ///< the window's lowest B that passes the anode
+  std::optional<double> EnergyKeeping;  ///< the Boris rotation's cutoff beside a drifted search
 };
 
 TCurveNumbers CurveNumbers(const TCurvePoint& point) {
@@ -152,6 +281,9 @@ TCurveNumbers CurveNumbers(const TCurvePoint& point) {
     numbers.EChange = point.Grazing->ERelativeChange;
     numbers.LChange = point.Grazing->LChange;
   }
+  if (c.Window) numbers.LowerEdge = c.WindowFrom;
+  const std::optional<TCutoff>& kept = point.Result.EnergyKeeping;
+  if (kept && kept->Kind == TCutoffKind::Found) numbers.EnergyKeeping = kept->Stops;
   return numbers;
 }
 
@@ -175,7 +307,7 @@ const char* CutoffResultName(TCutoffKind kind) { return KindNames(kind).Cutoff; 
 
 const char* CurveOutcomeName(TCutoffKind kind) { return KindNames(kind).Curve; }
 
-double FlightTime(const TTraceResult& result) { return double(result.Run.Passes) * Dt; }
+double FlightTime(const TTraceResult& result) { return double(result.Run.Passes) * TimeStep(result.Method); }
 
 std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
   const TElectronState& s = result.Run.State;
@@ -184,9 +316,10 @@ std::string TraceSummary(const TSimInput& input, const TTraceResult& result) {
     return InputLine(input, true) + "no pass was run (the pass bound is 0): the electron is at its start, X " +
            NumberText(s.X) + ", Y " + NumberText(s.Y) + "\n" + ConservedLines(result.Conservation) + Pixels(result);
   }
-  return InputLine(input, true) + Ending(result.Run) + ", flight time " + NumberText(FlightTime(result)) +
-         "\nfinal X " + NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " + NumberText(s.R) + "\n" +
-         ConservedLines(result.Conservation) + Pixels(result);
+  return InputLine(input, true) + MethodLine(result.Method) + Ending(result.Run) + ", flight time " +
+         NumberText(FlightTime(result)) + "\nfinal X " + NumberText(s.X) + ", Y " + NumberText(s.Y) + ", R " +
+         NumberText(DistanceFromAxis(s)) + "\n" + ConservedLines(result.Conservation) + TrustLines(input, result) +
+         Pixels(result);
 }
 
 std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
@@ -196,11 +329,16 @@ std::string TraceJson(const TSimInput& input, const TTraceResult& result) {
                    {"final", Final(result.Run.State)},
                    {"conserved", Conserved(result.Conservation)},
                    {"last_pixel", Pixel(result.LastPixel)},
-                   {"distinct_pixels", result.DistinctPixels}});
+                   {"distinct_pixels", result.DistinctPixels},
+                   {"method", MethodName(result.Method.Method)},
+                   {"step", TimeStep(result.Method)},
+                   {"drifted", result.Trust.Drifted},
+                   {"energy_keeping", EnergyKeeping(result.Trust)}});
 }
 
 std::string CutoffSummary(const TCutoffResult& result) {
-  std::string text = InputLine(result.Input, false) + CutoffLine(result);
+  std::string text =
+      InputLine(result.Input, false) + MethodLine(result.Method) + CutoffLine(result) + WindowLine(result.Search);
   if (result.FallsBackAtOnce) {
     // The conservation laws' B assumes the electron sets out for the anode.
     text += "conservation laws: no B, the electron never leaves the cathode (it is back on it after the first pass)\n";
@@ -209,7 +347,7 @@ std::string CutoffSummary(const TCutoffResult& result) {
                            : "conservation laws: no B >= 0 lets the electron reach the anode\n";
   }
   if (result.Difference) text += "relative difference " + NumberText(*result.Difference) + "\n";
-  return text;
+  return text + CutoffTrustLines(result);
 }
 
 std::string CutoffJson(const TCutoffResult& result) {
@@ -222,7 +360,14 @@ std::string CutoffJson(const TCutoffResult& result) {
               {"outcome_at_zero_field", result.FailedAtZeroField ? "error" : OutcomeName(cutoff.ZeroField)},
               {"relative_width", CutoffRelativeWidth},
               {"formula", Number(result.Formula)},
-              {"relative_difference", Number(result.Difference)}};
+              {"relative_difference", Number(result.Difference)},
+              {"method", MethodName(result.Method.Method)},
+              {"step", TimeStep(result.Method)},
+              {"window", Window(cutoff)},
+              {"scanned", Scanned(cutoff)},
+              {"grazing_drifted", result.Grazing ? json(result.Drifted) : json(nullptr)},
+              {"grazing_E_relative_change", result.Grazing ? json(result.Grazing->ERelativeChange) : json(nullptr)},
+              {"energy_keeping", EnergyKeepingCutoff(result)}};
   if (cutoff.Kind == TCutoffKind::RunFails) {
     // The bracket so far, the failing B and its error.
     object["failing_B"] = cutoff.FailsAt;
@@ -233,7 +378,9 @@ std::string CutoffJson(const TCutoffResult& result) {
 }
 
 std::string SweepCsvHeader(const char* name) {
-  return std::string(name) + ",outcome,passes,R,flight_time,error,E_relative_change,L_change\n";
+  return std::string(name) +
+         ",outcome,passes,R,flight_time,error,E_relative_change,L_change,drifted,energy_keeping_outcome,"
+         "energy_keeping_passes\n";
 }
 
 std::string SweepCsvRow(double value, const TTraceResult& result) {
@@ -241,9 +388,10 @@ std::string SweepCsvRow(double value, const TTraceResult& result) {
   // Where the run failed there is no final state to measure.
   auto measured = [failed](double number) { return failed ? std::string() : NumberText(number); };
   return NumberText(value) + "," + (failed ? "error" : OutcomeName(result.Run.End)) + "," +
-         std::to_string(result.Run.Passes) + "," + measured(result.Run.State.R) + "," + NumberText(FlightTime(result)) +
-         "," + CsvField(result.Error) + "," + measured(result.Conservation.ERelativeChange) + "," +
-         measured(result.Conservation.LChange) + "\n";
+         std::to_string(result.Run.Passes) + "," + measured(DistanceFromAxis(result.Run.State)) + "," +
+         NumberText(FlightTime(result)) + "," + CsvField(result.Error) + "," +
+         measured(result.Conservation.ERelativeChange) + "," + measured(result.Conservation.LChange) + "," +
+         (failed ? std::string(",,") : TrustFields(result.Trust)) + "\n";
 }
 
 std::string SweepJsonRow(const char* name, double value, const TTraceResult& result) {
@@ -252,23 +400,28 @@ std::string SweepJsonRow(const char* name, double value, const TTraceResult& res
            {"passes", result.Run.Passes},
            {"flight_time", FlightTime(result)},
            {"outcome", failed ? "error" : OutcomeName(result.Run.End)},
-           {"R", failed ? json(nullptr) : json(result.Run.State.R)},
+           {"R", failed ? json(nullptr) : json(DistanceFromAxis(result.Run.State))},
            {"E_relative_change", failed ? json(nullptr) : json(result.Conservation.ERelativeChange)},
-           {"L_change", failed ? json(nullptr) : json(result.Conservation.LChange)}};
+           {"L_change", failed ? json(nullptr) : json(result.Conservation.LChange)},
+           {"drifted", failed ? json(nullptr) : json(result.Trust.Drifted)},
+           {"energy_keeping", EnergyKeeping(result.Trust)}};
   if (failed) row["error"] = result.Error;
   return JsonText(row);
 }
 
 std::string CurveCsvHeader(const char* name) {
   return std::string(name) +
-         ",reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change\n";
+         ",reaches_anode_at,cutoff,formula,relative_difference,outcome,error,E_relative_change,L_change,lower_edge,"
+         "drifted,energy_keeping_cutoff\n";
 }
 
 std::string CurveCsvRow(const TCurvePoint& point) {
   const TCurveNumbers n = CurveNumbers(point);
   return NumberText(point.Value) + "," + CsvNumber(n.Reaches) + "," + CsvNumber(n.Stops) + "," + CsvNumber(n.Formula) +
          "," + CsvNumber(n.Difference) + "," + KindNames(point.Result.Search.Kind).Curve + "," +
-         CsvField(point.Result.Search.Error) + "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "\n";
+         CsvField(point.Result.Search.Error) + "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "," +
+         CsvNumber(n.LowerEdge) + "," + (point.Result.Grazing ? (point.Drifted ? "true" : "false") : "") + "," +
+         CsvNumber(n.EnergyKeeping) + "\n";
 }
 
 std::string CurveJsonRow(const char* name, const TCurvePoint& point) {
@@ -280,7 +433,10 @@ std::string CurveJsonRow(const char* name, const TCurvePoint& point) {
            {"relative_difference", Number(n.Difference)},
            {"outcome", KindNames(point.Result.Search.Kind).Curve},
            {"E_relative_change", Number(n.EChange)},
-           {"L_change", Number(n.LChange)}};
+           {"L_change", Number(n.LChange)},
+           {"lower_edge", Number(n.LowerEdge)},
+           {"drifted", point.Result.Grazing ? json(point.Drifted) : json(nullptr)},
+           {"energy_keeping_cutoff", Number(n.EnergyKeeping)}};
   if (point.Result.Search.Kind == TCutoffKind::RunFails) {
     row["error"] = point.Result.Search.Error;
     row["failing_B"] = point.Result.Search.FailsAt;

@@ -83,6 +83,7 @@ class TSweepFeed : public TLaneFeed {
     job.Input.*options_.Swept->Value = SweepValue(sweep_.Range, i);
     job.MaxPasses = options_.MaxPasses;
     job.Id = i;
+    job.Method = options_.Method;
     if (i + 1 == Steps()) Wake(room_);  // the threads waiting for room can end
     return true;
   }
@@ -167,12 +168,16 @@ class TSweepFeed : public TLaneFeed {
   std::atomic<bool> stop_{false};
 };
 
-/// The row of the run of `input` as the reports take it.
-TTraceResult Traced(const TSimInput& input, const TLaneResult& lane) {
+/// The row of the run of `input` as the reports take it, its drift judged.
+TTraceResult Traced(const TSimInput& input, const TLaneResult& lane, const TOptions& options) {
   TTraceResult result;
   result.Run = lane.Run;
+  result.Method = options.Method;
   if (!lane.Error.empty()) result.Error = DisplayText(lane.Error);
   else result.Conservation = Conservation(input, lane.Run.State);
+  if (lane.Error.empty() && lane.Run.Passes > 0) {
+    result.Trust = JudgeRun(input, options.Method.Method, result.Conservation, options.MaxPasses);
+  }
   return result;
 }
 
@@ -263,7 +268,7 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
       const double value = SweepValue(sweep.Range, i);
       input.*options.Swept->Value = value;
       TSvgPath path;
-      const TTraceResult result = Traced(input, feed.Result(i, tick, svg ? &path : nullptr));
+      const TTraceResult result = Traced(input, feed.Result(i, tick, svg ? &path : nullptr), options);
       progress.ClearForOutput();  // a row on the line's terminal goes where the line was
       if (svg) svg->Path(i, path);
       rows.Row(rows.Json() ? SweepJsonRow(name, value, result) : SweepCsvRow(value, result));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "boris.h"
 #include "errors.h"
 #include "fp_errors.h"
 #include "reports.h"
@@ -24,24 +25,37 @@ void ShowPasses(TProgress& progress, std::int64_t passes, double X, double Y) {
 
 }  // namespace
 
-TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks) {
+TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks,
+                      const TMethodChoice& method) {
   TTraceResult result;
+  result.Method = method;
   std::int64_t plotted = 0;
   auto plot = [&](double X, double Y) {
     const TPixelPos pixel = PlotPoint(canvas, X, Y);
     result.LastPixel = pixel;
     ++plotted;
-    if (sinks.Csv) sinks.Csv->Line(plotted, X, Y, pixel);
     if (sinks.Svg) sinks.Svg->Add(X, Y);
     if (sinks.Progress && plotted % PassesPerProgressCheck == 0) ShowPasses(*sinks.Progress, plotted, X, Y);
+    return pixel;
   };
+  // The CSV's rows want the velocity too, so its run hands over whole states.
+  const double step = TimeStep(method);
+  auto visit = [&](const TElectronState& s) {
+    const TPixelPos pixel = plot(s.X, s.Y);
+    const TConserved c = Conserved(input, s);
+    sinks.Csv->Line(plotted, s.X, s.Y, pixel, {double(plotted - 1) * step, s.Vx, s.Vy, c.E, c.L});
+  };
+  auto position = [&](double X, double Y) { plot(X, Y); };
   try {
-    result.Run = RunTrajectory(input, TPositionCallback::From(plot), maxPasses);
+    result.Run = sinks.Csv ? RunByMethod(input, method, TStateCallback::From(visit), maxPasses)
+                           : RunByMethod(input, method, TPositionCallback::From(position), maxPasses);
     result.Conservation = Conservation(input, result.Run.State);
   } catch (const EMathError& error) {
     result.Run.Passes = plotted;
     result.Error = DisplayText(error.Message());
+    return result;
   }
+  if (result.Run.Passes > 0) result.Trust = JudgeRun(input, method.Method, result.Conservation, maxPasses);
   return result;
 }
 
@@ -68,7 +82,7 @@ int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   DrawElectrodes(area, Ratio());
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
   const TRunSinks sinks{csv ? &*csv : nullptr, svg ? &*svg : nullptr, progress.Enabled() ? &progress : nullptr};
-  TTraceResult result = TraceRun(input, options.MaxPasses, area, sinks);
+  TTraceResult result = TraceRun(input, options.MaxPasses, area, sinks, options.Method);
   progress.Clear();
   // The electrodes are black and clBtnFace, so the red pixels are all the path's.
   result.DistinctPixels = CountPixels(area, PathColor);

@@ -17,6 +17,7 @@
 #include "progress.h"
 #include "svg_path.h"
 #include "trajectory.h"
+#include "trust.h"
 
 struct TTraceResult {
   TRunResult Run;                      ///< the model's result; only Passes when Error is set
@@ -24,6 +25,8 @@ struct TTraceResult {
   std::int64_t DistinctPixels = 0;     ///< distinct path pixels on the drawing area
   TConservation Conservation;          ///< E and L from the start to the final state, unless Error is set
   std::string Error;                   ///< the arithmetic error's display text, empty when none
+  TMethodChoice Method;                ///< the integrator the run used
+  TTrust Trust;                        ///< whether it drifted, and then the energy-keeping run
 };
 
 /// Where a run's positions go besides the canvas, each when given.
@@ -34,10 +37,11 @@ struct TRunSinks {
   TProgress* Progress = nullptr;
 };
 
-/// Runs `input` with PlotPoint on `canvas` and each position also to the
-/// sinks. An arithmetic error ends the run and is kept in the result; what
-/// was plotted stays.
-TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks = {});
+/// Runs `input` by `method` with PlotPoint on `canvas` and each position
+/// also to the sinks, then judges its drift (trust.h). An arithmetic error
+/// ends the run and is kept in the result; what was plotted stays.
+TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks = {},
+                      const TMethodChoice& method = {});
 
 /// Writes the drawing area with one path in the path's red as SVG into
 /// `file`, for the caller to commit.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -214,6 +215,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TrajectoryErrorsThrow, AsMathErrors) {
   EXPECT_THROW(RunTrajectory(With(&TSimInput::B, 1e306)), EOverflow);
   EXPECT_THROW(RunTrajectory(With(&TSimInput::B, Infinity)), EInvalidOp);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StateCallback, HandsTheSameRunWithTheVelocityAtEachPass) {
+  // The tool's CSV takes whole states; the run must stay the window's to the bit.
+  for (const TSimInput& input : {Defaults, TSimInput{0.1, 50, 10, 0}, TSimInput{0.05, 50, 10, 1.5707963}}) {
+    const TRecordedRun positions(input, 200'000);
+    std::vector<TElectronState> states;
+    auto visit = [&states](const TElectronState& s) { states.push_back(s); };
+    const TRunResult run = RunTrajectory(input, TStateCallback::From(visit), 200'000);
+    ASSERT_EQ(positions.Positions.size(), states.size()) << input.Angle;
+    EXPECT_EQ(positions.Result.Passes, run.Passes);
+    EXPECT_EQ(0, std::memcmp(&positions.Result.State, &run.State, sizeof run.State)) << input.Angle;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      ASSERT_EQ(positions.Positions[i], std::make_pair(states[i].X, states[i].Y)) << i;
+      // Each pass starts with the velocity the previous pass drifted by.
+      if (i > 0) {
+        ASSERT_NEAR(states[i - 1].X + states[i].Vx * Dt, states[i].X, 1e-15) << i;
+      }
+    }
+    EXPECT_EQ(StartState(input).Vx, states.front().Vx);
+    EXPECT_EQ(StartState(input).Vy, states.front().Vy);
+  }
 }
 
 }  // namespace

@@ -97,9 +97,9 @@ TEST(CutoffCurve, SaysWhereTheSearchCouldNotBracket) {
     std::string Row;
   } cases[] = {
       // Not energy enough to reach the anode even without a field.
-      {{"--U", "-100:-100:1"}, "-100,,,,,never,,,\n"},
+      {{"--U", "-100:-100:1"}, "-100,,,,,never,,,,,,\n"},
       // At rest without a voltage the electron stays where it is: no law either.
-      {{"--U", "0:0:1", "--Vo", "0", "--max-passes", "1000"}, "0,,,,,never,,,\n"},
+      {{"--U", "0:0:1", "--Vo", "0", "--max-passes", "1000"}, "0,,,,,never,,,,,,\n"},
       {{"--U", "1e10:1e10:1"}, "10000000000,"},
       {{"--Vo", "1e150:1e150:1", "--U", "0"}, "1e+150,2.3858384527872583e+155,,"},
   };
@@ -111,10 +111,11 @@ TEST(CutoffCurve, SaysWhereTheSearchCouldNotBracket) {
     const std::string row = run.Out.substr(run.Out.find('\n') + 1);
     EXPECT_EQ(0u, row.find(c.Row)) << row;
   }
+  // Passing the anode at every B tried is the step's drift: the grazing run says so.
   const std::string always = CallTool({"cutoff", "--separator", ".", "--U", "1e10:1e10:1"}).Out;
-  EXPECT_NE(std::string::npos, always.find(",always,,,\n")) << always;
+  EXPECT_NE(std::string::npos, always.find(",always,,,,,true,")) << always;
   const std::string failed = CallTool({"cutoff", "--separator", ".", "--Vo", "1e150:1e150:1", "--U", "0"}).Out;
-  EXPECT_NE(std::string::npos, failed.find(",error,Floating point overflow.,,\n")) << failed;
+  EXPECT_NE(std::string::npos, failed.find(",error,Floating point overflow.,,,,,\n")) << failed;
   // An electron launched inward never leaves the cathode, so no law's B.
   const nlohmann::json inward = CurveJson({"--Vo", "-10:-10:1"});
   EXPECT_EQ("never", inward[0]["outcome"]);

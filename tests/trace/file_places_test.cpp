@@ -17,6 +17,7 @@
 #include "options.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
+#include "three_pass_csv.h"
 
 #ifndef _WIN32  // bash, /proc and the kernel's names
 
@@ -28,9 +29,6 @@ namespace fs = std::filesystem;
 /// here; what it printed says why.
 constexpr int CannotSetUp = 77;
 
-const std::string Csv3 =
-    "pass,X,Y,column,row\n1,0.2,0,240,200\n2,0.20010001553337337,2.9300000000000004e-8,240,200\n"
-    "3,0.2002000465837712,8.790455355176057e-8,240,200\n";
 const std::string Trace3 = "$T --separator , --max-passes 3";
 const std::string Sweep = "$T sweep --separator , --B 0:0,1:11 --jobs 2";
 /// Runs long enough to be caught writing: sixty near-tangential runs.

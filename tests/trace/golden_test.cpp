@@ -58,22 +58,41 @@ std::string HugeText() { return std::string(65000, '1') + "x" + std::string(6599
 // print a report, rows or the usage were recorded anew for that alone, each
 // file otherwise as it was.
 //
+// Every result then gained how far to trust it: the drift lines of a trace
+// and of a cutoff, the JSON keys "method", "step", "drifted",
+// "energy_keeping" (cutoff: "window", "scanned", "grazing_drifted",
+// "grazing_E_relative_change"), the sweep's and the curve's columns at the
+// end of a row, the trace CSV's time, Vx, Vy, E and L, and --method and
+// --step in the usage; those cases were recorded anew for that alone
+// (scripts/golden-additions.py shows nothing else moved), but for the
+// final R of a run back on the cathode (RCathode).
+const char* const RCathode = "a run back on the cathode gives R as its distance from the axis, not the marker 2";
+
 // The cutoff's runs are counted as they ran, which depends on the threads
 // (--jobs); the cases fix them at one, so the counts are the same on any machine.
 const TGoldenCase Cases[] = {
     // One run, as text and as JSON.
     {"trace-default", {"--separator", ","}},
     {"trace-json", {"--separator", ",", "--json"}},
-    {"trace-b01-json", {"--separator", ",", "--B", "0,1", "--json"}},
+    {.Name = "trace-b01-json", .Args = {"--separator", ",", "--B", "0,1", "--json"}, .Changed = RCathode},
     {"trace-b0", {"--separator", ",", "--B", "0"}},
     {"trace-b0-json", {"--separator", ",", "--B", "0", "--json"}},
     {"trace-angle-json", {"--separator", ".", "--B", "0.05", "--Angle", "0.3", "--Vo", "12.5", "--json"}},
     {"trace-tangential-json", {"--separator", ".", "--Angle", "1.5707963", "--max-passes", "100000", "--json"}},
-    {"trace-angle-90-json", {"--separator", ".", "--B", "0.05", "--Angle", "90", "--json"}},
-    {"trace-angle-2p63-json", {"--separator", ".", "--B", "0.05", "--Angle", "9223372036854775808", "--json"}},
-    {.Name = "trace-returns",
-     .Args = {"--separator", ",", "--Vo", "-10"},
-     .Changed = "an exponent in text has no leading zero (2.93e-8, not 2.93e-08)"},
+    {.Name = "trace-angle-90-json",
+     .Args = {"--separator", ".", "--B", "0.05", "--Angle", "90", "--json"},
+     .Changed = RCathode},
+    {.Name = "trace-angle-2p63-json",
+     .Args = {"--separator", ".", "--B", "0.05", "--Angle", "9223372036854775808", "--json"},
+     .Changed = RCathode},
+    {.Name = "trace-returns", .Args = {"--separator", ",", "--Vo", "-10"}, .Changed = RCathode},
+    // Results that say how far to trust them, and the energy-keeping method.
+    {"trace-drifted", {"--separator", ".", "--B", "0.05", "--Angle", "1.52"}},
+    {"trace-drifted-kick-json", {"--separator", ".", "--B", "1e5", "--json"}},
+    {"trace-boris", {"--separator", ".", "--B", "0.05", "--Angle", "1.52", "--method", "boris"}},
+    {"sweep-boris-step", {"sweep", "--separator", ".", "--B", "0:0.1:3", "--method", "boris", "--step", "0.000005"}},
+    {"cutoff-retarding-window", {"cutoff", "--separator", ".", "--jobs", "1", "--U", "-49", "--Angle", "-1.5"}},
+    {"cutoff-boris-json", {"cutoff", "--separator", ".", "--jobs", "1", "--method", "boris", "--json"}},
     {"trace-limit", {"--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000"}},
     {"trace-limit-json", {"--separator", ",", "--U", "0", "--Vo", "0", "--max-passes", "1000", "--json"}},
     {.Name = "trace-one-pass",
@@ -231,7 +250,8 @@ const TGoldenCase Cases[] = {
     {.Name = "files-png", .Args = {"--separator", ",", "--png", "path.png"}, .Files = {"path.png"}},
     {.Name = "files-png-b01-json",
      .Args = {"--separator", ",", "--B", "0,1", "--png", "p.png", "--json"},
-     .Files = {"p.png"}},
+     .Files = {"p.png"},
+     .Changed = RCathode},
     {.Name = "files-png-in-folder",
      .Args = {"--separator", ",", "--max-passes", "100", "--png", "sub/p.png"},
      .Files = {"sub/p.png"},
@@ -254,7 +274,8 @@ const TGoldenCase Cases[] = {
      .Files = {"path.png", "path.svg"}},
     {.Name = "files-svg-one-pass",
      .Args = {"--separator", ".", "--B", "0.05", "--Angle", "90", "--svg", "p.svg"},
-     .Files = {"p.svg"}},
+     .Files = {"p.svg"},
+     .Changed = RCathode},
     {.Name = "files-svg-overflow-in-pass-2",
      .Args = Plus(OverflowInPass2, {"--svg", "path.svg", "--csv", "path.csv"}),
      .Files = {"path.svg", "path.csv"}},
@@ -385,11 +406,15 @@ const TGoldenCase Cases[] = {
     {"cutoff-curve-bad-end", {"cutoff", "--separator", ".", "--U", "50:abc:3", "--svg", "c.svg"}, {"c.svg"}},
 
     // Sweeps.
-    {"sweep-b", {"sweep", "--separator", ",", "--B", "0:0,1:11"}},
-    {"sweep-b-json", {"sweep", "--separator", ",", "--B", "0:0,1:11", "--json"}},
-    {"sweep-u", {"sweep", "--separator", ".", "--B", "0.05", "--U", "20:80:4"}},
-    {"sweep-vo-json", {"sweep", "--separator", ".", "--B", "0.05", "--Vo", "0:20:3", "--json"}},
-    {"sweep-angle", {"sweep", "--separator", ".", "--B", "0.05", "--Angle", "-1:1:3"}},
+    {.Name = "sweep-b", .Args = {"sweep", "--separator", ",", "--B", "0:0,1:11"}, .Changed = RCathode},
+    {.Name = "sweep-b-json", .Args = {"sweep", "--separator", ",", "--B", "0:0,1:11", "--json"}, .Changed = RCathode},
+    {.Name = "sweep-u", .Args = {"sweep", "--separator", ".", "--B", "0.05", "--U", "20:80:4"}, .Changed = RCathode},
+    {.Name = "sweep-vo-json",
+     .Args = {"sweep", "--separator", ".", "--B", "0.05", "--Vo", "0:20:3", "--json"},
+     .Changed = RCathode},
+    {.Name = "sweep-angle",
+     .Args = {"sweep", "--separator", ".", "--B", "0.05", "--Angle", "-1:1:3"},
+     .Changed = RCathode},
     {"sweep-downwards", {"sweep", "--separator", ".", "--B", "0.1:-0.1:5", "--max-passes", "2000"}},
     {.Name = "sweep-png",
      .Args = {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png"},

@@ -218,3 +218,29 @@ TEST(ConvertInputs, ConvertsInTheWindowsOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParseOptions, ReadsTheMethodAndItsStep) {
+  const TOptions exact = ParseOptions({"sweep", "--B", "0:1:2"});
+  EXPECT_EQ(TMethod::Exact, exact.Method.Method);
+  EXPECT_EQ(Dt, exact.Method.Step);
+  const TOptions boris = ParseOptions({"cutoff", "--method", "boris", "--step", "0,000001", "--separator", ","});
+  EXPECT_EQ(TMethod::Boris, boris.Method.Method);
+  EXPECT_EQ(1e-6, boris.Method.Step);
+  EXPECT_EQ(Dt, ParseOptions({"--method", "boris"}).Method.Step);
+  const TUsageCase refused[] = {
+      {{"--method", "rk4"}, "--method takes exact or boris, got 'rk4'"},
+      {{"--method", "Boris"}, "--method takes exact or boris, got 'Boris'"},
+      {{"--step", "1e-6"}, "--step sets the boris method's step: give --method boris"},
+      {{"--method", "exact", "--step", "1e-6"}, "--step sets the boris method's step: give --method boris"},
+      {{"--method", "boris", "--step", "0"}, "--step takes a positive time step, got '0'"},
+      {{"--method", "boris", "--step", "-1e-6"}, "--step takes a positive time step, got '-1e-6'"},
+      {{"--method", "boris", "--step", "x"}, "--step takes a positive time step, got 'x'"},
+      {{"--method", "boris", "--step", "1e999"}, "--step takes a positive time step, got '1e999'"},
+      {{"--method", "boris", "--method", "exact"}, "--method can be given only once"},
+  };
+  for (const TUsageCase& c : refused) EXPECT_EQ(c.Error, UsageError(c.Args)) << c.Args.size();
+}
+
+}  // namespace

@@ -112,11 +112,11 @@ TEST(TraceJson, IsCompactSortedAndReadsBackBitForBit) {
   }
   // Keys in byte order, which scripts comparing the output rely on.
   const std::string text = TraceJson({0.05, 50, 10, 0}, TTraceResult{});
-  EXPECT_EQ(0u,
-            text.find("{\"conserved\":{\"E\":{\"final\":0,\"relative_change\":0,\"start\":0},\"L\":{\"change\":0,"
-                      "\"final\":0,\"start\":0}},\"distinct_pixels\":0,\"final\":{\"Ax\":0,\"Ay\":0,\"R\":0,\"Vx\":0,"
-                      "\"Vy\":0,\"X\":0,\"Y\":0},\"input\":{\"Angle\":0,\"B\":0.05,\"U\":50,\"Vo\":10},"
-                      "\"last_pixel\":null,"))
+  EXPECT_EQ(0u, text.find("{\"conserved\":{\"E\":{\"final\":0,\"relative_change\":0,\"start\":0},\"L\":{\"change\":0,"
+                          "\"final\":0,\"start\":0}},\"distinct_pixels\":0,\"drifted\":false,\"energy_keeping\":null,"
+                          "\"final\":{\"Ax\":0,\"Ay\":0,\"R\":0,\"Vx\":0,"
+                          "\"Vy\":0,\"X\":0,\"Y\":0},\"input\":{\"Angle\":0,\"B\":0.05,\"U\":50,\"Vo\":10},"
+                          "\"last_pixel\":null,"))
       << text;
 }
 
@@ -163,19 +163,28 @@ TEST(CutoffSummary, GivesNoFormulaForAnElectronThatNeverLeavesTheCathode) {
 TEST(SweepRows, QuoteAnErrorOnlyWhereCsvNeedsIt) {
   TTraceResult failed;
   failed.Error = "Floating point overflow.";
-  EXPECT_EQ("1e+306,error,0,,0,Floating point overflow.,,\n", SweepCsvRow(1e306, failed));
+  EXPECT_EQ("1e+306,error,0,,0,Floating point overflow.,,,,,\n", SweepCsvRow(1e306, failed));
   failed.Error = "a, \"b\"";
-  EXPECT_EQ("0.00001,error,0,,0,\"a, \"\"b\"\"\",,\n", SweepCsvRow(1e-5, failed));
+  EXPECT_EQ("0.00001,error,0,,0,\"a, \"\"b\"\"\",,,,,\n", SweepCsvRow(1e-5, failed));
   EXPECT_EQ(
-      "{\"B\":1e-05,\"E_relative_change\":null,\"L_change\":null,\"R\":null,\"error\":\"a, \\\"b\\\"\","
-      "\"flight_time\":0,\"outcome\":\"error\",\"passes\":0}",
+      "{\"B\":1e-05,\"E_relative_change\":null,\"L_change\":null,\"R\":null,\"drifted\":null,"
+      "\"energy_keeping\":null,\"error\":\"a, \\\"b\\\"\",\"flight_time\":0,\"outcome\":\"error\",\"passes\":0}",
       SweepJsonRow("B", 1e-5, failed));
-  // A run that ended gives its changes at the end of the row.
+  // A run that ended gives its changes at the end of the row; back on the
+  // cathode its R is the distance from the axis, not the model's marker 2.
   TTraceResult ended;
-  ended.Run = {{0.3, 0.9, 0, 0, 0, 0, 1.0000001}, 9864, TRunEnd::Anode};
+  ended.Run = {{0.12, 0.16, 0, 0, 0, 0, 2.0}, 9123, TRunEnd::Cathode};
   ended.Conservation.ERelativeChange = 7.4e-4;
   ended.Conservation.LChange = -2.5e-7;
-  EXPECT_EQ("0.05,anode,9864,1.0000001,0.09864,,0.00074,-2.5e-7\n", SweepCsvRow(0.05, ended));
+  EXPECT_EQ("0.1,cathode,9123,0.2,0.09123,,0.00074,-2.5e-7,false,,\n", SweepCsvRow(0.1, ended));
+  // A drifted run: the energy-keeping run's outcome and passes beside.
+  TTraceResult drifted = ended;
+  drifted.Run.End = TRunEnd::Anode;
+  drifted.Trust.Drifted = true;
+  drifted.Trust.EnergyKeeping = TEnergyKeepingRun{{{}, 25158, TRunEnd::Cathode}, {}, {}};
+  EXPECT_EQ("0.1,anode,9123,0.2,0.09123,,0.00074,-2.5e-7,true,cathode,25158\n", SweepCsvRow(0.1, drifted));
+  drifted.Trust.EnergyKeeping->Error = "Floating point overflow.";
+  EXPECT_EQ("0.1,anode,9123,0.2,0.09123,,0.00074,-2.5e-7,true,error,\n", SweepCsvRow(0.1, drifted));
 }
 
 }  // namespace

@@ -25,14 +25,12 @@
 #include "options.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
+#include "three_pass_csv.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Csv3 =
-    "pass,X,Y,column,row\n1,0.2,0,240,200\n2,0.20010001553337337,2.9300000000000004e-8,240,200\n"
-    "3,0.2002000465837712,8.790455355176057e-8,240,200\n";
 const std::string Summary3 =
     "B 0.05, U 50, Vo 10, Angle 0\n"
     "neither passed the anode nor returned to the cathode within 3 passes, flight time 0.000030000000000000004\n"

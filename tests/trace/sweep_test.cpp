@@ -47,7 +47,8 @@ TEST(SweepCommand, RowsAgreeWithSingleRuns) {
   for (const auto& sweep : sweeps) {
     const std::string option = std::string("--") + sweep.Name;
     // B 0.05 unless B is the one swept.
-    const std::vector<std::string> b = option == "--B" ? std::vector<std::string>{} : std::vector<std::string>{"--B", "0.05"};
+    const std::vector<std::string> b =
+        option == "--B" ? std::vector<std::string>{} : std::vector<std::string>{"--B", "0.05"};
     std::vector<std::string> args{"sweep", "--separator", ".", option, sweep.Range, "--json"};
     args.insert(args.end(), b.begin(), b.end());
     const TToolRun run = CallTool(args);
@@ -76,9 +77,10 @@ TEST(SweepCommand, AFailedRowSaysSoAndTheSweepGoesOn) {
   EXPECT_EQ(1, run.Status);
   EXPECT_EQ("", run.Err);
   EXPECT_EQ(
-      "B,outcome,passes,R,flight_time,error,E_relative_change,L_change\n"
-      "0,anode,6343,1.0001025542447748,0.06343,,0.0000557085362844674,0\n"
-      "1e+306,error,0,,0,Floating point overflow.,,\n2e+306,error,0,,0,Floating point overflow.,,\n",
+      "B,outcome,passes,R,flight_time,error,E_relative_change,L_change,drifted,energy_keeping_outcome,"
+      "energy_keeping_passes\n"
+      "0,anode,6343,1.0001025542447748,0.06343,,0.0000557085362844674,0,false,,\n"
+      "1e+306,error,0,,0,Floating point overflow.,,,,,\n2e+306,error,0,,0,Floating point overflow.,,,,,\n",
       run.Out);
 }
 
@@ -146,8 +148,9 @@ TEST(SweepCommand, OneValueNeedsEqualEnds) {
   const TToolRun same = CallTool({"sweep", "--separator", ".", "--B", "0.05:0.050:1"});
   EXPECT_EQ(0, same.Status) << same.Err;
   EXPECT_EQ(
-      "B,outcome,passes,R,flight_time,error,E_relative_change,L_change\n"
-      "0.05,anode,9864,1.0000053033685923,0.09864,,0.0007432201523300956,0.002611272629495989\n",
+      "B,outcome,passes,R,flight_time,error,E_relative_change,L_change,drifted,energy_keeping_outcome,"
+      "energy_keeping_passes\n"
+      "0.05,anode,9864,1.0000053033685923,0.09864,,0.0007432201523300956,0.002611272629495989,false,,\n",
       same.Out);
 }
 

@@ -108,11 +108,22 @@ TEST_F(RunFiles, CsvHoldsEveryPlottedPositionExactly) {
   const std::vector<std::string> lines = Lines(File("path.csv"));
   const auto positions = Positions({0.05, 50, 10, 0});
   ASSERT_EQ(positions.size() + 1, lines.size());
-  EXPECT_EQ("pass,X,Y,column,row", lines.front());
-  EXPECT_EQ("1,0.2,0,240,200", lines[1]);
+  EXPECT_EQ("pass,X,Y,column,row,time,Vx,Vy,E,L", lines.front());
+  // The start: time 0, the launch velocity, E = Vo^2 / 2 + U, L = -K r0^2 / 2.
+  EXPECT_EQ("1,0.2,0,240,200,0,10,0,100,-0.5860000000000001", lines[1]);
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const std::vector<std::string> fields = Fields(lines[i + 1]);
-    ASSERT_EQ(5u, fields.size()) << lines[i + 1];
+    ASSERT_EQ(10u, fields.size()) << lines[i + 1];
+    // Each pass starts Dt after the one before; the drift moved the
+    // position by the velocity the next pass starts with.
+    ASSERT_NEAR(double(i) * Dt, Number(fields[5]), 1e-15) << lines[i + 1];
+    if (i > 0) {
+      const std::vector<std::string> before = Fields(lines[i]);
+      ASSERT_NEAR((positions[i].first - positions[i - 1].first) / Dt, Number(fields[6]), 1e-8) << lines[i + 1];
+      ASSERT_NEAR((positions[i].second - positions[i - 1].second) / Dt, Number(fields[7]), 1e-8) << lines[i + 1];
+      // E moves a little each pass, never by a jump.
+      ASSERT_NEAR(Number(before[8]), Number(fields[8]), 1e-3) << lines[i + 1];
+    }
     const TPixelPos pixel = MapToPixel(positions[i].first, positions[i].second);
     ASSERT_EQ(std::to_string(i + 1), fields[0]);
     ASSERT_EQ(positions[i].first, Number(fields[1])) << lines[i + 1];
@@ -145,8 +156,11 @@ TEST_F(RunFiles, AnArithmeticErrorStillWritesWhatWasPlotted) {
   EXPECT_EQ("", run.Out);
   const std::vector<std::string> lines = Lines(File("path.csv"));
   ASSERT_EQ(3u, lines.size());
-  EXPECT_EQ("1,0.2,0,240,200", lines[1]);
-  EXPECT_EQ(",240,165", lines[2].substr(lines[2].size() - 8));
+  EXPECT_EQ("1,0.2,0,240,200,", lines[1].substr(0, 16));
+  const std::vector<std::string> second = Fields(lines[2]);
+  ASSERT_EQ(10u, second.size()) << lines[2];
+  EXPECT_EQ("240", second[3]);
+  EXPECT_EQ("165", second[4]);
   const TPngImage image = ReadPng(File("path.png"));
   EXPECT_EQ(2, image.Count(Red));
   EXPECT_EQ(Red, image.Pixel(240, 165));

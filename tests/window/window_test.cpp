@@ -4,6 +4,7 @@
 // about is in qt/ and win32/.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -321,7 +322,7 @@ TEST_F(Window, ASecondStartShowsWhatClearThenStartShows) {
 
     form_->Button2->Click();
     SetBoxes(c.First[0], c.First[1], c.First[2], c.First[3]);
-    Start();
+    ClickAndReadBox(*form_->Button1);  // the tangential launch drifts, and says so
     ASSERT_EQ(PathColor, Area().GetPixel(c.Stray.first, c.Stray.second)) << "the earlier path is not where expected";
     SetBoxes(c.Second[0], c.Second[1], c.Second[2], c.Second[3]);
     Start();
@@ -361,6 +362,51 @@ TEST_F(Window, ARunThePassBoundEndsSaysSoAndKeepsItsPath) {
   EXPECT_TRUE(box->OkOnly);
   EXPECT_GT(CountPixels(Area(), PathColor), 90) << "the path stays";
   // A run that ends by itself says nothing at the end.
+  SetBoxes("0,05", "50", "0", "10");
+  Start();
+}
+
+TEST_F(Window, ADriftedRunSaysSoWithTheEnergyKeepingMethodsOutcome) {
+  struct TCase {
+    std::array<const char*, 4> Boxes;  // B, U, Angle, Vo
+    TSimInput Input;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {{"10", "50", "0", "10"},
+       {10, 50, 10, 0},
+       "During this run the energy grew by 10 %: the path shows the time step's error, not the physics. With a "
+       "step that keeps the energy, the electron falls back on the cathode in pass 55."},
+      // Cyclotron radius 1.7e-7: the electron is back on the cathode at once.
+      {{"100000", "50", "0", "10"},
+       {100000, 50, 10, 0},
+       "The magnetic field turns the velocity too far in each time step, so the energy grew by 5.9e+12 %: the path "
+       "shows the time step's error, not the physics. With a step that keeps the energy, the electron falls back on "
+       "the cathode in pass 2."},
+  };
+  for (const TCase& c : cases) {
+    SetBoxes(c.Boxes[0], c.Boxes[1], c.Boxes[2], c.Boxes[3]);
+    const std::optional<TShownBox> box = ClickAndReadBox(*form_->Button1);
+    ASSERT_TRUE(box) << c.Boxes[0] << ": a drifted run must say so";
+    EXPECT_EQ(c.Text, box->Text);
+    EXPECT_TRUE(box->InformationIcon);
+    EXPECT_TRUE(box->OkOnly);
+    // The drawing stays the exact method's: its path pixels are the run's
+    // alone (the background is the toolkit's own colour, so only the path).
+    TCanvas alone = NewDrawingArea();
+    DrawElectrodes(alone, Ratio());
+    auto plot = [&alone](double X, double Y) { PlotPoint(alone, X, Y); };
+    RunTrajectory(c.Input, TPositionCallback::From(plot));
+    EXPECT_EQ(CountPixels(alone, PathColor), CountPixels(Area(), PathColor)) << c.Boxes[0];
+    for (int x = 0; x < alone.Width(); ++x) {
+      for (int y = 0; y < alone.Height(); ++y) {
+        if (alone.GetPixel(x, y) == PathColor) {
+          EXPECT_EQ(PathColor, Area().GetPixel(x, y)) << x << ", " << y;
+        }
+      }
+    }
+  }
+  // A run whose energy held says nothing.
   SetBoxes("0,05", "50", "0", "10");
   Start();
 }

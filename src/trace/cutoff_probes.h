@@ -1,0 +1,83 @@
+// The cutoff found by runs of any method, one bisection step's runs at once
+// on the pool: the energy-keeping method's cutoff, and the edges of a window
+// of reaching B under a retarding field, which the exact method's speculative
+// search (cutoff_search.cpp) does not look for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cutoff.h"
+#include "method.h"
+
+/// How a run at one B ended, or the error that ended it.
+struct TProbeResult {
+  TRunEnd End = TRunEnd::Limit;
+  std::int64_t Passes = 0;
+  std::string Error;  ///< the arithmetic error's display text, empty when none
+  bool Reaches() const { return Error.empty() && End == TRunEnd::Anode; }
+};
+
+/// Runs `input` at given B by one method, on up to `jobs` threads of the
+/// process's pool, and counts the runs.
+class TProber {
+ public:
+  TProber(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs)
+      : input_(input), method_(method), maxPasses_(maxPasses), jobs_(jobs) {}
+
+  /// The runs at each of `fields`, at once; the results in their order.
+  /// The caller counts what it reads (Read).
+  std::vector<TProbeResult> Probe(const std::vector<double>& fields);
+  TProbeResult Probe(double B) {
+    Read(1);
+    return Probe(std::vector<double>{B}).front();
+  }
+
+  /// Bisects between `inside` and `outside`, whose runs reach and do not
+  /// reach the anode or the other way round, until the two are
+  /// CutoffRelativeWidth apart (of the larger): the bracket's two ends, as
+  /// plain bisection would leave them, a few levels a round on the threads.
+  /// A failing run stops it: `failure` then holds the B and its result.
+  struct TBracket {
+    double Inside, Outside;
+    bool Failed = false;
+    double FailsAt = 0;
+    std::string Error;
+  };
+  TBracket Bisect(double inside, double outside, bool insideReaches);
+
+  /// Steps of the search: the runs one after another would have made (as
+  /// the exact search counts them), whatever ran ahead on other threads.
+  int Runs() const { return runs_; }
+  /// Counts `steps` more runs the search read the answers of.
+  void Read(int steps) { runs_ += steps; }
+  int Jobs() const { return jobs_; }
+
+ private:
+  TSimInput input_;
+  TMethodChoice method_;
+  std::int64_t maxPasses_;
+  int jobs_;
+  int runs_ = 0;
+};
+
+/// Doubles `guess` until a run does not pass the anode, as many doublings
+/// a round as there are threads; into `cutoff` the largest B that passes
+/// (kept when none does) and the first that does not (HasStops), or the
+/// failing run (RunFails). False when no B up to the largest field stops it.
+bool Doubling(TProber& prober, double guess, TCutoff& cutoff);
+
+/// Under a retarding field, after `search` found that B = 0 does not reach
+/// the anode: looks for a B that does below the conservation laws' cutoff
+/// (inside the laws' window first, then on a log grid), and if one does,
+/// bisects both edges of the window (Window, the cutoff its upper edge);
+/// otherwise says what it tried (Scanned). The search as it was when the
+/// laws give no cutoff above 0.
+TCutoff SearchWindow(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                     const TCutoff& search);
+
+/// The cutoff by `method` as FindCutoff searches it (B = 0, doubling from
+/// the conservation laws' value, bisection), each step's runs on the pool.
+TCutoff FindCutoffByProbes(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs);

@@ -1,0 +1,12 @@
+// The --csv file of a default run of three passes, which the stream and the
+// file-place tests both expect wherever the tool writes it.
+#pragma once
+
+#include <string>
+
+inline const std::string Csv3 =
+    "pass,X,Y,column,row,time,Vx,Vy,E,L\n1,0.2,0,240,200,0,10,0,100,-0.5860000000000001\n"
+    "2,0.20010001553337337,2.9300000000000004e-8,240,200,0.00001,10.001553337336398,0.0029300000000000003,"
+    "100.00000696927651,-0.5860002375710969\n"
+    "3,0.2002000465837712,8.790455355176057e-8,240,200,0.00002,10.003105039781747,0.005860455355176057,"
+    "100.00001393841508,-0.5860004751373994\n";

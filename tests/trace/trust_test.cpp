@@ -1,0 +1,182 @@
+// How far the tool's results are to be trusted, against the physics: the
+// drifted runs it flags with the energy-keeping method's answer beside, the
+// Boris rotation's cutoff against the conservation laws, and the window of
+// reaching B under a retarding field.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cutoff.h"
+#include "electron_trace.h"
+
+namespace {
+
+/// The tool's output for `args`, which must succeed; one thread, so the
+/// runs are counted as one after another.
+std::string Tool(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  EXPECT_EQ(0, ElectronTrace(args, out, err)) << err.str();
+  return out.str();
+}
+
+nlohmann::json Json(std::vector<std::string> args) {
+  args.push_back("--json");
+  return nlohmann::json::parse(Tool(args));
+}
+
+double RelativeDifference(double value, double law) { return std::fabs(value - law) / law; }
+
+TEST(DriftedTrace, SaysSoWithTheEnergyKeepingRunBeside) {
+  struct TCase {
+    std::vector<std::string> Args;
+    bool Drifted;
+    std::string Line, KeptOutcome;
+  };
+  const TCase cases[] = {
+      // The laws' cutoff at Angle 1.52 is 0.0432 < 0.05: the electron cannot reach the anode.
+      {{"--B", "0.05", "--Angle", "1.52"},
+       true,
+       "drifted: the energy grew by 92.2 % of its scale, more than 1 %; the path is then the time step's, not "
+       "the physics'\nwith a step that keeps the energy (--method boris) the electron returned to the cathode in "
+       "pass 25158",
+       "cathode"},
+      // Cyclotron radius 1.7e-7: back on the cathode at once, whatever E did in one pass.
+      {{"--B", "1e5"},
+       true,
+       "drifted: K Dt is 586, above 0.1, so no pass's magnetic kick is a small rotation",
+       "cathode"},
+      {{"--B", "10"}, true, "drifted: the energy grew by 9.99 % of its scale", "cathode"},
+      {{"--B", "0.05"}, false, "", ""},
+      {{"--B", "0.1"}, false, "", ""},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> args = {"--separator", "."};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const std::string text = Tool(args);
+    const nlohmann::json json = Json(args);
+    EXPECT_EQ(c.Drifted, json["drifted"]) << c.Args[1];
+    if (!c.Drifted) {
+      EXPECT_EQ(std::string::npos, text.find("drifted")) << text;
+      EXPECT_TRUE(json["energy_keeping"].is_null()) << c.Args[1];
+      continue;
+    }
+    EXPECT_NE(std::string::npos, text.find(c.Line)) << text;
+    EXPECT_EQ(c.KeptOutcome, json["energy_keeping"]["outcome"]) << c.Args[1];
+    EXPECT_LE(std::fabs(json["energy_keeping"]["E_relative_change"].get<double>()), 1e-5) << c.Args[1];
+  }
+}
+
+TEST(DriftedTrace, FinalRIsTheDistanceFromTheAxis) {
+  // Back on the cathode the model marks R with 2; the report gives the distance.
+  const nlohmann::json json = Json({"--separator", ".", "--B", "0.1"});
+  const double X = json["final"]["X"], Y = json["final"]["Y"], R = json["final"]["R"];
+  EXPECT_EQ("cathode", json["outcome"]);
+  EXPECT_NEAR(std::hypot(X, Y), R, 1e-15);
+  EXPECT_LT(R, 0.2);
+  EXPECT_NE(std::string::npos, Tool({"--separator", ".", "--B", "0.1"}).find(", R 0.19995842698183983\n"));
+}
+
+TEST(DriftedSweep, RowsSayWhichRunsDrifted) {
+  const std::string rows = Tool({"sweep", "--separator", ".", "--B", "0.05", "--Angle", "1.48:1.52:2", "--jobs", "2"});
+  EXPECT_NE(std::string::npos, rows.find("\n1.48,cathode,24987,")) << rows;
+  EXPECT_NE(std::string::npos, rows.find(",false,,\n1.52,anode,9870605,")) << rows;
+  EXPECT_NE(std::string::npos, rows.find(",true,cathode,25158\n")) << rows;
+}
+
+/// Inputs drawn once at random: U in [5, 200], Vo in [0, 30], Angle in
+/// [-1.4, 1.4]; every one reaches the anode at B 0.
+const TSimInput RandomInputs[] = {
+    {0, 185.3, 28.46, 1.099},  {0, 21.29, 17.76, -0.2135}, {0, 108.4, 3.909, -0.8624}, {0, 91.69, 6.631, -0.1259},
+    {0, 9.83, 2.573, 0.588},   {0, 87.14, 15.38, 0.6558},  {0, 75, 1.727, 0.7927},     {0, 119.9, 19.74, 0.3388},
+    {0, 194.3, 10.88, 0.7274}, {0, 76.89, 17.16, 0.4495},
+};
+
+TEST(BorisCutoff, MeetsTheConservationLawAndConvergesAsTheStepsSquare) {
+  for (const TSimInput& input : RandomInputs) {
+    const double law = *ConservationCutoff(input);
+    const TCutoff model = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 4);
+    const TCutoff fine = FindCutoffBy(input, {TMethod::Boris, Dt / 10}, MaxPasses, 4);
+    ASSERT_EQ(TCutoffKind::Found, model.Kind) << input.U;
+    ASSERT_EQ(TCutoffKind::Found, fine.Kind) << input.U;
+    EXPECT_LE(RelativeDifference(model.Stops, law), 1e-4) << "U " << input.U << ", Vo " << input.Vo;
+    EXPECT_LE(RelativeDifference(fine.Stops, law), 1e-6) << "U " << input.U << ", Vo " << input.Vo;
+  }
+}
+
+TEST(BorisCutoff, IsTheSameWhateverTheThreads) {
+  const TSimInput input{0, 50, 10, 0.4};
+  const TCutoff one = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 1);
+  for (const int jobs : {2, 3, 7, 15}) {
+    const TCutoff many = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, jobs);
+    EXPECT_EQ(one.Stops, many.Stops) << jobs;
+    EXPECT_EQ(one.Reaches, many.Reaches) << jobs;
+    EXPECT_EQ(one.Runs, many.Runs) << jobs;
+  }
+}
+
+TEST(DriftedCutoff, TheGrazingRunSaysSoWithTheEnergyKeepingCutoffBeside) {
+  struct TCase {
+    std::vector<std::string> Args;
+    bool Drifted;
+  };
+  const TCase cases[] = {
+      {{"--Angle", "1.515"}, true},         // found 0.04819 where the law says 0.04318
+      {{"--U", "1e8", "--Vo", "0"}, true},  // "always", up to 9.27e20, where the law says 50.28
+      {{"--Angle", "0"}, false},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> args = {"cutoff", "--separator", ".", "--jobs", "4"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const nlohmann::json json = Json(args);
+    EXPECT_EQ(c.Drifted, json["grazing_drifted"]) << c.Args[1];
+    if (!c.Drifted) {
+      EXPECT_TRUE(json["energy_keeping"].is_null());
+      continue;
+    }
+    EXPECT_EQ("found", json["energy_keeping"]["result"]) << c.Args[1];
+    // At U 1e8 the speed is 1.4e4: the model's step is coarse even for the Boris rotation.
+    EXPECT_LE(std::fabs(json["energy_keeping"]["relative_difference"].get<double>()), 3e-3) << c.Args[1];
+    EXPECT_NE(std::string::npos, Tool(args).find("the cutoff found is then the time step's, not the physics'"));
+  }
+}
+
+TEST(RetardingWindow, BothEdgesFoundAndTheUpperOneIsTheLaws) {
+  // U < 0: B 0 turns the electron back; the field turns an inward launch so
+  // that it reaches the anode from B_lo up to the cutoff.
+  const TSimInput cases[] = {{0, -49, 10, -1.5}, {0, -198, 20, -1.4}, {0, -12.3, 5, -1.3}};
+  for (const TSimInput& input : cases) {
+    const double law = *ConservationCutoff(input), floor = *ConservationWindowFloor(input);
+    ASSERT_GT(floor, 0) << input.U;
+    const TCutoff cutoff = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 4);
+    ASSERT_EQ(TCutoffKind::Found, cutoff.Kind) << input.U;
+    ASSERT_TRUE(cutoff.Window) << input.U;
+    EXPECT_LE(RelativeDifference(cutoff.Stops, law), 1e-6) << input.U;
+    // The laws' floor is a bound the electron may not reach; where it does, the edge lies on it.
+    EXPECT_GE(cutoff.WindowFrom, floor * (1 - 1e-3)) << input.U;
+    EXPECT_LT(cutoff.WindowFrom, cutoff.Stops) << input.U;
+    EXPECT_EQ(TRunEnd::Cathode, cutoff.ZeroField) << input.U;
+  }
+  // The exact method finds the same window, within its step's error.
+  const TSimInput issue{0, -49, 10, -1.5};
+  const TCutoff exact = FindCutoffBy(issue, {}, MaxPasses, 4);
+  ASSERT_TRUE(exact.Window);
+  EXPECT_LE(RelativeDifference(exact.Stops, *ConservationCutoff(issue)), 1e-3);
+  EXPECT_LT(exact.WindowFrom, 0.008);  // the tool's own trace at B 0.008 passes the anode
+}
+
+TEST(RetardingWindow, NoCutoffOnlyIfNoBReachesAndThenItSaysWhatItTried) {
+  // Ten passes reach nothing, so no B reaches the anode.
+  const std::vector<std::string> args = {"cutoff", "--separator",  ".",  "--U",    "-49", "--Angle",
+                                         "-1.5",   "--max-passes", "10", "--jobs", "2"};
+  const std::string text = Tool(args);
+  EXPECT_NE(std::string::npos, text.find("no cutoff: the electron reaches the anode at no B tried, B 0 and 47 values "
+                                         "from 1.2120319736850137e-8 to 0.012120319736850137"))
+      << text;
+  const nlohmann::json json = Json(args);
+  EXPECT_EQ("never_reaches_anode", json["result"]);
+  EXPECT_EQ(47, json["scanned"]["count"]);
+}
+
+}  // namespace
