@@ -39,11 +39,11 @@ TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std:
   return result;
 }
 
-int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
+int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool) {
   // The cutoff is a value of B, so its box is not read.
   const TSimInput input = ConvertInputs(options.Texts, options.Separator, FindBox("B"));
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  const TCutoff cutoff = FindCutoff(input, options.MaxPasses, options.Jobs, &progress);
+  const TCutoff cutoff = FindCutoff(input, options.MaxPasses, options.Jobs, pool, &progress);
   progress.Clear();
   const TCutoffResult result = CutoffResultOf(input, cutoff, ConservationCutoff(input));
   out << (options.Json ? CutoffJson(result) + "\n" : CutoffSummary(result));

@@ -33,6 +33,9 @@ struct TCutoff {
   bool HasStops = false;  ///< RunFails: whether a B that does not pass the anode was found
   double FailsAt = 0;     ///< RunFails: the B whose run failed
   std::string Error;      ///< RunFails: its error's display text
+  /// The run at Reaches, when one passed the anode: the grazing run, whose
+  /// final state the curve's E and L are read from.
+  TRunResult ReachesRun;
 };
 
 /// Brackets the cutoff between a B that passes the anode and one that does
@@ -84,5 +87,6 @@ struct TCutoffResult {
 TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std::optional<double> formula);
 
 /// The cutoff by bisection beside the conservation laws' value, printed;
-/// returns 0. On a terminal, `err` shows the progress.
-int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err);
+/// returns 0. On a terminal, `err` shows the progress. The search runs on
+/// `pool` (FindCutoff).
+int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool);

@@ -69,23 +69,23 @@ TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& 
 
 }  // namespace
 
-TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TProgress* progress) {
+TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TPool& pool,
+                       TProgress* progress) {
   TCurvePoint point;
   point.Value = value;
-  const TCutoff search = FindCutoff(input, maxPasses, jobs, progress);
+  const TCutoff search = FindCutoff(input, maxPasses, jobs, pool, progress);
   point.Result = CutoffResultOf(input, search, ConservationCutoff(input));
   // The laws assume the electron sets out for the anode.
   if (point.Result.FallsBackAtOnce) point.Result.Formula.reset();
   if (search.Kind == TCutoffKind::Found) {
-    // The search keeps only how its runs ended; the grazing run is run again for its state.
     TSimInput grazing = input;
     grazing.B = search.Reaches;
-    point.Grazing = Conservation(grazing, RunTrajectory(grazing, maxPasses).State);
+    point.Grazing = Conservation(grazing, search.ReachesRun.State);
   }
   return point;
 }
 
-int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
+int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool) {
   // The cutoff is a value of B, so its box is not read.
   const TSweepInputs curve = ConvertSweepInputs(options, FindBox("B"));
   std::optional<TOutputFile> svg;
@@ -101,7 +101,7 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     TSimInput input = curve.Input;
     const double value = SweepValue(curve.Range, i);
     input.*options.Swept->Value = value;
-    TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, &progress);
+    TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, pool, &progress);
     progress.ClearForOutput();  // a row on the line's terminal goes where the line was
     rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point));
     points.push_back(std::move(point));

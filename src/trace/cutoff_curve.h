@@ -25,7 +25,7 @@ struct TCurvePoint {
 /// The search at `input` (its B unused) on `jobs` threads, the law's value
 /// and the grazing run's conserved quantities; `progress`, when given, shows
 /// the search's.
-TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs,
+TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TPool& pool,
                        TProgress* progress = nullptr);
 
 /// The cutoff at each value of `options.Swept`'s range, one search after
@@ -33,4 +33,4 @@ TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPas
 /// the elements of a JSON array), the same bytes whatever the number of
 /// threads; the figure written at the end when asked for. Returns 0. On a
 /// terminal, `err` shows the progress.
-int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err);
+int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool);

@@ -47,13 +47,11 @@ double Tidy(double value, double step) {
 }
 
 /// Runs a thread of a sweep advances at once: four, with or without the
-/// picture (bench/trajectory_bench.cpp's Lanes benchmarks: on one core three
-/// and four lanes take 0.4 to 0.55 of one run's time a pass each, with the
-/// plot or without), so that 60 runs of one length on 15 threads go four to
-/// a thread at once rather than three and then one each; fewer when there
-/// are fewer values than lanes, so that the runs spread over the threads
-/// (15 near-tangential values: 0.56 s against 0.62 s packed into five
-/// threads).
+/// picture (bench/trajectory_bench.cpp's Lanes benchmarks, docs/speed.md),
+/// so that 60 runs of one length on 15 threads go four to a thread at once
+/// rather than three and then one each; fewer when there are fewer values
+/// than lanes, so that the runs spread over the threads rather than packed
+/// into a few.
 constexpr int SweepLanes = MaxLanes;
 
 /// Results a sweep holds that are done but not yet written: eight per run in
@@ -82,20 +80,20 @@ class TSweepFeed : public TLaneFeed {
     job.Input = sweep_.Input;
     job.Input.*options_.Swept->Value = SweepValue(sweep_.Range, i);
     job.MaxPasses = options_.MaxPasses;
-    job.Id = i;
+    job.Index = i;
     if (i + 1 == Steps()) Wake(room_);  // the threads waiting for room can end
     return true;
   }
 
   /// The path of a run not yet given, before its result.
-  void GivePath(const TLaneJob& job, TSvgPath path) { Slot(job.Id).Path = std::move(path); }
+  void GivePath(const TLaneJob& job, TSvgPath path) { Slot(job.Index).Path = std::move(path); }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
-    THeld& held = Slot(job.Id);
+    THeld& held = Slot(job.Index);
     held.Result = result;
     held.Done = true;
     finished_.fetch_add(1, std::memory_order_relaxed);
-    if (job.Id == taken_) Wake(done_);
+    if (job.Index == taken_) Wake(done_);
   }
 
   /// On a pool thread whose lanes found nothing to take: waits until half
@@ -230,7 +228,7 @@ constexpr std::int64_t HeldPerThreadWithSvg = 2;
 /// of the runs failed. With a picture each thread marks its paths' pixels and
 /// draws them on `area` as it finishes.
 bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
-             TProgress& progress) {
+             TProgress& progress, TPool& pool) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes =
@@ -274,7 +272,7 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
       tick(feed.Finished());
     }
   };
-  TPool::Process().Run(threads, work, write, [&] { feed.Stop(); });
+  pool.Run(threads, work, write, [&] { feed.Stop(); });
   progress.Clear();
   rows.End();
   return failed;
@@ -305,7 +303,7 @@ TSweepInputs ConvertSweepInputs(const TOptions& options, const TBox* without) {
   return sweep;
 }
 
-int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
+int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool) {
   const TSweepInputs sweep = ConvertSweepInputs(options);
   std::optional<TOutputFile> png, svgFile;
   if (options.Png) png.emplace(*options.Png, "PNG");
@@ -325,7 +323,7 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   bool failed = false;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress);
+    failed = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress, pool);
   } catch (const Exception&) {
     // The paths drawn before the output failed are kept.
     save();

@@ -52,14 +52,9 @@ std::vector<std::string> Plus(std::vector<std::string> args, const std::vector<s
 /// A text of 131,000 digits with a letter in the middle.
 std::string HugeText() { return std::string(65000, '1') + "x" + std::string(65999, '2'); }
 
-// Every trace report (text and JSON) and every sweep row gained the conserved
-// quantities E and L (two lines, a "conserved" key, two columns at the end of
-// a row), and the usage gained --svg and the cutoff curve: the cases that
-// print a report, rows or the usage were recorded anew for that alone, each
-// file otherwise as it was.
-//
-// The cutoff's runs are counted as they ran, which depends on the threads
-// (--jobs); the cases fix them at one, so the counts are the same on any machine.
+// The cutoff's "runs" are the search's steps, the same whatever --jobs is;
+// the cases fix --jobs at one all the same, so that a difference here is the
+// model's or the report's: the threads' own are tested in parallel_test.cpp.
 const TGoldenCase Cases[] = {
     // One run, as text and as JSON.
     {"trace-default", {"--separator", ","}},

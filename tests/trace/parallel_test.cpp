@@ -13,6 +13,7 @@
 
 #include "call_tool.h"
 #include "cutoff.h"
+#include "cutoff_bisection.h"
 #include "fp_control.h"
 #include "parallel.h"
 #include "scratch_folder.h"
@@ -95,20 +96,45 @@ const TCutoffCase CutoffCases[] = {
     {"tangential, bounded", {0, 50, 10, 1.5707963}, 300000},
 };
 
+/// Two searches alike to the bit: the bracket, how it ended, its steps (not
+/// the runs made) and the grazing run kept for the curve.
+void ExpectTheSameSearch(const TCutoff& expected, const TCutoff& actual) {
+  EXPECT_EQ(expected.Kind, actual.Kind);
+  EXPECT_EQ(expected.Reaches, actual.Reaches);
+  EXPECT_EQ(expected.Stops, actual.Stops);
+  EXPECT_EQ(expected.HasStops, actual.HasStops);
+  EXPECT_EQ(expected.FailsAt, actual.FailsAt);
+  EXPECT_EQ(expected.Error, actual.Error);
+  EXPECT_EQ(expected.ZeroField, actual.ZeroField);
+  EXPECT_EQ(expected.ZeroFieldPasses, actual.ZeroFieldPasses);
+  EXPECT_EQ(expected.Runs, actual.Runs);
+  const TRunResult &grazing = expected.ReachesRun, &kept = actual.ReachesRun;
+  EXPECT_EQ(grazing.Passes, kept.Passes);
+  EXPECT_EQ(grazing.End, kept.End);
+  for (auto field : {&TElectronState::X, &TElectronState::Y, &TElectronState::Vx, &TElectronState::Vy,
+                     &TElectronState::Ax, &TElectronState::Ay, &TElectronState::R})
+    EXPECT_EQ(grazing.State.*field, kept.State.*field);
+}
+
 TEST(ParallelCutoff, FindsTheBracketOfOneThreadToTheBit) {
   for (const TCutoffCase& c : CutoffCases) {
     const TCutoff one = FindCutoff(c.Input, c.MaxPasses, 1);
     for (int jobs : {2, 3, 7, 15, 16}) {
       const TCutoff many = FindCutoff(c.Input, c.MaxPasses, jobs);
-      EXPECT_EQ(one.Kind, many.Kind) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.Reaches, many.Reaches) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.Stops, many.Stops) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.HasStops, many.HasStops) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.FailsAt, many.FailsAt) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.Error, many.Error) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.ZeroField, many.ZeroField) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.ZeroFieldPasses, many.ZeroFieldPasses) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.Runs, many.Runs) << c.Name << " on " << jobs << ": the search's steps, not the runs made";
+      SCOPED_TRACE(std::string(c.Name) + " on " + std::to_string(jobs));
+      ExpectTheSameSearch(one, many);
+    }
+  }
+}
+
+// The serial search is the reference: the same bracket, steps and grazing
+// run, to the bit, on any number of threads.
+TEST(ParallelCutoff, FindsWhatTheSerialSearchFinds) {
+  for (const TCutoffCase& c : CutoffCases) {
+    const TCutoff alone = SerialCutoff(c.Input, c.MaxPasses);
+    for (int jobs : {1, 2, 15}) {
+      SCOPED_TRACE(std::string(c.Name) + " on " + std::to_string(jobs));
+      ExpectTheSameSearch(alone, FindCutoff(c.Input, c.MaxPasses, jobs));
     }
   }
 }
