@@ -102,8 +102,10 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     const double value = SweepValue(curve.Range, i);
     input.*options.Swept->Value = value;
     TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, pool, &progress);
-    progress.ClearForOutput();  // a row on the line's terminal goes where the line was
-    rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point));
+    // A row on the line's terminal goes where the line was.
+    auto clearLine = [&] { progress.ClearForOutput(); };
+    rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point), clearLine);
+    rows.Flush(clearLine);
     points.push_back(std::move(point));
   }
   rows.End();

@@ -96,7 +96,7 @@ void TCutoffPlanner::MakeFollowers(int at) {
 
 /// The follower an answered candidate leads to: none when its run failed,
 /// which ends the search.
-int TCutoffPlanner::Wanted(int at) const {
+int TCutoffPlanner::FollowerOfAnswer(int at) const {
   const TRunAnswer& answer = *Candidate(at).Answer;
   return answer.Failed ? -1 : Follower(at, answer.Reaches());
 }
@@ -130,9 +130,9 @@ void TCutoffPlanner::Finished(int at, const TRunAnswer& answer) {
   candidates_[std::size_t(at)].Answer = answer;
   // The followers that answer rules out are never wanted now.
   for (bool reaches : {true, false}) {
-    if (const int follower = Follower(at, reaches); follower != Wanted(at)) RuleOut(follower);
+    if (const int follower = Follower(at, reaches); follower != FollowerOfAnswer(at)) RuleOut(follower);
   }
-  Descend();
+  TakeAnswersOnPath();
 }
 
 void TCutoffPlanner::Stopped(int at) {
@@ -142,12 +142,12 @@ void TCutoffPlanner::Stopped(int at) {
 }
 
 /// Takes the answers the bisection has reached, moving the root down.
-void TCutoffPlanner::Descend() {
+void TCutoffPlanner::TakeAnswersOnPath() {
   while (root_ >= 0 && Candidate(root_).Answer) {
     const TCandidate& root = Candidate(root_);
     search_.Take(root.B, *root.Answer);
     ++steps_;
-    const int next = Wanted(root_);
+    const int next = FollowerOfAnswer(root_);
     const std::optional<double> B = search_.Next();
     if (B && next >= 0 && Candidate(next).B == *B) {
       root_ = next;
@@ -207,7 +207,7 @@ int TCutoffPlanner::Plan(const TProgressOf& progress) {
     if (!Candidate(at).FollowersMade) MakeFollowers(at);
     TCandidate& candidate = candidates_[std::size_t(at)];
     if (candidate.Answer) {
-      if (const int next = Wanted(at); next >= 0) reach.push({chance, order++, next});
+      if (const int next = FollowerOfAnswer(at); next >= 0) reach.push({chance, order++, next});
       continue;
     }
     ++going;

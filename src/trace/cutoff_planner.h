@@ -131,9 +131,9 @@ class TCutoffPlanner {
   void Move(int at, TRunState to);
   int Make(const TBisection& before);
   void MakeFollowers(int at);
-  int Wanted(int at) const;
+  int FollowerOfAnswer(int at) const;
   void RuleOut(int at);
-  void Descend();
+  void TakeAnswersOnPath();
   void Withdraw(const TProgressOf& progress);
   double ChanceOfReaching(int at, const TGuess& guess, const TProgressOf& progress) const;
 
