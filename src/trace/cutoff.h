@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -57,6 +58,16 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPo
 /// The same on the process's pool.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
                    TProgress* progress = nullptr);
+/// The searches of `count` values side by side on `jobs` threads of `pool`,
+/// value `i` at `inputOf(i)`: a thread one search cannot use runs the next
+/// one's candidates. `take(i, cutoff)` is called on the caller's thread with
+/// each value's result, in the order of the values, as soon as it and all
+/// before it are known; `waiting(i)` as it is about to wait for value i
+/// and a few times a second while it waits. Each result is FindCutoff's to
+/// the bit.
+void FindCutoffs(std::int64_t count, const std::function<TSimInput(std::int64_t)>& inputOf, std::int64_t maxPasses,
+                 int jobs, TPool& pool, const std::function<void(std::int64_t, TCutoff)>& take,
+                 const std::function<void(std::int64_t)>& waiting);
 
 /// B_c = K_c / FieldFactor with K_c = 2 (sqrt(v^2 + 2U) - L) / (1 - 1/Ratio^2),
 /// from the energy (potential U ln r / ln Ratio) and the canonical angular

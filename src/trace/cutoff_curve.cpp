@@ -51,29 +51,30 @@ std::vector<std::vector<std::pair<double, double>>> LawCurve(TSimInput input, co
 }
 
 TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& range,
-                  const std::vector<TCurvePoint>& points) {
+                  std::vector<TChartMarker> markers) {
   TChart chart;
   chart.Title = std::string("Cutoff field against ") + swept.Name + " at " + FixedInputs(input, swept);
   chart.XLabel = std::string(swept.Name) + " (" + Unit(swept) + ")";
   chart.YLabel = "B (T)";
   chart.MarkersLegend = "bisection on full runs";
   chart.LineLegend = "conservation laws";
-  for (const TCurvePoint& point : points) {
-    const TCutoff& search = point.Result.Search;
-    if (search.Kind != TCutoffKind::Found) continue;
-    chart.Markers.push_back({point.Value, search.Stops, search.Reaches, search.Stops});
-  }
+  chart.Markers = std::move(markers);
   chart.Line = LawCurve(input, swept, range);
   return chart;
 }
 
+/// What the chart draws of a point: its cutoff, and the bracket around it.
+std::optional<TChartMarker> Marker(const TCurvePoint& point) {
+  const TCutoff& search = point.Result.Search;
+  if (search.Kind != TCutoffKind::Found) return std::nullopt;
+  return TChartMarker{point.Value, search.Stops, search.Reaches, search.Stops};
+}
+
 }  // namespace
 
-TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TPool& pool,
-                       TProgress* progress) {
+TCurvePoint CurvePoint(const TSimInput& input, double value, const TCutoff& search) {
   TCurvePoint point;
   point.Value = value;
-  const TCutoff search = FindCutoff(input, maxPasses, jobs, pool, progress);
   point.Result = CutoffResultOf(input, search, ConservationCutoff(input));
   // The laws assume the electron sets out for the anode.
   if (point.Result.FallsBackAtOnce) point.Result.Formula.reset();
@@ -92,25 +93,33 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
   if (options.Svg) svg.emplace(*options.Svg, "SVG");
   const char* name = options.Swept->Name;
   TRows rows(out, options.Json, CurveCsvHeader(name));
-  std::vector<TCurvePoint> points;
+  std::vector<TChartMarker> markers;  // only what the chart draws
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  // One search after another, each on all the threads, so a row is out as
-  // soon as its search ends.
-  for (std::int64_t i = 0; i < curve.Range.Steps; ++i) {
-    progress.Count("cutoff: values", i, curve.Range.Steps);
+  auto inputOf = [&](std::int64_t i) {
     TSimInput input = curve.Input;
-    const double value = SweepValue(curve.Range, i);
-    input.*options.Swept->Value = value;
-    TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, pool, &progress);
-    // A row on the line's terminal goes where the line was.
-    auto clearLine = [&] { progress.ClearForOutput(); };
+    input.*options.Swept->Value = SweepValue(curve.Range, i);
+    return input;
+  };
+  // A row on the line's terminal goes where the line was.
+  auto clearLine = [&] { progress.ClearForOutput(); };
+  auto take = [&](std::int64_t i, const TCutoff& search) {
+    const TSimInput input = inputOf(i);
+    const TCurvePoint point = CurvePoint(input, input.*options.Swept->Value, search);
     rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point), clearLine);
+    if (svg) {
+      if (const std::optional<TChartMarker> marker = Marker(point)) markers.push_back(*marker);
+    }
+  };
+  // The rows known go out before the command waits for the next.
+  auto waiting = [&](std::int64_t i) {
     rows.Flush(clearLine);
-    points.push_back(std::move(point));
-  }
+    progress.Count("cutoff: values", i, curve.Range.Steps);
+  };
+  FindCutoffs(curve.Range.Steps, inputOf, options.MaxPasses, options.Jobs, pool, take, waiting);
+  progress.Clear();
   rows.End();
   if (svg) {
-    const std::string picture = ChartSvg(CurveChart(curve.Input, *options.Swept, curve.Range, points));
+    const std::string picture = ChartSvg(CurveChart(curve.Input, *options.Swept, curve.Range, std::move(markers)));
     svg->Write(picture.data(), picture.size());
     svg->Commit();
   }

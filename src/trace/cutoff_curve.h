@@ -22,14 +22,13 @@ struct TCurvePoint {
   std::optional<TConservation> Grazing;
 };
 
-/// The search at `input` (its B unused) on `jobs` threads, the law's value
-/// and the grazing run's conserved quantities; `progress`, when given, shows
-/// the search's.
-TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TPool& pool,
-                       TProgress* progress = nullptr);
+/// The point at `value` from its search at `input`: the law's value and
+/// the grazing run's conserved quantities beside the search's bracket.
+TCurvePoint CurvePoint(const TSimInput& input, double value, const TCutoff& search);
 
-/// The cutoff at each value of `options.Swept`'s range, one search after
-/// another on `options.Jobs` threads, printed as rows as they end (CSV, or
+/// The cutoff at each value of `options.Swept`'s range, the searches side
+/// by side on `options.Jobs` threads of `pool`, printed as rows in the order
+/// of the values as each is known (CSV, or
 /// the elements of a JSON array), the same bytes whatever the number of
 /// threads; the figure written at the end when asked for. Returns 0. On a
 /// terminal, `err` shows the progress.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -48,31 +49,55 @@ struct TLaneSignals {
   std::atomic<std::int64_t> Progress{0};
 };
 
-/// The planner's candidates fed to the lanes; each answer is taken on the
-/// thread that brought it, and the plan made again after it.
+/// One search of the feed: a value's input and its planner.
+struct TValueSearch {
+  TValueSearch(const TSimInput& input, int slots)
+      : Input(input), Planner(ConservationCutoff(input), FirstGuess(input), slots) {}
+  TSimInput Input;  ///< B unused
+  TCutoffPlanner Planner;
+  std::deque<TLaneSignals> Signals;  ///< at each candidate's index; they stay where they are
+};
+
+/// A lane job's Index: the value's and the candidate's, one in each half.
+constexpr int CandidateBits = 32;
+
+/// The planners of the searches of `count` values fed to the lanes, at
+/// most `window` searches open at once, the earliest value's candidates
+/// first: a lane a search cannot use goes to the next one's. Each answer is
+/// taken on the thread that brought it, and its search planned again after
+/// it; the caller takes the searches' results in the order of the values.
 class TCutoffFeed : public TLaneFeed {
  public:
-  TCutoffFeed(const TSimInput& input, std::int64_t maxPasses, int slots, TProgress* progress)
-      : input_(input),
+  using TInputOf = std::function<TSimInput(std::int64_t value)>;
+
+  TCutoffFeed(TInputOf inputOf, std::int64_t count, std::int64_t maxPasses, int slots, int window, TProgress* progress)
+      : inputOf_(std::move(inputOf)),
+        count_(count),
         maxPasses_(maxPasses),
-        progress_(progress && progress->Enabled() ? progress : nullptr),
-        planner_(ConservationCutoff(input), FirstGuess(input), slots) {
-    Plan();
+        slots_(slots),
+        window_(window),
+        progress_(progress && progress->Enabled() && count == 1 ? progress : nullptr) {
+    const std::lock_guard lock(mutex_);
+    Open();
   }
 
   bool Take(TLaneJob& job, int /*running*/) override {
     const std::lock_guard lock(mutex_);
-    const std::optional<int> at = planner_.Start();
-    if (!at) return false;
-    TLaneSignals& signals = signals_[std::size_t(*at)];
-    signals.Progress.store(0, std::memory_order_relaxed);
-    job.Input = input_;
-    job.Input.B = planner_.Candidate(*at).B;
-    job.MaxPasses = maxPasses_;
-    job.Index = *at;
-    job.Cancel = &signals.Stop;
-    job.Progress = &signals.Progress;
-    return true;
+    for (std::size_t i = 0; i < open_.size(); ++i) {
+      TValueSearch& search = open_[i];
+      const std::optional<int> at = search.Planner.Start();
+      if (!at) continue;
+      TLaneSignals& signals = search.Signals[std::size_t(*at)];
+      signals.Progress.store(0, std::memory_order_relaxed);
+      job.Input = search.Input;
+      job.Input.B = search.Planner.Candidate(*at).B;
+      job.MaxPasses = maxPasses_;
+      job.Index = (first_ + std::int64_t(i)) << CandidateBits | *at;
+      job.Cancel = &signals.Stop;
+      job.Progress = &signals.Progress;
+      return true;
+    }
+    return false;
   }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
@@ -81,73 +106,135 @@ class TCutoffFeed : public TLaneFeed {
     {
       const std::lock_guard lock(mutex_);
       ++runs_;
-      if (planner_.Over()) return;
-      if (result.Cancelled) planner_.Stopped(int(job.Index));
-      else planner_.Finished(int(job.Index), AnswerOf(result));
-      queued = Plan();
-      over = planner_.Over();
-      if (progress_ && !over) progress_->Text(ProgressText());  // redrawn a few times a second at most
+      const std::int64_t value = job.Index >> CandidateBits;
+      const int at = int(job.Index & ((std::int64_t(1) << CandidateBits) - 1));
+      // A search whose result was taken, or the feed stopped: nothing to do.
+      if (value < first_ || stopped_) return;
+      TValueSearch& search = open_[std::size_t(value - first_)];
+      if (search.Planner.Over()) return;
+      if (result.Cancelled) search.Planner.Stopped(at);
+      else search.Planner.Finished(at, AnswerOf(result));
+      queued = Plan(search);
+      over = search.Planner.Over();
+      if (progress_ && !over) progress_->Text(ProgressText(search));  // redrawn a few times a second at most
     }
-    if (over) work_.notify_all();  // everyone: the search is over
-    else Wake(queued);
+    if (over) {
+      ended_.notify_all();
+      work_.notify_all();  // lanes waiting for work may now end, or take the next search's
+    } else {
+      Wake(queued);
+    }
   }
 
-  /// Plans again when the plan is old, unless another thread is at the search.
+  /// Plans again when the plans are old, unless another thread is at the searches.
   void Progressed() override {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     if (now - planned_.load(std::memory_order_relaxed) < PlanIntervalTicks()) return;
     int queued = 0;
     {
       const std::unique_lock lock(mutex_, std::try_to_lock);
-      if (!lock || planner_.Over()) return;
-      queued = Plan();
+      if (!lock) return;
+      for (TValueSearch& search : open_) {
+        if (!search.Planner.Over()) queued += Plan(search);
+      }
     }
     Wake(queued);
   }
 
-  /// On a pool thread: waits for a run to start or the end of the search;
+  /// On a pool thread: waits for a run to start or the end of every search;
   /// whether there is a run.
   bool WaitForWork() {
     std::unique_lock lock(mutex_);
-    work_.wait(lock, [&] { return planner_.Over() || planner_.HasQueued(); });
-    return !planner_.Over();
+    work_.wait(lock, [&] { return AllOver() || AnyQueued(); });
+    return !AllOver();
   }
 
-  /// Ends the search early: nothing more starts, the runs going are dropped.
-  void Stop() {
-    {
-      const std::lock_guard lock(mutex_);
-      planner_.End();
-      SignalLanes();
+  /// On the caller: the result of value `value`'s search, the earliest not
+  /// taken, once it is over; `tick(value)` before it waits and a few times
+  /// a second meanwhile. A value's search ends early when the feed is stopped.
+  template <class TTick>
+  TCutoff Result(std::int64_t value, TTick tick) {
+    std::unique_lock lock(mutex_);
+    TValueSearch& search = open_.front();
+    if (!stopped_ && !search.Planner.Over()) {
+      lock.unlock();
+      tick(value);
+      lock.lock();
     }
-    work_.notify_all();
-  }
-
-  TCutoff Result() {
-    const std::lock_guard lock(mutex_);
-    TCutoff cutoff = planner_.Search().Cutoff();
-    cutoff.Runs = planner_.Steps();
+    while (!ended_.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopped_ || search.Planner.Over(); })) {
+      lock.unlock();
+      tick(value);
+      lock.lock();
+    }
+    TCutoff cutoff = search.Planner.Search().Cutoff();
+    cutoff.Runs = search.Planner.Steps();
+    open_.pop_front();
+    ++first_;
+    const bool opened = Open();
+    lock.unlock();
+    if (opened) work_.notify_all();
     return cutoff;
   }
 
+  /// The single search's result, when the caller's lanes saw it over.
+  TCutoff OnlyResult() {
+    return Result(0, [](std::int64_t) {});
+  }
+
+  /// Ends the searches early: nothing more starts, the runs going are dropped.
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopped_ = true;
+      for (TValueSearch& search : open_) {
+        search.Planner.End();
+        SignalLanes(search);
+      }
+    }
+    work_.notify_all();
+    ended_.notify_all();
+  }
+
  private:
-  /// Under the lock: plans, and tells the lanes what changed; how many runs
-  /// it queued anew.
-  int Plan() {
+  /// Under the lock: opens the values' searches up to the window; whether
+  /// it opened any.
+  bool Open() {
+    bool opened = false;
+    while (!stopped_ && std::int64_t(open_.size()) < window_ && first_ + std::int64_t(open_.size()) < count_) {
+      TValueSearch& search = open_.emplace_back(inputOf_(first_ + std::int64_t(open_.size())), slots_);
+      Plan(search);
+      opened = true;
+    }
+    return opened;
+  }
+
+  bool AllOver() const {
+    if (stopped_) return true;
+    if (first_ + std::int64_t(open_.size()) < count_) return false;  // a search still to open
+    return std::all_of(open_.begin(), open_.end(), [](const TValueSearch& s) { return s.Planner.Over(); });
+  }
+  bool AnyQueued() const {
+    return std::any_of(open_.begin(), open_.end(), [](const TValueSearch& s) { return s.Planner.HasQueued(); });
+  }
+
+  /// Under the lock: plans `search`, and tells the lanes what changed; how
+  /// many runs it queued anew.
+  int Plan(TValueSearch& search) {
     planned_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-    const int queued = planner_.Plan([&](int at) {
-      return at < int(signals_.size()) ? signals_[std::size_t(at)].Progress.load(std::memory_order_relaxed) : 0;
+    const int queued = search.Planner.Plan([&](int at) {
+      return at < int(search.Signals.size()) ? search.Signals[std::size_t(at)].Progress.load(std::memory_order_relaxed)
+                                             : 0;
     });
-    SignalLanes();
+    SignalLanes(search);
     return queued;
   }
 
   /// Under the lock: the lanes' signals for every candidate made, each stop
   /// flag as the planner's state wants it. The one place a flag changes.
-  void SignalLanes() {
-    while (int(signals_.size()) < planner_.Made()) signals_.emplace_back();
-    for (const int at : planner_.TakeStopChanges())
-      signals_[std::size_t(at)].Stop.store(planner_.StopWanted(at), std::memory_order_relaxed);
+  static void SignalLanes(TValueSearch& search) {
+    while (int(search.Signals.size()) < search.Planner.Made()) search.Signals.emplace_back();
+    for (const int at : search.Planner.TakeStopChanges())
+      search.Signals[std::size_t(at)].Stop.store(search.Planner.StopWanted(at), std::memory_order_relaxed);
   }
 
   /// Idle threads for `queued` new runs.
@@ -161,9 +248,10 @@ class TCutoffFeed : public TLaneFeed {
   }
 
   /// "cutoff: step 12, B between 0.0502 and 0.0504, about 21 steps left, 140 runs"
-  std::string ProgressText() const {
-    std::string text = "cutoff: step " + std::to_string(planner_.Steps() + 1);
-    const TCutoff& cutoff = planner_.Search().Cutoff();
+  std::string ProgressText(const TValueSearch& search) const {
+    const TCutoffPlanner& planner = search.Planner;
+    std::string text = "cutoff: step " + std::to_string(planner.Steps() + 1);
+    const TCutoff& cutoff = planner.Search().Cutoff();
     if (cutoff.HasStops) {
       text += ", B between " + NumberText(cutoff.Reaches) + " and " + NumberText(cutoff.Stops);
       const double levels = std::log2((cutoff.Stops - cutoff.Reaches) / (CutoffRelativeWidth * cutoff.Stops));
@@ -175,13 +263,17 @@ class TCutoffFeed : public TLaneFeed {
     return text + ", " + std::to_string(runs_) + (runs_ == 1 ? " run" : " runs");
   }
 
-  const TSimInput input_;
-  const std::int64_t maxPasses_;
+  const TInputOf inputOf_;
+  const std::int64_t count_, maxPasses_;
+  const int slots_;
+  const std::int64_t window_;
   TProgress* const progress_;
   std::mutex mutex_;
-  std::condition_variable work_;  ///< new runs queued, or the search over
-  TCutoffPlanner planner_;
-  std::deque<TLaneSignals> signals_;                        ///< at each candidate's index; they stay where they are
+  std::condition_variable work_;   ///< new runs queued, or every search over
+  std::condition_variable ended_;  ///< a search over, or the feed stopped
+  std::deque<TValueSearch> open_;  ///< the searches of values first_, first_ + 1, ...
+  std::int64_t first_ = 0;         ///< the earliest value whose result is not taken
+  bool stopped_ = false;
   std::atomic<std::chrono::steady_clock::rep> planned_{0};  ///< when the latest plan was made
   int runs_ = 0;
 };
@@ -190,7 +282,7 @@ class TCutoffFeed : public TLaneFeed {
 
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress) {
   const int threads = std::max(jobs, 1), lanes = CutoffLanes(threads);
-  TCutoffFeed search(input, maxPasses, threads * lanes, progress);
+  TCutoffFeed search([&](std::int64_t) { return input; }, 1, maxPasses, threads * lanes, 1, progress);
   // The caller is one of the threads: its lanes start at once, before the
   // pool's have woken.
   auto run = [&] {
@@ -198,7 +290,24 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPo
   };
   pool.Run(
       threads - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
-  return search.Result();
+  return search.OnlyResult();
+}
+
+void FindCutoffs(std::int64_t count, const std::function<TSimInput(std::int64_t)>& inputOf, std::int64_t maxPasses,
+                 int jobs, TPool& pool, const std::function<void(std::int64_t, TCutoff)>& take,
+                 const std::function<void(std::int64_t)>& waiting) {
+  const int threads = int(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(count, 1)));
+  const int lanes = CutoffLanes(threads);
+  // One search open per thread: enough that no lane idles while the
+  // earliest waits for its last runs, and what is held stays bounded.
+  TCutoffFeed searches(inputOf, count, maxPasses, threads * lanes, threads, nullptr);
+  auto work = [&](int) {
+    while (searches.WaitForWork()) RunLanes(searches, lanes);
+  };
+  auto results = [&] {
+    for (std::int64_t i = 0; i < count; ++i) take(i, searches.Result(i, waiting));
+  };
+  pool.Run(threads, work, results, [&] { searches.Stop(); });
 }
 
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TProgress* progress) {

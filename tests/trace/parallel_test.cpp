@@ -55,6 +55,29 @@ const std::vector<std::string> Sweeps[] = {
     {"--U", "0:50:2000", "--max-passes", "3", "--json"},
 };
 
+// The cutoff curve's rows and figure, whatever the threads.
+TEST_F(ParallelSweep, CurveGivesTheBytesOfOneThread) {
+  const std::vector<std::string> curves[] = {
+      {"--U", "10:200:20"},
+      {"--Angle", "0:1,5:7", "--max-passes", "20000", "--json"},
+      {"--Vo", "0:1e200:5", "--json"},  // searches that fail
+      {"--U", "-60:60:9", "--max-passes", "3000"},
+  };
+  for (const auto& args : curves) {
+    const fs::path svg = folder_.Path() / "curve.svg";
+    auto curve = [&](int jobs) {
+      std::vector<std::string> all = {"cutoff", "--separator", ",", "--jobs", std::to_string(jobs),
+                                      "--svg",  svg.string()};
+      all.insert(all.end(), args.begin(), args.end());
+      const TToolRun run = CallTool(all);
+      return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "svg\n" +
+             ReadBytes(svg);
+    };
+    const std::string one = curve(1);
+    for (int jobs : {2, 15}) EXPECT_TRUE(one == curve(jobs)) << args[0] << " " << args[1] << " on " << jobs;
+  }
+}
+
 TEST_F(ParallelSweep, GivesTheBytesOfOneThread) {
   for (const auto& args : Sweeps) {
     const std::string one = Sweep(args, 1);
@@ -136,6 +159,26 @@ TEST(ParallelCutoff, FindsWhatTheSerialSearchFinds) {
       SCOPED_TRACE(std::string(c.Name) + " on " + std::to_string(jobs));
       ExpectTheSameSearch(alone, FindCutoff(c.Input, c.MaxPasses, jobs));
     }
+  }
+}
+
+// A curve's searches side by side on one pool: each value's result is
+// the serial search's, taken in the order of the values.
+TEST(ParallelCutoff, SearchesSideBySideFindWhatEachFindsAlone) {
+  std::vector<TSimInput> inputs;
+  for (const TCutoffCase& c : CutoffCases) inputs.push_back(c.Input);
+  for (int jobs : {1, 2, 15}) {
+    TPool pool;
+    std::vector<std::int64_t> order;
+    FindCutoffs(
+        std::int64_t(inputs.size()), [&](std::int64_t i) { return inputs[std::size_t(i)]; }, 300000, jobs, pool,
+        [&](std::int64_t i, const TCutoff& cutoff) {
+          SCOPED_TRACE(std::string(CutoffCases[i].Name) + " on " + std::to_string(jobs));
+          order.push_back(i);
+          ExpectTheSameSearch(SerialCutoff(inputs[std::size_t(i)], 300000), cutoff);
+        },
+        [](std::int64_t) {});
+    EXPECT_EQ(std::vector<std::int64_t>({0, 1, 2, 3, 4, 5, 6, 7}), order) << jobs;
   }
 }
 
