@@ -11,8 +11,10 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "cutoff.h"
 #include "cutoff_planner.h"
@@ -51,11 +53,13 @@ struct TLaneSignals {
 
 /// One search of the feed: a value's input and its planner.
 struct TValueSearch {
-  TValueSearch(const TSimInput& input, int slots)
-      : Input(input), Planner(ConservationCutoff(input), FirstGuess(input), slots) {}
+  TValueSearch(std::int64_t value, const TSimInput& input, int slots)
+      : Value(value), Input(input), Planner(ConservationCutoff(input), FirstGuess(input), slots) {}
+  std::int64_t Value;
   TSimInput Input;  ///< B unused
   TCutoffPlanner Planner;
   std::deque<TLaneSignals> Signals;  ///< at each candidate's index; they stay where they are
+  int InLanes = 0;                   ///< runs whose lanes read Signals: it must outlive them
 };
 
 /// A lane job's Index: the value's and the candidate's, one in each half.
@@ -83,16 +87,17 @@ class TCutoffFeed : public TLaneFeed {
 
   bool Take(TLaneJob& job, int /*running*/) override {
     const std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < open_.size(); ++i) {
-      TValueSearch& search = open_[i];
+    for (const std::unique_ptr<TValueSearch>& open : open_) {
+      TValueSearch& search = *open;
       const std::optional<int> at = search.Planner.Start();
       if (!at) continue;
+      ++search.InLanes;
       TLaneSignals& signals = search.Signals[std::size_t(*at)];
       signals.Progress.store(0, std::memory_order_relaxed);
       job.Input = search.Input;
       job.Input.B = search.Planner.Candidate(*at).B;
       job.MaxPasses = maxPasses_;
-      job.Index = (first_ + std::int64_t(i)) << CandidateBits | *at;
+      job.Index = search.Value << CandidateBits | *at;
       job.Cancel = &signals.Stop;
       job.Progress = &signals.Progress;
       return true;
@@ -108,10 +113,10 @@ class TCutoffFeed : public TLaneFeed {
       ++runs_;
       const std::int64_t value = job.Index >> CandidateBits;
       const int at = int(job.Index & ((std::int64_t(1) << CandidateBits) - 1));
-      // A search whose result was taken, or the feed stopped: nothing to do.
-      if (value < first_ || stopped_) return;
-      TValueSearch& search = open_[std::size_t(value - first_)];
-      if (search.Planner.Over()) return;
+      if (value < first_) return Retire(value);  // its result taken: nothing to do but let it go
+      TValueSearch& search = *open_[std::size_t(value - first_)];
+      --search.InLanes;
+      if (stopped_ || search.Planner.Over()) return;
       if (result.Cancelled) search.Planner.Stopped(at);
       else search.Planner.Finished(at, AnswerOf(result));
       queued = Plan(search);
@@ -134,8 +139,8 @@ class TCutoffFeed : public TLaneFeed {
     {
       const std::unique_lock lock(mutex_, std::try_to_lock);
       if (!lock) return;
-      for (TValueSearch& search : open_) {
-        if (!search.Planner.Over()) queued += Plan(search);
+      for (const std::unique_ptr<TValueSearch>& search : open_) {
+        if (!search->Planner.Over()) queued += Plan(*search);
       }
     }
     Wake(queued);
@@ -155,7 +160,7 @@ class TCutoffFeed : public TLaneFeed {
   template <class TTick>
   TCutoff Result(std::int64_t value, TTick tick) {
     std::unique_lock lock(mutex_);
-    TValueSearch& search = open_.front();
+    TValueSearch& search = *open_.front();
     if (!stopped_ && !search.Planner.Over()) {
       lock.unlock();
       tick(value);
@@ -168,6 +173,8 @@ class TCutoffFeed : public TLaneFeed {
     }
     TCutoff cutoff = search.Planner.Search().Cutoff();
     cutoff.Runs = search.Planner.Steps();
+    // Lanes may still be at its last runs, ruled out: it goes once they let go.
+    if (search.InLanes > 0) retired_.push_back(std::move(open_.front()));
     open_.pop_front();
     ++first_;
     const bool opened = Open();
@@ -186,9 +193,9 @@ class TCutoffFeed : public TLaneFeed {
     {
       const std::lock_guard lock(mutex_);
       stopped_ = true;
-      for (TValueSearch& search : open_) {
-        search.Planner.End();
-        SignalLanes(search);
+      for (const std::unique_ptr<TValueSearch>& search : open_) {
+        search->Planner.End();
+        SignalLanes(*search);
       }
     }
     work_.notify_all();
@@ -201,8 +208,8 @@ class TCutoffFeed : public TLaneFeed {
   bool Open() {
     bool opened = false;
     while (!stopped_ && std::int64_t(open_.size()) < window_ && first_ + std::int64_t(open_.size()) < count_) {
-      TValueSearch& search = open_.emplace_back(inputOf_(first_ + std::int64_t(open_.size())), slots_);
-      Plan(search);
+      const std::int64_t value = first_ + std::int64_t(open_.size());
+      Plan(*open_.emplace_back(std::make_unique<TValueSearch>(value, inputOf_(value), slots_)));
       opened = true;
     }
     return opened;
@@ -211,10 +218,17 @@ class TCutoffFeed : public TLaneFeed {
   bool AllOver() const {
     if (stopped_) return true;
     if (first_ + std::int64_t(open_.size()) < count_) return false;  // a search still to open
-    return std::all_of(open_.begin(), open_.end(), [](const TValueSearch& s) { return s.Planner.Over(); });
+    return std::all_of(open_.begin(), open_.end(), [](const auto& search) { return search->Planner.Over(); });
   }
   bool AnyQueued() const {
-    return std::any_of(open_.begin(), open_.end(), [](const TValueSearch& s) { return s.Planner.HasQueued(); });
+    return std::any_of(open_.begin(), open_.end(), [](const auto& search) { return search->Planner.HasQueued(); });
+  }
+
+  /// Under the lock: a run of a search whose result was taken is back.
+  void Retire(std::int64_t value) {
+    const auto search =
+        std::find_if(retired_.begin(), retired_.end(), [&](const auto& retired) { return retired->Value == value; });
+    if (--(*search)->InLanes == 0) retired_.erase(search);
   }
 
   /// Under the lock: plans `search`, and tells the lanes what changed; how
@@ -269,10 +283,11 @@ class TCutoffFeed : public TLaneFeed {
   const std::int64_t window_;
   TProgress* const progress_;
   std::mutex mutex_;
-  std::condition_variable work_;   ///< new runs queued, or every search over
-  std::condition_variable ended_;  ///< a search over, or the feed stopped
-  std::deque<TValueSearch> open_;  ///< the searches of values first_, first_ + 1, ...
-  std::int64_t first_ = 0;         ///< the earliest value whose result is not taken
+  std::condition_variable work_;                        ///< new runs queued, or every search over
+  std::condition_variable ended_;                       ///< a search over, or the feed stopped
+  std::deque<std::unique_ptr<TValueSearch>> open_;      ///< the searches of values first_, first_ + 1, ...
+  std::vector<std::unique_ptr<TValueSearch>> retired_;  ///< results taken, runs still in lanes
+  std::int64_t first_ = 0;                              ///< the earliest value whose result is not taken
   bool stopped_ = false;
   std::atomic<std::chrono::steady_clock::rep> planned_{0};  ///< when the latest plan was made
   int runs_ = 0;
