@@ -110,11 +110,22 @@ void TCutoffPlanner::RuleOut(int at) {
   RuleOut(Follower(at, false));
 }
 
+/// Drops the runs at the queue's front that were ruled out since it was planned.
+void TCutoffPlanner::DropUnqueued() {
+  while (!queue_.empty() && Candidate(queue_.front().At).State != TRunState::Queued) queue_.pop_front();
+}
+
+std::optional<double> TCutoffPlanner::NextChance() {
+  DropUnqueued();
+  if (queue_.empty()) return std::nullopt;
+  return queue_.front().Chance;
+}
+
 std::optional<int> TCutoffPlanner::Start() {
-  while (!queue_.empty()) {
-    const int at = queue_.front();
+  DropUnqueued();
+  if (!queue_.empty()) {
+    const int at = queue_.front().At;
     queue_.pop_front();
-    if (Candidate(at).State != TRunState::Queued) continue;
     Move(at, TRunState::Running);
     inLanes_.push_back(at);
     return at;
@@ -188,7 +199,7 @@ double TCutoffPlanner::ChanceOfReaching(int at, const TGuess& guess, const TProg
 int TCutoffPlanner::Plan(const TProgressOf& progress) {
   if (Over()) return 0;
   ++plan_;
-  const std::deque<int> before = std::exchange(queue_, {});
+  const std::deque<TQueued> before = std::exchange(queue_, {});
   struct TReach {
     double Chance;
     int Order;
@@ -216,14 +227,14 @@ int TCutoffPlanner::Plan(const TProgressOf& progress) {
       Move(at, TRunState::Queued);
       ++queued;
     }
-    if (candidate.State == TRunState::Queued) queue_.push_back(at);
+    if (candidate.State == TRunState::Queued) queue_.push_back({at, chance});
     if (candidate.State == TRunState::Withdrawing)
       Move(at, TRunState::Running);  // wanted again before its lane let it go
     const double reaches = ChanceOfReaching(at, guess, progress);
     if (const int next = Follower(at, true); next >= 0) reach.push({chance * reaches, order++, next});
     if (const int next = Follower(at, false); next >= 0) reach.push({chance * (1 - reaches), order++, next});
   }
-  for (const int at : before) {
+  for (const auto [at, unused] : before) {
     if (Candidate(at).State == TRunState::Queued && Candidate(at).Plan != plan_) Move(at, TRunState::Unplanned);
   }
   if (!queue_.empty()) Withdraw(progress);

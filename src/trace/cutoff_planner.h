@@ -103,6 +103,9 @@ class TCutoffPlanner {
   int Plan(const TProgressOf& progress);
   /// The next candidate for a free lane, now Running; none when none is queued.
   std::optional<int> Start();
+  /// The chance that the run Start would give is wanted, for choosing
+  /// between searches; none when none is queued.
+  std::optional<double> NextChance();
   /// The run of `candidate` ended with `answer`.
   void Finished(int candidate, const TRunAnswer& answer);
   /// The run of `candidate` stopped, as asked, before its end.
@@ -128,6 +131,7 @@ class TCutoffPlanner {
 
  private:
   static bool Allowed(TRunState from, TRunState to);
+  void DropUnqueued();
   void Move(int at, TRunState to);
   int Make(const TBisection& before);
   void MakeFollowers(int at);
@@ -142,8 +146,12 @@ class TCutoffPlanner {
   TBisection search_;
   std::deque<TCandidate> candidates_;  ///< every candidate made, at its index
   int root_ = -1;                      ///< the one the bisection asks for; -1 once it is over
-  std::deque<int> queue_;              ///< the latest plan's runs to start, the likeliest first
-  std::vector<int> inLanes_;           ///< Running or Withdrawing, in the order they started
+  struct TQueued {
+    int At;
+    double Chance;  ///< of being wanted, when planned
+  };
+  std::deque<TQueued> queue_;  ///< the latest plan's runs to start, the likeliest first
+  std::vector<int> inLanes_;   ///< Running or Withdrawing, in the order they started
   std::vector<int> stopChanges_;
   TDurations reachedIn_, stoppedIn_;  ///< the passes of the runs that gave each answer
   std::uint64_t plan_ = 0;            ///< plans made

@@ -66,8 +66,9 @@ struct TValueSearch {
 constexpr int CandidateBits = 32;
 
 /// The planners of the searches of `count` values fed to the lanes, at
-/// most `window` searches open at once, the earliest value's candidates
-/// first: a lane a search cannot use goes to the next one's. Each answer is
+/// most `window` searches open at once: a free lane takes the queued
+/// candidate likeliest to be wanted of any of them (every search's own next
+/// B before any speculation), the earliest value's on even chances. Each answer is
 /// taken on the thread that brought it, and its search planned again after
 /// it; the caller takes the searches' results in the order of the values.
 class TCutoffFeed : public TLaneFeed {
@@ -87,22 +88,28 @@ class TCutoffFeed : public TLaneFeed {
 
   bool Take(TLaneJob& job, int /*running*/) override {
     const std::lock_guard lock(mutex_);
+    TValueSearch* likeliest = nullptr;
+    double best = -1;
     for (const std::unique_ptr<TValueSearch>& open : open_) {
-      TValueSearch& search = *open;
-      const std::optional<int> at = search.Planner.Start();
-      if (!at) continue;
-      ++search.InLanes;
-      TLaneSignals& signals = search.Signals[std::size_t(*at)];
-      signals.Progress.store(0, std::memory_order_relaxed);
-      job.Input = search.Input;
-      job.Input.B = search.Planner.Candidate(*at).B;
-      job.MaxPasses = maxPasses_;
-      job.Index = search.Value << CandidateBits | *at;
-      job.Cancel = &signals.Stop;
-      job.Progress = &signals.Progress;
-      return true;
+      // The earliest value's on even chances: its row is the next to go out.
+      if (const std::optional<double> chance = open->Planner.NextChance(); chance && *chance > best) {
+        best = *chance;
+        likeliest = open.get();
+      }
     }
-    return false;
+    if (!likeliest) return false;
+    TValueSearch& search = *likeliest;
+    const int at = *search.Planner.Start();
+    ++search.InLanes;
+    TLaneSignals& signals = search.Signals[std::size_t(at)];
+    signals.Progress.store(0, std::memory_order_relaxed);
+    job.Input = search.Input;
+    job.Input.B = search.Planner.Candidate(at).B;
+    job.MaxPasses = maxPasses_;
+    job.Index = search.Value << CandidateBits | at;
+    job.Cancel = &signals.Stop;
+    job.Progress = &signals.Progress;
+    return true;
   }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
