@@ -320,9 +320,9 @@ void FindCutoffs(std::int64_t count, const std::function<TSimInput(std::int64_t)
                  const std::function<void(std::int64_t)>& waiting) {
   const int threads = int(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(count, 1)));
   const int lanes = CutoffLanes(threads);
-  // One search open per thread: enough that no lane idles while the
+  // Two searches open per thread: enough that no lane idles while the
   // earliest waits for its last runs, and what is held stays bounded.
-  TCutoffFeed searches(inputOf, count, maxPasses, threads * lanes, threads, nullptr);
+  TCutoffFeed searches(inputOf, count, maxPasses, threads * lanes, 2 * threads, nullptr);
   auto work = [&](int) {
     while (searches.WaitForWork()) RunLanes(searches, lanes);
   };
