@@ -158,6 +158,7 @@ void TCutoffPlanner::TakeAnswersOnPath() {
     const TCandidate& root = Candidate(root_);
     search_.Take(root.B, *root.Answer);
     ++steps_;
+    passesOnPath_ += root.Answer->Run.Passes;
     const int next = FollowerOfAnswer(root_);
     const std::optional<double> B = search_.Next();
     if (B && next >= 0 && Candidate(next).B == *B) {

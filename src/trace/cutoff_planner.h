@@ -123,6 +123,8 @@ class TCutoffPlanner {
 
   const TBisection& Search() const { return search_; }
   int Steps() const { return steps_; }
+  /// The passes of the runs whose answers the bisection took.
+  std::int64_t PassesOnPath() const { return passesOnPath_; }
   const TCandidate& Candidate(int at) const { return candidates_[std::size_t(at)]; }
   int Made() const { return int(candidates_.size()); }
   int Root() const { return root_; }
@@ -156,4 +158,5 @@ class TCutoffPlanner {
   TDurations reachedIn_, stoppedIn_;  ///< the passes of the runs that gave each answer
   std::uint64_t plan_ = 0;            ///< plans made
   int steps_ = 0;                     ///< answers the bisection took
+  std::int64_t passesOnPath_ = 0;
 };

@@ -22,6 +22,7 @@
 #include "lanes.h"
 #include "number_text.h"
 #include "parallel.h"
+#include "speculation_count.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ class TCutoffFeed : public TLaneFeed {
   }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
+    ELECTRON_COUNT_PASSES(Made, result.Cancelled ? job.Progress->load() : result.Run.Passes);
     int queued = 0;
     bool over = false;
     {
@@ -128,6 +130,7 @@ class TCutoffFeed : public TLaneFeed {
       else search.Planner.Finished(at, AnswerOf(result));
       queued = Plan(search);
       over = search.Planner.Over();
+      if (over) ELECTRON_COUNT_PASSES(Needed, search.Planner.PassesOnPath());
       if (progress_ && !over) progress_->Text(ProgressText(search));  // redrawn a few times a second at most
     }
     if (over) {
