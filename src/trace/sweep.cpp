@@ -67,6 +67,12 @@ constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 8192;
 constexpr std::int64_t RowsPerWake = 1024;
 constexpr std::chrono::microseconds BatchWait{500};
 
+/// The bytes of finished paths an SVG sweep holds at most while the rows
+/// before them are not written, whatever --jobs is: a nearly tangential
+/// run's path takes 13 MB, a short run's a few hundred bytes. No value
+/// starts while they are over it; a path counts about this much a point.
+constexpr std::int64_t HeldSvgBytes = 64 << 20, SvgBytesPerPoint = 24;
+
 /// The row of the run of `input` as the reports take it.
 TTraceResult Traced(const TSimInput& input, const TLaneResult& lane) {
   TTraceResult result;
@@ -104,7 +110,7 @@ class TSweepFeed : public TLaneFeed {
   bool Take(TLaneJob& job, int running) override {
     std::int64_t i = next_.load();
     do {
-      if (stop_ || i == Steps() || i - written_.load() >= Capacity()) return false;
+      if (stop_ || i == Steps() || i - written_.load() >= Capacity() || PathsOverBudget()) return false;
       if (running > 0 && running >= FairShare()) return false;
     } while (!next_.compare_exchange_weak(i, i + 1));
     job.Input = sweep_.Input;
@@ -116,7 +122,10 @@ class TSweepFeed : public TLaneFeed {
   }
 
   /// The path of a run not yet given, before its result.
-  void GivePath(const TLaneJob& job, TSvgPath path) { Slot(job.Index).Path = std::move(path); }
+  void GivePath(const TLaneJob& job, TSvgPath path) {
+    heldPathBytes_ += PathBytes(path);
+    Slot(job.Index).Path = std::move(path);
+  }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
     THeld& held = Slot(job.Index);
@@ -136,7 +145,7 @@ class TSweepFeed : public TLaneFeed {
   /// for each) or none is left to start; whether there is one.
   bool WaitForWork() {
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return Over() || 2 * (next_ - written_) <= Capacity(); });
+    room_.wait(lock, [&] { return Over() || (2 * (next_ - written_) <= Capacity() && !PathsOverHalfBudget()); });
     return !Over();
   }
 
@@ -166,8 +175,12 @@ class TSweepFeed : public TLaneFeed {
   template <class TWrite>
   void Take(std::int64_t i, TWrite write) {
     THeld& held = Slot(i);
-    write(std::as_const(held.Row), std::exchange(held.Path, TSvgPath()));
+    const TSvgPath path = std::exchange(held.Path, TSvgPath());
+    write(std::as_const(held.Row), path);
+    const bool overHalf = PathsOverHalfBudget();
+    heldPathBytes_ -= PathBytes(path);
     held.Done = false;
+    if (overHalf && !PathsOverHalfBudget()) Wake(room_);  // room again for paths
     const std::int64_t left = next_ - (written_ += 1);
     // Half the window free again: the threads waiting for room start.
     if (2 * left <= Capacity() && 2 * (left + 1) > Capacity()) Wake(room_);
@@ -189,6 +202,9 @@ class TSweepFeed : public TLaneFeed {
     std::atomic<bool> Done{false};
   };
   THeld& Slot(std::int64_t i) { return held_[std::size_t(i % Capacity())]; }
+  static std::int64_t PathBytes(const TSvgPath& path) { return path.Count() * SvgBytesPerPoint; }
+  bool PathsOverBudget() const { return heldPathBytes_ >= HeldSvgBytes; }
+  bool PathsOverHalfBudget() const { return 2 * heldPathBytes_ >= HeldSvgBytes; }
   std::int64_t Capacity() const { return std::int64_t(held_.size()); }
   std::int64_t Steps() const { return sweep_.Range.Steps; }
   /// The runs a thread may have going while values are left: the runs not
@@ -210,6 +226,7 @@ class TSweepFeed : public TLaneFeed {
   std::atomic<std::int64_t> next_{0}, written_{0}, finished_{0};
   std::atomic<std::int64_t> head_{0}, batchEnd_{0};  ///< the rows the sleeping writer waits for
   std::atomic<bool> stop_{false}, writerWaits_{false};
+  std::atomic<std::int64_t> heldPathBytes_{0};  ///< of the paths done and not yet written
 };
 
 /// A thread's feed when the sweep draws an SVG: one lane, so the positions
@@ -257,10 +274,6 @@ class TSweepSvg {
   TSweepRange range_;
 };
 
-/// Results held with an SVG: their paths are the size of their runs (a
-/// nearly tangential run's, 13 MB), so a few per thread.
-constexpr std::int64_t HeldPerThreadWithSvg = 2;
-
 /// The runs on `options.Jobs` threads of the pool, a row each written in the
 /// order of the values as soon as it and all before it are done; whether any
 /// of the runs failed. With a picture each thread marks its paths' pixels and
@@ -271,8 +284,7 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes =
       static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
-  TSweepFeed feed(options, sweep, threads,
-                  svg ? HeldPerThreadWithSvg * threads : std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
+  TSweepFeed feed(options, sweep, threads, std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
   std::mutex drawing;
   auto work = [&](int) {
     std::optional<TPathPixels> path;
