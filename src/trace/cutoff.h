@@ -46,11 +46,11 @@ struct TCutoff {
 /// what it has found so far.
 ///
 /// The runs go on `jobs` threads, the caller's and `jobs - 1` of `pool`,
-/// two lanes each (three on one thread): the search's next B and, breadth
-/// first below it, the Bs that would follow either answer, as many as there
-/// are lanes. An answer is taken as soon as
-/// the search reaches its B, and the runs its answer made useless are
-/// cancelled. The result is the same to the bit whatever `jobs` is and
+/// two lanes each (three on one thread): the search's next B and, below it,
+/// the Bs that would follow either answer, the likeliest to be wanted
+/// first, as many as there are lanes (cutoff_planner.h). An answer is taken
+/// as soon as the search reaches its B, and the runs its answer made
+/// useless are cancelled. The result is the same to the bit whatever `jobs` is and
 /// however long each run takes; `progress`, when given, shows the steps, the
 /// bracket and the runs made. Callable again and again on the same pool.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool,
