@@ -101,7 +101,9 @@ py::dict Cutoff(const TSimInput& input, std::int64_t maxPasses, int jobs) {
   TCutoffResult result;
   const TCurvePoint point = Interruptible(
       [&] {
-        TCurvePoint found = CurvePoint(input, 0.0, maxPasses, jobs, nullptr, {}, &cancel);
+        const TCutoff search = FindCutoffBy(input, {}, maxPasses, jobs, TPool::Process(), nullptr, &cancel);
+        if (cancel.Requested()) return TCurvePoint{};  // what was found is not the cutoff
+        TCurvePoint found = CurvePoint(input, 0.0, search, {}, maxPasses, jobs);
         result = CutoffResultOf(input, found.Result.Search, ConservationCutoff(input));
         return found;
       },

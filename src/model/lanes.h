@@ -22,8 +22,8 @@ inline constexpr int MaxLanes = 4;
 struct TLaneJob {
   TSimInput Input;
   std::int64_t MaxPasses = ::MaxPasses;
-  std::int64_t Id = 0;                            ///< the feed's own name for the run
-  const std::atomic<bool>* Cancel = nullptr;      ///< the run is dropped soon after this turns true
+  std::int64_t Index = 0;                     ///< the feed's number for the run: a sweep's value, a search's candidate
+  const std::atomic<bool>* Cancel = nullptr;  ///< the run is dropped soon after this turns true
   std::atomic<std::int64_t>* Progress = nullptr;  ///< when set, the passes done, kept a few thousand passes behind
   /// The exact method's runs share the lanes; a run of the Boris rotation
   /// goes alone on the thread that takes it.

@@ -53,9 +53,9 @@ std::optional<double> ConservationWindowFloor(const TSimInput& input) {
   return Klo > 0 ? Store(Klo / FieldFactor) : 0.0;
 }
 
-TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs, TPool& pool,
                      TProgress* progress, TCancel* cancel) {
-  const TCutoff search = method.Method == TMethod::Exact ? FindCutoff(input, maxPasses, jobs, progress, cancel)
+  const TCutoff search = method.Method == TMethod::Exact ? FindCutoff(input, maxPasses, jobs, pool, progress, cancel)
                                                          : FindCutoffByProbes(input, method, maxPasses, jobs);
   if (search.Kind != TCutoffKind::NeverReachesAnode || (cancel && cancel->Requested())) return search;
   return SearchWindow(input, method, maxPasses, jobs, search);
@@ -81,25 +81,29 @@ void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_
   const TCutoff& search = result.Search;
   const bool grazes = search.Kind == TCutoffKind::Found || search.Kind == TCutoffKind::ReachesAnodeAlways;
   if (!grazes) return;
-  // The search keeps only how its runs ended; the grazing run is run again for its state.
   TSimInput grazing = result.Input;
   grazing.B = search.Reaches;
-  try {
-    result.Grazing = Conservation(grazing, RunByMethod(grazing, method, TPositionCallback{}, maxPasses).State);
-  } catch (const EMathError&) {
-    return;  // it passed the anode in the search, so it cannot fail now; nothing to judge if it did
+  if (search.ReachesRun.Passes > 0 && method.Method == TMethod::Exact) {
+    result.Grazing = Conservation(grazing, search.ReachesRun.State);
+  } else {
+    // Searches that keep only how their runs ended: the grazing run again, for its state.
+    try {
+      result.Grazing = Conservation(grazing, RunByMethod(grazing, method, TPositionCallback{}, maxPasses).State);
+    } catch (const EMathError&) {
+      return;  // it passed the anode in the search, so it cannot fail now; nothing to judge if it did
+    }
   }
   result.Drifted = RunDrifted(grazing, method.Method, *result.Grazing);
   if (result.Drifted && method.Method == TMethod::Exact) {
-    result.EnergyKeeping = FindCutoffBy(result.Input, {TMethod::Boris, Dt}, maxPasses, jobs);
+    result.EnergyKeeping = FindCutoffBy(result.Input, {TMethod::Boris, Dt}, maxPasses, jobs, TPool::Process());
   }
 }
 
-int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
+int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool) {
   // The cutoff is a value of B, so its box is not read.
   const TSimInput input = ConvertInputs(options.Texts, options.Separator, FindBox("B"));
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  const TCutoff cutoff = FindCutoffBy(input, options.Method, options.MaxPasses, options.Jobs, &progress);
+  const TCutoff cutoff = FindCutoffBy(input, options.Method, options.MaxPasses, options.Jobs, pool, &progress);
   TCutoffResult result = CutoffResultOf(input, cutoff, ConservationCutoff(input));
   JudgeCutoff(result, options.Method, options.MaxPasses, options.Jobs);
   progress.Clear();

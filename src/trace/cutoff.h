@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -45,6 +46,9 @@ struct TCutoff {
   /// from ScanFrom to ScanTo.
   int Scanned = 0;
   double ScanFrom = 0, ScanTo = 0;
+  /// The run at Reaches, when one passed the anode: the grazing run, whose
+  /// final state the curve's E and L are read from.
+  TRunResult ReachesRun;
 };
 
 /// Brackets the cutoff between a B that passes the anode and one that does
@@ -54,11 +58,11 @@ struct TCutoff {
 /// what it has found so far.
 ///
 /// The runs go on `jobs` threads, the caller's and `jobs - 1` of `pool`,
-/// two lanes each (three on one thread): the search's next B and, breadth
-/// first below it, the Bs that would follow either answer, as many as there
-/// are lanes. An answer is taken as soon as
-/// the search reaches its B, and the runs its answer made useless are
-/// cancelled. The result is the same to the bit whatever `jobs` is and
+/// two lanes each (three on one thread): the search's next B and, below it,
+/// the Bs that would follow either answer, the likeliest to be wanted
+/// first, as many as there are lanes (cutoff_planner.h). An answer is taken
+/// as soon as the search reaches its B, and the runs its answer made
+/// useless are cancelled. The result is the same to the bit whatever `jobs` is and
 /// however long each run takes; `progress`, when given, shows the steps, the
 /// bracket and the runs made. Callable again and again on the same pool.
 /// A request on `cancel` ends the search soon, with what it has so far.
@@ -67,12 +71,22 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPo
 /// The same on the process's pool.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
                    TProgress* progress = nullptr, TCancel* cancel = nullptr);
+/// The searches of `count` values side by side on `jobs` threads of `pool`,
+/// value `i` at `inputOf(i)`: a thread one search cannot use runs the next
+/// one's candidates. `take(i, cutoff)` is called on the caller's thread with
+/// each value's result, in the order of the values, as soon as it and all
+/// before it are known; `waiting(i)` as it is about to wait for value i
+/// and a few times a second while it waits. Each result is FindCutoff's to
+/// the bit.
+void FindCutoffs(std::int64_t count, const std::function<TSimInput(std::int64_t)>& inputOf, std::int64_t maxPasses,
+                 int jobs, TPool& pool, const std::function<void(std::int64_t, TCutoff)>& take,
+                 const std::function<void(std::int64_t)>& waiting);
 
-/// The cutoff by `method`: the exact method's search above, or the same
-/// bisection by runs of the Boris rotation; then, when B = 0 does not reach
-/// the anode, the window of B that do (SearchWindow, cutoff_probes.h).
+/// The cutoff by `method` on `pool`: the exact method's search above, or the
+/// same bisection by runs of the Boris rotation; then, when B = 0 does not
+/// reach the anode, the window of B that do (SearchWindow, cutoff_probes.h).
 /// A request on `cancel` ends the exact method's search soon (FindCutoff).
-TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs, TPool& pool,
                      TProgress* progress = nullptr, TCancel* cancel = nullptr);
 
 /// B_c = K_c / FieldFactor with K_c = 2 (sqrt(v^2 + 2U) - L) / (1 - 1/Ratio^2),
@@ -122,5 +136,6 @@ TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std:
 void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs);
 
 /// The cutoff by bisection beside the conservation laws' value, printed;
-/// returns 0. On a terminal, `err` shows the progress.
-int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err);
+/// returns 0. On a terminal, `err` shows the progress. The search runs on
+/// `pool` (FindCutoff).
+int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool);

@@ -3,14 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "chart_svg.h"
+#include "cutoff_probes.h"
 #include "output_file.h"
 #include "progress.h"
 #include "reports.h"
 #include "rows.h"
 #include "sweep.h"
+#include "trust.h"
 
 namespace {
 
@@ -50,32 +54,48 @@ std::vector<std::vector<std::pair<double, double>>> LawCurve(TSimInput input, co
   return pieces;
 }
 
-TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& range,
-                  const std::vector<TCurvePoint>& points) {
+TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& range, TMethod method,
+                  std::vector<TChartMarker> markers) {
   TChart chart;
   chart.Title = std::string("Cutoff field against ") + swept.Name + " at " + FixedInputs(input, swept);
   chart.XLabel = std::string(swept.Name) + " (" + Unit(swept) + ")";
   chart.YLabel = "B (T)";
-  const bool boris = !points.empty() && points.front().Result.Method.Method == TMethod::Boris;
-  chart.MarkersLegend = boris ? "bisection on full runs, Boris rotation" : "bisection on full runs";
+  chart.MarkersLegend = method == TMethod::Boris ? "bisection on full runs, Boris rotation" : "bisection on full runs";
   chart.LineLegend = "conservation laws";
-  for (const TCurvePoint& point : points) {
-    const TCutoff& search = point.Result.Search;
-    if (search.Kind != TCutoffKind::Found) continue;
-    chart.Markers.push_back({point.Value, search.Stops, search.Reaches, search.Stops});
-  }
+  chart.Markers = std::move(markers);
   chart.Line = LawCurve(input, swept, range);
   return chart;
 }
 
+/// What the chart draws of a point: its cutoff, and the bracket around it.
+std::optional<TChartMarker> Marker(const TCurvePoint& point) {
+  const TCutoff& search = point.Result.Search;
+  if (search.Kind != TCutoffKind::Found) return std::nullopt;
+  return TChartMarker{point.Value, search.Stops, search.Reaches, search.Stops};
+}
+
+/// Whether finishing the point of `search` runs searches of its own on the
+/// pool (the edges of a retarding field's window, the energy-keeping cutoff
+/// of a drifted grazing run), which the searches side by side must have let
+/// go of first.
+bool NeedsSearches(const TSimInput& input, const TCutoff& search) {
+  if (search.Kind == TCutoffKind::NeverReachesAnode) return input.U < 0;
+  const bool grazes = search.Kind == TCutoffKind::Found || search.Kind == TCutoffKind::ReachesAnodeAlways;
+  if (!grazes || search.ReachesRun.Passes == 0) return grazes;
+  TSimInput grazing = input;
+  grazing.B = search.Reaches;
+  return RunDrifted(grazing, TMethod::Exact, Conservation(grazing, search.ReachesRun.State));
+}
+
 }  // namespace
 
-TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs, TProgress* progress,
-                       const TMethodChoice& method, TCancel* cancel) {
+TCurvePoint CurvePoint(const TSimInput& input, double value, const TCutoff& found, const TMethodChoice& method,
+                       std::int64_t maxPasses, int jobs) {
   TCurvePoint point;
   point.Value = value;
-  const TCutoff search = FindCutoffBy(input, method, maxPasses, jobs, progress, cancel);
-  if (cancel && cancel->Requested()) return point;  // what was found is not the cutoff
+  const TCutoff search = found.Kind == TCutoffKind::NeverReachesAnode && method.Method == TMethod::Exact
+                             ? SearchWindow(input, method, maxPasses, jobs, found)
+                             : found;
   point.Result = CutoffResultOf(input, search, ConservationCutoff(input));
   // The laws assume the electron sets out for the anode.
   if (point.Result.FallsBackAtOnce) point.Result.Formula.reset();
@@ -85,32 +105,60 @@ TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPas
   return point;
 }
 
-int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
+int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool) {
   // The cutoff is a value of B, so its box is not read.
   const TSweepInputs curve = ConvertSweepInputs(options, FindBox("B"));
   std::optional<TOutputFile> svg;
   if (options.Svg) svg.emplace(*options.Svg, "SVG");
   const char* name = options.Swept->Name;
   TRows rows(out, options.Json, CurveCsvHeader(name));
-  std::vector<TCurvePoint> points;
+  std::vector<TChartMarker> markers;  // only what the chart draws
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  // One search after another, each on all the threads, so a row is out as
-  // soon as its search ends.
-  for (std::int64_t i = 0; i < curve.Range.Steps; ++i) {
-    progress.Count("cutoff: values", i, curve.Range.Steps);
+  auto inputOf = [&](std::int64_t i) {
     TSimInput input = curve.Input;
-    const double value = SweepValue(curve.Range, i);
-    input.*options.Swept->Value = value;
-    TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, &progress, options.Method);
-    progress.ClearForOutput();  // a row on the line's terminal goes where the line was
-    rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point));
-    points.push_back(std::move(point));
+    input.*options.Swept->Value = SweepValue(curve.Range, i);
+    return input;
+  };
+  // A row on the line's terminal goes where the line was.
+  auto clearLine = [&] { progress.ClearForOutput(); };
+  auto write = [&](const TSimInput& input, const TCutoff& search) {
+    const TCurvePoint point =
+        CurvePoint(input, input.*options.Swept->Value, search, options.Method, options.MaxPasses, options.Jobs);
+    rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point), clearLine);
+    if (svg) {
+      if (const std::optional<TChartMarker> marker = Marker(point)) markers.push_back(*marker);
+    }
+  };
+  if (options.Method.Method == TMethod::Exact) {
+    // A point whose finishing runs searches of its own waits, with every
+    // point after it, until the searches side by side are over.
+    std::deque<std::pair<TSimInput, TCutoff>> waiting;
+    auto take = [&](std::int64_t i, const TCutoff& search) {
+      const TSimInput input = inputOf(i);
+      if (waiting.empty() && !NeedsSearches(input, search)) write(input, search);
+      else waiting.emplace_back(input, search);
+    };
+    // The rows known go out before the command waits for the next.
+    auto wait = [&](std::int64_t i) {
+      rows.Flush(clearLine);
+      progress.Count("cutoff: values", i, curve.Range.Steps);
+    };
+    FindCutoffs(curve.Range.Steps, inputOf, options.MaxPasses, options.Jobs, pool, take, wait);
+    for (const auto& [input, search] : waiting) write(input, search);
+  } else {
+    // The energy-keeping method's searches run one after another.
+    for (std::int64_t i = 0; i < curve.Range.Steps; ++i) {
+      progress.Count("cutoff: values", i, curve.Range.Steps);
+      const TSimInput input = inputOf(i);
+      write(input, FindCutoffBy(input, options.Method, options.MaxPasses, options.Jobs, pool, &progress));
+    }
   }
+  progress.Clear();
   rows.End();
   // The figure takes its place only once every row is out.
   FlushOutput(out);
   if (svg) {
-    const std::string picture = ChartSvg(CurveChart(curve.Input, *options.Swept, curve.Range, points));
+    const std::string picture = ChartSvg(CurveChart(curve.Input, *options.Swept, curve.Range, options.Method.Method, std::move(markers)));
     svg->Write(picture.data(), picture.size());
     svg->Commit();
   }

@@ -24,15 +24,17 @@ struct TCurvePoint {
   bool Drifted = false;
 };
 
-/// The search at `input` (its B unused) on `jobs` threads, the law's value
-/// and the grazing run's conserved quantities; `progress`, when given, shows
-/// the search's; a request on `cancel` ends it soon (FindCutoff).
-TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPasses, int jobs,
-                       TProgress* progress = nullptr, const TMethodChoice& method = {}, TCancel* cancel = nullptr);
+/// The point at `value` from its search at `input` by `method`: the law's
+/// value, the grazing run's conserved quantities and its drift beside the
+/// search's bracket (JudgeCutoff); under a retarding field, the window of
+/// reaching B looked for first (SearchWindow).
+TCurvePoint CurvePoint(const TSimInput& input, double value, const TCutoff& search, const TMethodChoice& method,
+                       std::int64_t maxPasses, int jobs);
 
-/// The cutoff at each value of `options.Swept`'s range, one search after
-/// another on `options.Jobs` threads, printed as rows as they end (CSV, or
+/// The cutoff at each value of `options.Swept`'s range, the searches side
+/// by side on `options.Jobs` threads of `pool`, printed as rows in the order
+/// of the values as each is known (CSV, or
 /// the elements of a JSON array), the same bytes whatever the number of
 /// threads; the figure written at the end when asked for. Returns 0. On a
 /// terminal, `err` shows the progress.
-int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err);
+int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool);

@@ -24,11 +24,12 @@ int Run(const TOptions& options, std::ostream& out, std::ostream& err) {
     out << VersionText();
     return 0;
   }
+  TPool& pool = TPool::Process();
   switch (options.Command) {
     case TCommand::Cutoff:
-      return options.Swept ? CutoffCurveCommand(options, out, err) : CutoffCommand(options, out, err);
+      return options.Swept ? CutoffCurveCommand(options, out, err, pool) : CutoffCommand(options, out, err, pool);
     case TCommand::Sweep:
-      return SweepCommand(options, out, err);
+      return SweepCommand(options, out, err, pool);
     case TCommand::Trace:
       break;
   }

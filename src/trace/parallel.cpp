@@ -33,8 +33,8 @@ int TPool::Threads() {
 void TPool::Serve(int index) {
   // Signals go to the command's own thread: it holds the ending ones while
   // it creates a file it must remove on one, and a handler run here could
-  // interrupt a thread holding a search's lock (under libFuzzer's timer a
-  // cutoff then waited for it for good).
+  // interrupt a thread holding a search's lock, which a handler waiting for
+  // the search would then wait for forever.
   HoldAsynchronousSignals();
   std::unique_lock lock(mutex_);
   // The first thread a Run starts starts the others, so that the caller

@@ -1,34 +1,57 @@
 // Rows a command prints as it goes: CSV lines under a header, or the
-// elements of one JSON array, each written out and flushed at once, so a
-// reader sees every row as soon as it and all before it are known.
+// elements of one JSON array. Rows gather in a buffer that goes out when the
+// command flushes it (before it waits for the next row, so a reader sees
+// every row as soon as it and all before it are known), when it is full and
+// at the end: one write for many short rows.
 #pragma once
 
 #include <ostream>
 #include <string>
 
-#include "reports.h"
+#include "output_file.h"
+
+/// Bytes of rows gathered before they are written whether or not the command
+/// waits.
+inline constexpr std::size_t RowBufferBytes = 64 * 1024;
 
 class TRows {
  public:
   /// `csvHeader` ends in a line break; a JSON array has none.
   TRows(std::ostream& out, bool json, const std::string& csvHeader) : out_(out), json_(json) {
-    out_ << (json_ ? "[" : csvHeader);
+    buffer_ = json_ ? "[" : csvHeader;
   }
   bool Json() const { return json_; }
-  /// One row: a CSV line with its line break, or a JSON element.
-  void Row(const std::string& text) {
-    if (json_) out_ << (first_ ? "\n" : ",\n");
-    out_ << text;
+  /// One row: a CSV line with its line break, or a JSON element; written
+  /// at once (after `beforeWrite`) when the buffer is full, and when it is
+  /// the first, so that output that cannot be written ends a command
+  /// before its runs are lost.
+  template <class TBeforeWrite>
+  void Row(const std::string& text, TBeforeWrite beforeWrite) {
+    const bool first = first_;
+    if (json_) buffer_ += first ? "\n" : ",\n";
+    buffer_ += text;
     first_ = false;
+    if (first || buffer_.size() >= RowBufferBytes) Flush(beforeWrite);
+  }
+  /// Writes the rows gathered, if any, after calling `beforeWrite`; the
+  /// header waits for the first row.
+  template <class TBeforeWrite>
+  void Flush(TBeforeWrite beforeWrite) {
+    if (buffer_.empty() || first_) return;
+    beforeWrite();
+    out_.write(buffer_.data(), std::streamsize(buffer_.size()));
+    buffer_.clear();
     FlushOutput(out_);
   }
   void End() {
-    if (json_) out_ << "\n]\n";
-    FlushOutput(out_);
+    if (json_) buffer_ += "\n]\n";
+    first_ = false;
+    Flush([] {});
   }
 
  private:
   std::ostream& out_;
   bool json_;
   bool first_ = true;
+  std::string buffer_;
 };

@@ -47,27 +47,65 @@ double Tidy(double value, double step) {
 }
 
 /// Runs a thread of a sweep advances at once: four, with or without the
-/// picture (bench/trajectory_bench.cpp's Lanes benchmarks: on one core three
-/// and four lanes take 0.4 to 0.55 of one run's time a pass each, with the
-/// plot or without), so that 60 runs of one length on 15 threads go four to
-/// a thread at once rather than three and then one each; fewer when there
-/// are fewer values than lanes, so that the runs spread over the threads
-/// (15 near-tangential values: 0.56 s against 0.62 s packed into five
-/// threads).
+/// picture (bench/trajectory_bench.cpp's Lanes benchmarks, docs/speed.md),
+/// so that 60 runs of one length on 15 threads go four to a thread at once
+/// rather than three and then one each; fewer when there are fewer values
+/// than lanes, so that the runs spread over the threads rather than packed
+/// into a few.
 constexpr int SweepLanes = MaxLanes;
 
 /// Results a sweep holds that are done but not yet written: eight per run in
 /// flight, so that a long run at the front lets the others go on for a
 /// while, and at least 1024, so that a thread waiting for room wakes for
 /// hundreds of short runs at once; about 100 bytes each, whatever STEPS is.
-constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 1024;
+constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 8192;
+
+/// Rows the writer, once the row it needs is there, waits for before it
+/// writes, so that it wakes once for a batch of short runs rather than for
+/// each; and how long it waits for them at most, so that the rows of long
+/// runs still come out as each is known.
+constexpr std::int64_t RowsPerWake = 1024;
+constexpr std::chrono::microseconds BatchWait{500};
+
+/// The bytes of finished paths an SVG sweep holds at most while the rows
+/// before them are not written, whatever --jobs is: a nearly tangential
+/// run's path takes 13 MB, a short run's a few hundred bytes. No value
+/// starts while they are over it; a path counts about this much a point.
+constexpr std::int64_t HeldSvgBytes = 64 << 20, SvgBytesPerPoint = 24;
+
+/// The row of the run of `input` as the reports take it, its drift judged.
+TTraceResult Traced(const TSimInput& input, const TLaneResult& lane, const TOptions& options) {
+  TTraceResult result;
+  result.Run = lane.Run;
+  result.Method = options.Method;
+  if (!lane.Error.empty()) result.Error = DisplayText(lane.Error);
+  else result.Conservation = Conservation(input, lane.Run.State);
+  if (lane.Error.empty() && lane.Run.Passes > 0) {
+    result.Trust = JudgeRun(input, options.Method.Method, result.Conservation, options.MaxPasses);
+  }
+  return result;
+}
+
+/// A finished run's row as the sweep prints it, made on the thread that ran it.
+struct TRow {
+  std::string Text;  ///< a CSV line or a JSON element
+  bool Failed = false;
+};
+
+TRow SweepRow(const TOptions& options, const TSimInput& input, const TLaneResult& lane) {
+  const double value = input.*options.Swept->Value;
+  const TTraceResult result = Traced(input, lane, options);
+  return {options.Json ? SweepJsonRow(options.Swept->Name, value, result) : SweepCsvRow(value, result),
+          !result.Error.empty()};
+}
 
 /// The sweep's values handed to the lanes of its threads as they are taken,
-/// and the results kept until the rows before them are written: at most
-/// `capacity` results beyond the oldest row not written yet. Taking a value
-/// and giving a result touch only atomics (short runs would otherwise queue
-/// on a lock); the mutex is there for sleeping and waking: whoever changes
-/// what a sleeper waits for takes it before waking it, so no wake-up is lost.
+/// and their rows, made as each run ends, kept until the rows before them
+/// are written: at most `capacity` beyond the oldest row not written yet.
+/// Taking a value and giving a row touch only atomics (short runs would
+/// otherwise queue on a lock); the mutex is there for sleeping and waking:
+/// whoever changes what a sleeper waits for takes it before waking it, so no
+/// wake-up is lost.
 class TSweepFeed : public TLaneFeed {
  public:
   TSweepFeed(const TOptions& options, const TSweepInputs& sweep, int threads, std::int64_t capacity)
@@ -76,27 +114,35 @@ class TSweepFeed : public TLaneFeed {
   bool Take(TLaneJob& job, int running) override {
     std::int64_t i = next_.load();
     do {
-      if (stop_ || i == Steps() || i - taken_.load() >= Capacity()) return false;
+      if (stop_ || i == Steps() || i - written_.load() >= Capacity() || PathsOverBudget()) return false;
       if (running > 0 && running >= FairShare()) return false;
     } while (!next_.compare_exchange_weak(i, i + 1));
     job.Input = sweep_.Input;
     job.Input.*options_.Swept->Value = SweepValue(sweep_.Range, i);
     job.MaxPasses = options_.MaxPasses;
-    job.Id = i;
+    job.Index = i;
     job.Method = options_.Method;
     if (i + 1 == Steps()) Wake(room_);  // the threads waiting for room can end
     return true;
   }
 
   /// The path of a run not yet given, before its result.
-  void GivePath(const TLaneJob& job, TSvgPath path) { Slot(job.Id).Path = std::move(path); }
+  void GivePath(const TLaneJob& job, TSvgPath path) {
+    heldPathBytes_ += PathBytes(path);
+    Slot(job.Index).Path = std::move(path);
+  }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
-    THeld& held = Slot(job.Id);
-    held.Result = result;
+    THeld& held = Slot(job.Index);
+    const TRow row = SweepRow(options_, job.Input, result);
+    // Copied into the slot's own text, whose buffer stays for the values
+    // after: no thread frees what another allocated, a lock in the heap.
+    held.Row.Text.assign(row.Text);
+    held.Row.Failed = row.Failed;
     held.Done = true;
     finished_.fetch_add(1, std::memory_order_relaxed);
-    if (job.Id == taken_) Wake(done_);
+    // The writer sleeps only when the row it needs, or the end of its batch, is not there.
+    if (writerWaits_ && (job.Index == head_ || job.Index == batchEnd_)) Wake(done_);
   }
 
   /// On a pool thread whose lanes found nothing to take: waits until half
@@ -104,30 +150,45 @@ class TSweepFeed : public TLaneFeed {
   /// for each) or none is left to start; whether there is one.
   bool WaitForWork() {
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return Over() || 2 * (next_ - taken_) <= Capacity(); });
+    room_.wait(lock, [&] { return Over() || (2 * (next_ - written_) <= Capacity() && !PathsOverHalfBudget()); });
     return !Over();
   }
 
-  /// On the caller: the result for value `i`, the oldest not taken, once it
-  /// is done; `tick(finished)` meanwhile a few times a second.
+  bool Ready(std::int64_t i) { return Slot(i).Done; }
+
+  /// On the caller: waits until row `i`, the oldest not written, is done
+  /// and then, for a short while, until the batch after it is;
+  /// `tick(finished)` meanwhile a few times a second.
   template <class Tick>
-  TLaneResult Result(std::int64_t i, Tick tick, TSvgPath* path = nullptr) {
-    THeld& held = Slot(i);
-    if (!held.Done) {
-      std::unique_lock lock(mutex_);
-      while (!done_.wait_for(lock, std::chrono::milliseconds(100), [&] { return held.Done.load(); })) {
-        lock.unlock();
-        tick(Finished());
-        lock.lock();
-      }
+  void Await(std::int64_t i, Tick tick) {
+    std::unique_lock lock(mutex_);
+    const std::int64_t end = std::min({i + RowsPerWake, i + Capacity(), Steps()}) - 1;
+    head_ = i;
+    batchEnd_ = end;
+    writerWaits_ = true;
+    while (!done_.wait_for(lock, std::chrono::milliseconds(100), [&] { return Slot(i).Done.load(); })) {
+      lock.unlock();
+      tick(Finished());
+      lock.lock();
     }
-    TLaneResult result = std::move(held.Result);
-    if (path) *path = std::exchange(held.Path, TSvgPath());
+    done_.wait_for(lock, BatchWait, [&] { return stop_ || Slot(end).Done.load(); });
+    writerWaits_ = false;
+  }
+
+  /// On the caller: `write(row, path)` with the row of value `i`, the
+  /// oldest not written, once Ready; its slot is free again after.
+  template <class TWrite>
+  void Take(std::int64_t i, TWrite write) {
+    THeld& held = Slot(i);
+    const TSvgPath path = std::exchange(held.Path, TSvgPath());
+    write(std::as_const(held.Row), path);
+    const bool overHalf = PathsOverHalfBudget();
+    heldPathBytes_ -= PathBytes(path);
     held.Done = false;
-    const std::int64_t left = next_ - (taken_ += 1);
+    if (overHalf && !PathsOverHalfBudget()) Wake(room_);  // room again for paths
+    const std::int64_t left = next_ - (written_ += 1);
     // Half the window free again: the threads waiting for room start.
     if (2 * left <= Capacity() && 2 * (left + 1) > Capacity()) Wake(room_);
-    return result;
   }
 
   std::int64_t Finished() const { return finished_.load(std::memory_order_relaxed); }
@@ -141,11 +202,14 @@ class TSweepFeed : public TLaneFeed {
 
  private:
   struct THeld {
-    TLaneResult Result;
+    TRow Row;
     TSvgPath Path;  ///< the run's path, when the sweep draws an SVG
     std::atomic<bool> Done{false};
   };
   THeld& Slot(std::int64_t i) { return held_[std::size_t(i % Capacity())]; }
+  static std::int64_t PathBytes(const TSvgPath& path) { return path.Count() * SvgBytesPerPoint; }
+  bool PathsOverBudget() const { return heldPathBytes_ >= HeldSvgBytes; }
+  bool PathsOverHalfBudget() const { return 2 * heldPathBytes_ >= HeldSvgBytes; }
   std::int64_t Capacity() const { return std::int64_t(held_.size()); }
   std::int64_t Steps() const { return sweep_.Range.Steps; }
   /// The runs a thread may have going while values are left: the runs not
@@ -164,22 +228,11 @@ class TSweepFeed : public TLaneFeed {
   std::mutex mutex_;
   std::condition_variable done_, room_;
   std::vector<THeld> held_;
-  std::atomic<std::int64_t> next_{0}, taken_{0}, finished_{0};
-  std::atomic<bool> stop_{false};
+  std::atomic<std::int64_t> next_{0}, written_{0}, finished_{0};
+  std::atomic<std::int64_t> head_{0}, batchEnd_{0};  ///< the rows the sleeping writer waits for
+  std::atomic<bool> stop_{false}, writerWaits_{false};
+  std::atomic<std::int64_t> heldPathBytes_{0};  ///< of the paths done and not yet written
 };
-
-/// The row of the run of `input` as the reports take it, its drift judged.
-TTraceResult Traced(const TSimInput& input, const TLaneResult& lane, const TOptions& options) {
-  TTraceResult result;
-  result.Run = lane.Run;
-  result.Method = options.Method;
-  if (!lane.Error.empty()) result.Error = DisplayText(lane.Error);
-  else result.Conservation = Conservation(input, lane.Run.State);
-  if (lane.Error.empty() && lane.Run.Passes > 0) {
-    result.Trust = JudgeRun(input, options.Method.Method, result.Conservation, options.MaxPasses);
-  }
-  return result;
-}
 
 /// A thread's feed when the sweep draws an SVG: one lane, so the positions
 /// plotted between two of its runs' ends are the later run's own, its path,
@@ -223,22 +276,17 @@ class TSweepSvg {
   TSweepRange range_;
 };
 
-/// Results held with an SVG: their paths are the size of their runs (a
-/// nearly tangential run's, 13 MB), so a few per thread.
-constexpr std::int64_t HeldPerThreadWithSvg = 2;
-
 /// The runs on `options.Jobs` threads of the pool, a row each written in the
 /// order of the values as soon as it and all before it are done; whether any
 /// of the runs failed. With a picture each thread marks its paths' pixels and
 /// draws them on `area` as it finishes.
 bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
-             TProgress& progress) {
+             TProgress& progress, TPool& pool) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes =
       static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
-  TSweepFeed feed(options, sweep, threads,
-                  svg ? HeldPerThreadWithSvg * threads : std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
+  TSweepFeed feed(options, sweep, threads, std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
   std::mutex drawing;
   auto work = [&](int) {
     std::optional<TPathPixels> path;
@@ -258,25 +306,26 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
       path->DrawOn(*area);
     }
   };
-  const char* name = options.Swept->Name;
-  TRows rows(out, options.Json, SweepCsvHeader(name));
+  TRows rows(out, options.Json, SweepCsvHeader(options.Swept->Name));
   bool failed = false;
   auto tick = [&](std::int64_t done) { progress.Count("sweep: values", done, sweep.Range.Steps); };
+  // A row on the line's terminal goes where the line was.
+  auto clearLine = [&] { progress.ClearForOutput(); };
   auto write = [&] {
     for (std::int64_t i = 0; i < sweep.Range.Steps; ++i) {
-      TSimInput input = sweep.Input;
-      const double value = SweepValue(sweep.Range, i);
-      input.*options.Swept->Value = value;
-      TSvgPath path;
-      const TTraceResult result = Traced(input, feed.Result(i, tick, svg ? &path : nullptr), options);
-      progress.ClearForOutput();  // a row on the line's terminal goes where the line was
-      if (svg) svg->Path(i, path);
-      rows.Row(rows.Json() ? SweepJsonRow(name, value, result) : SweepCsvRow(value, result));
-      failed = failed || !result.Error.empty();
-      tick(feed.Finished());
+      if (!feed.Ready(i)) {
+        rows.Flush(clearLine);
+        tick(feed.Finished());
+        feed.Await(i, tick);
+      }
+      feed.Take(i, [&](const TRow& row, const TSvgPath& path) {
+        if (svg) svg->Path(i, path);
+        rows.Row(row.Text, clearLine);
+        failed = failed || row.Failed;
+      });
     }
   };
-  TPool::Process().Run(threads, work, write, [&] { feed.Stop(); });
+  pool.Run(threads, work, write, [&] { feed.Stop(); });
   progress.Clear();
   rows.End();
   return failed;
@@ -307,7 +356,7 @@ TSweepInputs ConvertSweepInputs(const TOptions& options, const TBox* without) {
   return sweep;
 }
 
-int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) {
+int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool) {
   const TSweepInputs sweep = ConvertSweepInputs(options);
   std::optional<TOutputFile> png, svgFile;
   if (options.Png) png.emplace(*options.Png, "PNG");
@@ -330,7 +379,7 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   bool failed = false;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress);
+    failed = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress, pool);
   } catch (const Exception&) {
     draw();
     throw;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "options.h"
+#include "parallel.h"
 
 struct TSweepRange {
   double From = 0, To = 0;
@@ -32,5 +33,6 @@ TSweepInputs ConvertSweepInputs(const TOptions& options, const TBox* without = n
 /// array), the PNG written at the end: the same bytes whatever the number of
 /// threads. A row whose run failed says so and the sweep goes on; it then
 /// returns 1, otherwise 0. Output that cannot be written ends the sweep: the
-/// runs after it would be lost. On a terminal, `err` shows the progress.
-int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err);
+/// runs after it would be lost. On a terminal, `err` shows the progress. The
+/// runs go on `options.Jobs` threads of `pool` while the caller writes.
+int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool);

@@ -98,7 +98,9 @@ class TCaseFeed : public TLaneFeed {
     ++next_;
     return true;
   }
-  void Give(const TLaneJob& job, const TLaneResult& result) override { results[std::size_t(job.Id)].push_back(result); }
+  void Give(const TLaneJob& job, const TLaneResult& result) override {
+    results[std::size_t(job.Index)].push_back(result);
+  }
 
  private:
   const std::vector<TCase>& cases_;
@@ -196,7 +198,7 @@ class TProgressFeed : public TCaseFeed {
       : TCaseFeed(cases), progress_(cases.size()), seen(cases.size()) {}
   bool Take(TLaneJob& job, int running) override {
     if (!TCaseFeed::Take(job, running)) return false;
-    job.Progress = &progress_[std::size_t(job.Id)];
+    job.Progress = &progress_[std::size_t(job.Index)];
     return true;
   }
   void Progressed() override {

@@ -149,7 +149,7 @@ TEST(FindCutoff, EndsAtOnceOnARequestMadeBeforeItAndThePoolGoesOn) {
   cancel.Request();
   const TCutoff cancelled = FindCutoff(tangential, MaxPasses, 2, nullptr, &cancel);
   EXPECT_EQ(0, cancelled.Runs);
-  EXPECT_EQ(0, CurvePoint(tangential, 0.0, MaxPasses, 2, nullptr, {}, &cancel).Result.Search.Runs);
+  EXPECT_EQ(0, FindCutoffBy(tangential, {}, MaxPasses, 2, TPool::Process(), nullptr, &cancel).Runs);
   // The same pool then serves a whole search.
   const TCutoff next = FindCutoff(Defaults, MaxPasses, 2);
   EXPECT_EQ(TCutoffKind::Found, next.Kind);

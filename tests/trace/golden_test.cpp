@@ -68,8 +68,10 @@ std::string HugeText() { return std::string(65000, '1') + "x" + std::string(6599
 // final R of a run back on the cathode (RCathode).
 const char* const RCathode = "a run back on the cathode gives R as its distance from the axis, not the marker 2";
 
-// The cutoff's runs are counted as they ran, which depends on the threads
-// (--jobs); the cases fix them at one, so the counts are the same on any machine.
+
+// The cutoff's "runs" are the search's steps, the same whatever --jobs is;
+// the cases fix --jobs at one all the same, so that a difference here is the
+// model's or the report's: the threads' own are tested in parallel_test.cpp.
 const TGoldenCase Cases[] = {
     // One run, as text and as JSON.
     {"trace-default", {"--separator", ","}},

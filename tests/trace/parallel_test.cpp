@@ -13,6 +13,7 @@
 
 #include "call_tool.h"
 #include "cutoff.h"
+#include "cutoff_bisection.h"
 #include "fp_control.h"
 #include "parallel.h"
 #include "scratch_folder.h"
@@ -53,6 +54,29 @@ const std::vector<std::string> Sweeps[] = {
     {"--Vo", "0:10:2500", "--max-passes", "30000"},
     {"--U", "0:50:2000", "--max-passes", "3", "--json"},
 };
+
+// The cutoff curve's rows and figure, whatever the threads.
+TEST_F(ParallelSweep, CurveGivesTheBytesOfOneThread) {
+  const std::vector<std::string> curves[] = {
+      {"--U", "10:200:20"},
+      {"--Angle", "0:1,5:7", "--max-passes", "20000", "--json"},
+      {"--Vo", "0:1e200:5", "--json"},  // searches that fail
+      {"--U", "-60:60:9", "--max-passes", "3000"},
+  };
+  for (const auto& args : curves) {
+    const fs::path svg = folder_.Path() / "curve.svg";
+    auto curve = [&](int jobs) {
+      std::vector<std::string> all = {"cutoff", "--separator", ",", "--jobs", std::to_string(jobs),
+                                      "--svg",  svg.string()};
+      all.insert(all.end(), args.begin(), args.end());
+      const TToolRun run = CallTool(all);
+      return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "svg\n" +
+             ReadBytes(svg);
+    };
+    const std::string one = curve(1);
+    for (int jobs : {2, 15}) EXPECT_TRUE(one == curve(jobs)) << args[0] << " " << args[1] << " on " << jobs;
+  }
+}
 
 TEST_F(ParallelSweep, GivesTheBytesOfOneThread) {
   for (const auto& args : Sweeps) {
@@ -95,21 +119,66 @@ const TCutoffCase CutoffCases[] = {
     {"tangential, bounded", {0, 50, 10, 1.5707963}, 300000},
 };
 
+/// Two searches alike to the bit: the bracket, how it ended, its steps (not
+/// the runs made) and the grazing run kept for the curve.
+void ExpectTheSameSearch(const TCutoff& expected, const TCutoff& actual) {
+  EXPECT_EQ(expected.Kind, actual.Kind);
+  EXPECT_EQ(expected.Reaches, actual.Reaches);
+  EXPECT_EQ(expected.Stops, actual.Stops);
+  EXPECT_EQ(expected.HasStops, actual.HasStops);
+  EXPECT_EQ(expected.FailsAt, actual.FailsAt);
+  EXPECT_EQ(expected.Error, actual.Error);
+  EXPECT_EQ(expected.ZeroField, actual.ZeroField);
+  EXPECT_EQ(expected.ZeroFieldPasses, actual.ZeroFieldPasses);
+  EXPECT_EQ(expected.Runs, actual.Runs);
+  const TRunResult &grazing = expected.ReachesRun, &kept = actual.ReachesRun;
+  EXPECT_EQ(grazing.Passes, kept.Passes);
+  EXPECT_EQ(grazing.End, kept.End);
+  for (auto field : {&TElectronState::X, &TElectronState::Y, &TElectronState::Vx, &TElectronState::Vy,
+                     &TElectronState::Ax, &TElectronState::Ay, &TElectronState::R})
+    EXPECT_EQ(grazing.State.*field, kept.State.*field);
+}
+
 TEST(ParallelCutoff, FindsTheBracketOfOneThreadToTheBit) {
   for (const TCutoffCase& c : CutoffCases) {
     const TCutoff one = FindCutoff(c.Input, c.MaxPasses, 1);
     for (int jobs : {2, 3, 7, 15, 16}) {
       const TCutoff many = FindCutoff(c.Input, c.MaxPasses, jobs);
-      EXPECT_EQ(one.Kind, many.Kind) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.Reaches, many.Reaches) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.Stops, many.Stops) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.HasStops, many.HasStops) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.FailsAt, many.FailsAt) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.Error, many.Error) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.ZeroField, many.ZeroField) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.ZeroFieldPasses, many.ZeroFieldPasses) << c.Name << " on " << jobs;
-      EXPECT_EQ(one.Runs, many.Runs) << c.Name << " on " << jobs << ": the search's steps, not the runs made";
+      SCOPED_TRACE(std::string(c.Name) + " on " + std::to_string(jobs));
+      ExpectTheSameSearch(one, many);
     }
+  }
+}
+
+// The serial search is the reference: the same bracket, steps and grazing
+// run, to the bit, on any number of threads.
+TEST(ParallelCutoff, FindsWhatTheSerialSearchFinds) {
+  for (const TCutoffCase& c : CutoffCases) {
+    const TCutoff alone = SerialCutoff(c.Input, c.MaxPasses);
+    for (int jobs : {1, 2, 15}) {
+      SCOPED_TRACE(std::string(c.Name) + " on " + std::to_string(jobs));
+      ExpectTheSameSearch(alone, FindCutoff(c.Input, c.MaxPasses, jobs));
+    }
+  }
+}
+
+// A curve's searches side by side on one pool: each value's result is
+// the serial search's, taken in the order of the values.
+TEST(ParallelCutoff, SearchesSideBySideFindWhatEachFindsAlone) {
+  std::vector<TSimInput> inputs;
+  for (const TCutoffCase& c : CutoffCases) inputs.push_back(c.Input);
+  for (int jobs : {1, 2, 15}) {
+    TPool pool;
+    std::vector<std::int64_t> order;
+    FindCutoffs(
+        std::int64_t(inputs.size()), [&](std::int64_t i) { return inputs[std::size_t(i)]; }, 300000, jobs, pool,
+        [&](std::int64_t i, const TCutoff& cutoff) {
+          SCOPED_TRACE(std::string(CutoffCases[i].Name) + " on " + std::to_string(jobs));
+          order.push_back(i);
+          ExpectTheSameSearch(SerialCutoff(inputs[std::size_t(i)], 300000), cutoff);
+        },
+        [](std::int64_t) {});
+    EXPECT_EQ(std::vector<std::int64_t>({0, 1, 2, 3, 4, 5, 6, 7}), order) << jobs;
   }
 }
 

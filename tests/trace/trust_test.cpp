@@ -96,8 +96,8 @@ const TSimInput RandomInputs[] = {
 TEST(BorisCutoff, MeetsTheConservationLawAndConvergesAsTheStepsSquare) {
   for (const TSimInput& input : RandomInputs) {
     const double law = *ConservationCutoff(input);
-    const TCutoff model = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 4);
-    const TCutoff fine = FindCutoffBy(input, {TMethod::Boris, Dt / 10}, MaxPasses, 4);
+    const TCutoff model = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 4, TPool::Process());
+    const TCutoff fine = FindCutoffBy(input, {TMethod::Boris, Dt / 10}, MaxPasses, 4, TPool::Process());
     ASSERT_EQ(TCutoffKind::Found, model.Kind) << input.U;
     ASSERT_EQ(TCutoffKind::Found, fine.Kind) << input.U;
     EXPECT_LE(RelativeDifference(model.Stops, law), 1e-4) << "U " << input.U << ", Vo " << input.Vo;
@@ -107,9 +107,9 @@ TEST(BorisCutoff, MeetsTheConservationLawAndConvergesAsTheStepsSquare) {
 
 TEST(BorisCutoff, IsTheSameWhateverTheThreads) {
   const TSimInput input{0, 50, 10, 0.4};
-  const TCutoff one = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 1);
+  const TCutoff one = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 1, TPool::Process());
   for (const int jobs : {2, 3, 7, 15}) {
-    const TCutoff many = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, jobs);
+    const TCutoff many = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, jobs, TPool::Process());
     EXPECT_EQ(one.Stops, many.Stops) << jobs;
     EXPECT_EQ(one.Reaches, many.Reaches) << jobs;
     EXPECT_EQ(one.Runs, many.Runs) << jobs;
@@ -149,7 +149,7 @@ TEST(RetardingWindow, BothEdgesFoundAndTheUpperOneIsTheLaws) {
   for (const TSimInput& input : cases) {
     const double law = *ConservationCutoff(input), floor = *ConservationWindowFloor(input);
     ASSERT_GT(floor, 0) << input.U;
-    const TCutoff cutoff = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 4);
+    const TCutoff cutoff = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 4, TPool::Process());
     ASSERT_EQ(TCutoffKind::Found, cutoff.Kind) << input.U;
     ASSERT_TRUE(cutoff.Window) << input.U;
     EXPECT_LE(RelativeDifference(cutoff.Stops, law), 1e-6) << input.U;
@@ -160,7 +160,7 @@ TEST(RetardingWindow, BothEdgesFoundAndTheUpperOneIsTheLaws) {
   }
   // The exact method finds the same window, within its step's error.
   const TSimInput issue{0, -49, 10, -1.5};
-  const TCutoff exact = FindCutoffBy(issue, {}, MaxPasses, 4);
+  const TCutoff exact = FindCutoffBy(issue, {}, MaxPasses, 4, TPool::Process());
   ASSERT_TRUE(exact.Window);
   EXPECT_LE(RelativeDifference(exact.Stops, *ConservationCutoff(issue)), 1e-3);
   EXPECT_LT(exact.WindowFrom, 0.008);  // the tool's own trace at B 0.008 passes the anode

@@ -1,0 +1,162 @@
+// Which runs the cutoff's search makes ahead of its bisection, as plain
+// data: no threads, no clock. Read this before cutoff_search.cpp.
+//
+// What is speculated: the bisection asks for one B at a time, and each
+// answer (the run passes the anode or it does not) decides the next B. Both
+// next Bs are known before the answer is, and so are the four after them:
+// the searches each answer would lead to form a binary tree, rooted at the
+// B the bisection asks for now. The planner keeps that tree, guesses the
+// chance that each node will be wanted (the product of the chances of the
+// answers on the way to it), and hands the `slots` likeliest nodes without
+// an answer to the lanes, the likeliest first.
+//
+// Why the result cannot depend on timing: the bisection itself takes the
+// answers of its own path only, one after another, each from a run of the
+// model at exactly the B it would have run alone (a run gives the same bits
+// whatever thread or lane makes it). Which other runs were made, in what
+// order and how far they got only decide how soon an answer is there.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "cutoff_bisection.h"
+#include "lanes.h"
+
+/// What a candidate's run is doing. The transitions allowed are listed in
+/// one place, TCutoffPlanner's Allowed.
+enum class TRunState {
+  Unplanned,    ///< no lane has it and no plan queues it: just made, or left out of the plan
+  Queued,       ///< in the latest plan, waiting for a lane
+  Running,      ///< in a lane
+  Withdrawing,  ///< in a lane, asked to stop while young so that a planned run gets its lane
+  Answered,     ///< its run ended and its answer is kept
+  RuledOut,     ///< below an answer not given, or the search is over: never wanted
+};
+
+/// A B the search may want: the one it asks for, or one that follows from
+/// answers still to come.
+struct TCandidate {
+  TCandidate(const TBisection& before, double b) : Before(before), B(b) {}
+  TBisection Before;  ///< the search as it would stand when it asks for B
+  double B;
+  int IfReaches = -1, IfStops = -1;  ///< the candidates each answer leads to, -1 where there is none
+  bool FollowersMade = false;
+  TRunState State = TRunState::Unplanned;
+  std::uint64_t Plan = 0;  ///< the latest plan that wanted it
+  std::optional<TRunAnswer> Answer;
+};
+
+/// A run still going is withdrawn, its lane freed for one in the plan,
+/// while it has made fewer passes than this: starting it again, if it is
+/// wanted after all, costs less than keeping a lane on it.
+inline constexpr std::int64_t YoungPasses = 4 * PassesPerCheck;
+
+/// How far, relative to it, the conservation laws' cutoff may lie from the
+/// bisection's: the least spread of the guess at how a run will end.
+inline constexpr double GuessSpread = 5e-4;
+
+/// The guess at where the cutoff lies: the conservation laws' cutoff, kept
+/// inside the bracket the answers so far have made, and trusted less the
+/// farther the answers have pushed it.
+struct TGuess {
+  double Centre = 0, Spread = 0;  ///< no spread: no guess, even odds everywhere
+
+  /// The chance that the run at B passes the anode: likely well below the
+  /// cutoff, unlikely well above it.
+  double ChanceOfReaching(double B) const;
+};
+TGuess GuessWithin(std::optional<double> formula, const TCutoff& bracket);
+
+/// The passes that runs giving one answer took, to tell how likely a run
+/// still going is to give it.
+class TDurations {
+ public:
+  void Add(std::int64_t passes);
+  /// The share of those runs that went on beyond `done` passes, with one
+  /// more supposed that did, so that it is never 0.
+  double ShareBeyond(std::int64_t done) const;
+
+ private:
+  std::vector<std::int64_t> passes_;  ///< in order
+};
+
+/// The tree of candidates below the bisection's current B, the plan of which
+/// to run, and the bisection moved down it as answers come in.
+class TCutoffPlanner {
+ public:
+  /// The passes done so far by a candidate's run in a lane.
+  using TProgressOf = std::function<std::int64_t(int candidate)>;
+
+  /// `formula`: the conservation laws' cutoff to guess by; `slots`: the runs
+  /// the lanes make at once.
+  TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots);
+
+  /// Plans again from what the runs in lanes have done: queues the `slots`
+  /// likeliest candidates without an answer that no lane has, the likeliest
+  /// first, and withdraws young runs left out; how many it queued that
+  /// were not queued before.
+  int Plan(const TProgressOf& progress);
+  /// The next candidate for a free lane, now Running; none when none is queued.
+  std::optional<int> Start();
+  /// The chance that the run Start would give is wanted, for choosing
+  /// between searches; none when none is queued.
+  std::optional<double> NextChance();
+  /// The run of `candidate` ended with `answer`.
+  void Finished(int candidate, const TRunAnswer& answer);
+  /// The run of `candidate` stopped, as asked, before its end.
+  void Stopped(int candidate);
+  /// Ends the search early: every candidate ruled out.
+  void End();
+
+  bool Over() const { return root_ < 0; }
+  /// Whether the plan has runs left to start (some may have been ruled out since).
+  bool HasQueued() const { return !queue_.empty(); }
+  /// Whether a lane running `candidate` should stop it.
+  bool StopWanted(int candidate) const;
+  /// The candidates whose StopWanted changed since the last call.
+  std::vector<int> TakeStopChanges() { return std::exchange(stopChanges_, {}); }
+
+  const TBisection& Search() const { return search_; }
+  int Steps() const { return steps_; }
+  /// The passes of the runs whose answers the bisection took.
+  std::int64_t PassesOnPath() const { return passesOnPath_; }
+  const TCandidate& Candidate(int at) const { return candidates_[std::size_t(at)]; }
+  int Made() const { return int(candidates_.size()); }
+  int Root() const { return root_; }
+  /// A candidate's follower for one answer, -1 for none.
+  int Follower(int at, bool reaches) const;
+
+ private:
+  static bool Allowed(TRunState from, TRunState to);
+  void DropUnqueued();
+  void Move(int at, TRunState to);
+  int Make(const TBisection& before);
+  void MakeFollowers(int at);
+  int FollowerOfAnswer(int at) const;
+  void RuleOut(int at);
+  void TakeAnswersOnPath();
+  void Withdraw(const TProgressOf& progress);
+  double ChanceOfReaching(int at, const TGuess& guess, const TProgressOf& progress) const;
+
+  const std::optional<double> formula_;
+  const int slots_;
+  TBisection search_;
+  std::deque<TCandidate> candidates_;  ///< every candidate made, at its index
+  int root_ = -1;                      ///< the one the bisection asks for; -1 once it is over
+  struct TQueued {
+    int At;
+    double Chance;  ///< of being wanted, when planned
+  };
+  std::deque<TQueued> queue_;  ///< the latest plan's runs to start, the likeliest first
+  std::vector<int> inLanes_;   ///< Running or Withdrawing, in the order they started
+  std::vector<int> stopChanges_;
+  TDurations reachedIn_, stoppedIn_;  ///< the passes of the runs that gave each answer
+  std::uint64_t plan_ = 0;            ///< plans made
+  int steps_ = 0;                     ///< answers the bisection took
+  std::int64_t passesOnPath_ = 0;
+};

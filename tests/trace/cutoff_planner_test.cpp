@@ -1,0 +1,163 @@
+// The planner on made-up runs, with no threads: lanes simulated a tick at a
+// time, each run taking the passes a table gives it. Whatever the lanes and
+// the durations, the bisection finds what it finds alone; the plan stays
+// within its slots, and what it keeps below the root stays small.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "cutoff_planner.h"
+
+namespace {
+
+/// A made-up cutoff and how long each run takes, in passes.
+struct TMadeUpRuns {
+  const char* Name;
+  double Cutoff;
+  std::function<std::int64_t(double B)> Passes;
+};
+
+const TMadeUpRuns Runs[] = {
+    {"all alike", 0.05, [](double) { return std::int64_t(30000); }},
+    // As near the tangent: runs that stop end at once, runs that pass the anode go long.
+    {"stopping at once", 0.05, [](double B) { return B < 0.05 ? std::int64_t(300000) : std::int64_t(1); }},
+    // Ever longer near the cutoff, as grazing runs are.
+    {"longest near the cutoff", 0.05, [](double B) { return std::int64_t(2000 + 1e-3 / (1e-9 + std::abs(B - 0.05))); }},
+    {"uneven", 0.0503, [](double B) { return std::int64_t(1000 + std::int64_t(B * 1e9) % 50000); }},
+};
+
+struct TLane {
+  int Candidate = -1;
+  std::int64_t Done = 0;
+};
+
+/// What a simulated search saw.
+struct TSimulated {
+  TCutoff Cutoff;
+  int Steps = 0, Started = 0;
+  int MostQueued = 0;
+  bool TreeWithinBound = true;
+};
+
+/// The live candidates below the root and the depth of their tree.
+void LiveTree(const TCutoffPlanner& planner, int at, int depth, int& size, int& deepest) {
+  if (at < 0 || planner.Candidate(at).State == TRunState::RuledOut) return;
+  ++size;
+  deepest = std::max(deepest, depth);
+  LiveTree(planner, planner.Follower(at, true), depth + 1, size, deepest);
+  LiveTree(planner, planner.Follower(at, false), depth + 1, size, deepest);
+}
+
+/// The planner driving `lanes` simulated lanes that each advance
+/// PassesPerCheck passes a tick and look at their stop flag between ticks.
+TSimulated Simulate(const TMadeUpRuns& runs, int lanes, double guess) {
+  TCutoffPlanner planner(guess, guess, lanes);
+  std::vector<TLane> inLanes(static_cast<std::size_t>(lanes));
+  auto progress = [&](int at) {
+    for (const TLane& lane : inLanes)
+      if (lane.Candidate == at) return lane.Done;
+    return std::int64_t(0);
+  };
+  TSimulated seen;
+  planner.Plan(progress);
+  for (int tick = 0; !planner.Over() && tick < 1000000; ++tick) {
+    for (TLane& lane : inLanes) {
+      if (lane.Candidate < 0) {
+        if (const std::optional<int> at = planner.Start()) lane = {*at, 0}, ++seen.Started;
+        continue;
+      }
+      if (planner.StopWanted(lane.Candidate)) {
+        planner.Stopped(std::exchange(lane.Candidate, -1));
+        planner.Plan(progress);
+        continue;
+      }
+      const double B = planner.Candidate(lane.Candidate).B;
+      lane.Done += PassesPerCheck;
+      if (lane.Done < runs.Passes(B)) continue;
+      TRunAnswer answer = TRunAnswer::Assumed(B < runs.Cutoff);
+      answer.Run.Passes = runs.Passes(B);
+      planner.Finished(std::exchange(lane.Candidate, -1), answer);
+      planner.Plan(progress);
+      int size = 0, deepest = 0;
+      LiveTree(planner, planner.Root(), 1, size, deepest);
+      if (size > 2 * lanes * deepest) seen.TreeWithinBound = false;
+    }
+    planner.Plan(progress);
+    planner.TakeStopChanges();
+  }
+  seen.Cutoff = planner.Search().Cutoff();
+  seen.Steps = planner.Steps();
+  return seen;
+}
+
+/// The bisection alone on the same made-up answers.
+TSimulated Alone(const TMadeUpRuns& runs, double guess) {
+  TBisection search(guess);
+  TSimulated alone;
+  while (const std::optional<double> B = search.Next()) {
+    TRunAnswer answer = TRunAnswer::Assumed(*B < runs.Cutoff);
+    answer.Run.Passes = runs.Passes(*B);
+    search.Take(*B, answer);
+    ++alone.Steps;
+  }
+  alone.Cutoff = search.Cutoff();
+  return alone;
+}
+
+TEST(CutoffPlanner, FindsWhatTheBisectionFindsAloneWhateverTheLanesAndDurations) {
+  for (const TMadeUpRuns& runs : Runs) {
+    for (double guess : {0.05, 0.0502, 0.03}) {
+      const TSimulated alone = Alone(runs, guess);
+      for (int lanes : {1, 2, 3, 8, 30}) {
+        SCOPED_TRACE(std::string(runs.Name) + ", guess " + std::to_string(guess) + ", lanes " + std::to_string(lanes));
+        const TSimulated planned = Simulate(runs, lanes, guess);
+        EXPECT_EQ(alone.Cutoff.Kind, planned.Cutoff.Kind);
+        EXPECT_EQ(alone.Cutoff.Reaches, planned.Cutoff.Reaches);
+        EXPECT_EQ(alone.Cutoff.Stops, planned.Cutoff.Stops);
+        EXPECT_EQ(alone.Cutoff.ReachesRun.Passes, planned.Cutoff.ReachesRun.Passes);
+        EXPECT_EQ(alone.Steps, planned.Steps);
+        EXPECT_TRUE(planned.TreeWithinBound) << "the live tree below the root outgrew 2 x slots x its depth";
+      }
+    }
+  }
+}
+
+TEST(CutoffPlanner, OnOneSlotRunsOnlyTheBisectionsPath) {
+  for (const TMadeUpRuns& runs : Runs) {
+    const TSimulated planned = Simulate(runs, 1, 0.05);
+    EXPECT_EQ(planned.Steps, planned.Started) << runs.Name;
+  }
+}
+
+TEST(CutoffPlanner, QueuesNoMoreThanItsSlotsLikeliestFirst) {
+  TCutoffPlanner planner(0.05, 0.05, 4);
+  const auto none = [](int) { return std::int64_t(0); };
+  EXPECT_EQ(4, planner.Plan(none));
+  // B = 0 is all but sure to pass the anode: it, then the guess, then the guess's two followers.
+  std::vector<double> started;
+  while (const std::optional<int> at = planner.Start()) started.push_back(planner.Candidate(*at).B);
+  ASSERT_EQ(4u, started.size());
+  EXPECT_EQ(0.0, started[0]);
+  EXPECT_EQ(0.05, started[1]);
+  EXPECT_EQ(0, planner.Plan(none)) << "all four in lanes: nothing new to queue";
+  EXPECT_FALSE(planner.Start());
+}
+
+TEST(CutoffPlanner, WithdrawsAYoungRunLeftOutAndTakesItBackWhenWantedAgain) {
+  TCutoffPlanner planner(0.05, 0.05, 2);
+  std::int64_t done = 0;
+  const auto progress = [&](int) { return done; };
+  planner.Plan(progress);
+  const int zero = *planner.Start();
+  planner.Plan(progress);
+  const int guess = *planner.Start();
+  // B = 0 stops short of the anode against all odds: the guess's run is ruled out.
+  planner.Finished(zero, TRunAnswer::Assumed(false));
+  EXPECT_TRUE(planner.Over());
+  EXPECT_TRUE(planner.StopWanted(guess));
+  EXPECT_EQ(TCutoffKind::NeverReachesAnode, planner.Search().Cutoff().Kind);
+}
+
+}  // namespace
