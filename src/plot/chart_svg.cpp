@@ -74,19 +74,19 @@ std::string Text(double x, double y, const std::string& text, const std::string&
 
 std::string Axes(const TScales& s, const TChart& chart) {
   std::string svg;
-  for (const double tick : Ticks(s.X)) {
-    const double column = s.Column(tick);
+  const std::vector<double> xTicks = Ticks(s.X), yTicks = Ticks(s.Y);
+  const std::vector<std::string> xLabels = TickLabels(s.X), yLabels = TickLabels(s.Y);
+  for (std::size_t i = 0; i < xTicks.size(); ++i) {
+    const double column = s.Column(xTicks[i]);
     svg += Line(column, ChartTop, column, ChartBottom, "stroke=\"#dddddd\"");
     svg += Line(column, ChartBottom, column, ChartBottom + 5, "stroke=\"#000000\"");
-    svg += Text(column, ChartBottom + 19, TickText(tick, s.X.Step),
-                "font-size=\"12\" text-anchor=\"middle\" class=\"x-tick\"");
+    svg += Text(column, ChartBottom + 19, xLabels[i], "font-size=\"12\" text-anchor=\"middle\" class=\"x-tick\"");
   }
-  for (const double tick : Ticks(s.Y)) {
-    const double row = s.Row(tick);
+  for (std::size_t i = 0; i < yTicks.size(); ++i) {
+    const double row = s.Row(yTicks[i]);
     svg += Line(ChartLeft, row, ChartRight, row, "stroke=\"#dddddd\"");
     svg += Line(ChartLeft - 5, row, ChartLeft, row, "stroke=\"#000000\"");
-    svg +=
-        Text(ChartLeft - 8, row + 4, TickText(tick, s.Y.Step), "font-size=\"12\" text-anchor=\"end\" class=\"y-tick\"");
+    svg += Text(ChartLeft - 8, row + 4, yLabels[i], "font-size=\"12\" text-anchor=\"end\" class=\"y-tick\"");
   }
   svg += "<rect x=\"" + std::to_string(ChartLeft) + "\" y=\"" + std::to_string(ChartTop) + "\" width=\"" +
          std::to_string(ChartRight - ChartLeft) + "\" height=\"" + std::to_string(ChartBottom - ChartTop) +
