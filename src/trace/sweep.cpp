@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "captions.h"
 #include "errors.h"
 #include "extended.h"
 #include "fp_control.h"
@@ -23,6 +24,7 @@
 #include "reports.h"
 #include "rows.h"
 #include "str_to_float.h"
+#include "svg_caption.h"
 #include "svg_picture.h"
 #include "trace_command.h"
 #include "viridis.h"
@@ -196,20 +198,25 @@ class TSvgLaneFeed : public TLaneFeed {
 
 /// The sweep's SVG picture, written into its file path by path in the
 /// order of the values, each path in the colour of its value's place in the
-/// range; the colour bar goes on top at the end.
+/// range; the colour bar and the caption go on top at the end.
 class TSweepSvg {
  public:
-  TSweepSvg(TOutputFile& file, const TOptions& options, const TSweepRange& range)
-      : file_(file), name_(options.Swept->Name), range_(range) {
-    Write(DrawingAreaSvgStart(Ratio()));
+  TSweepSvg(TOutputFile& file, const TOptions& options, const TSweepInputs& sweep)
+      : file_(file), swept_(*options.Swept), sweep_(sweep), lineWidth_(options.LineWidth) {
+    Write(DrawingAreaSvgStart(Ratio(), ColourBarBandHeight + CaptionBandHeight));
   }
-  void Path(std::int64_t i, const TSvgPath& path) {
+  void Path(std::int64_t i, const TSvgPath& path, const TTraceResult& result) {
     // Evenly spaced values: the index is the value's place, FROM and TO exactly at the ends.
-    const double place = range_.Steps > 1 ? double(i) / double(range_.Steps - 1) : 0.0;
-    Write(SvgPolyline(path, Viridis(place)));
+    const double place = sweep_.Range.Steps > 1 ? double(i) / double(sweep_.Range.Steps - 1) : 0.0;
+    Write(SvgPolyline(path, Viridis(place), lineWidth_));
+    tally_.Add(result);
   }
   void Commit() {
-    Write(SvgColourBar(name_, NumberText(range_.From), NumberText(range_.To)) + SvgEnd());
+    const std::string label = std::string(swept_.Name) + " (" + swept_.Unit + ")";
+    Write(
+        SvgColourBar(DrawingAreaHeight, label, sweep_.Range.From, sweep_.Range.To) +
+        SvgCaption(DrawingAreaHeight + ColourBarBandHeight, SweepCaption(sweep_.Input, swept_, sweep_.Range, tally_)) +
+        SvgEnd());
     file_.Commit();
   }
 
@@ -217,8 +224,10 @@ class TSweepSvg {
   void Write(const std::string& text) { file_.Write(text.data(), text.size()); }
 
   TOutputFile& file_;
-  std::string name_;
-  TSweepRange range_;
+  const TBox& swept_;
+  const TSweepInputs& sweep_;
+  double lineWidth_;
+  TSweepTally tally_;
 };
 
 /// Results held with an SVG: their paths are the size of their runs (a
@@ -268,7 +277,7 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
       TSvgPath path;
       const TTraceResult result = Traced(input, feed.Result(i, tick, svg ? &path : nullptr));
       progress.ClearForOutput();  // a row on the line's terminal goes where the line was
-      if (svg) svg->Path(i, path);
+      if (svg) svg->Path(i, path, result);
       rows.Row(rows.Json() ? SweepJsonRow(name, value, result) : SweepCsvRow(value, result));
       failed = failed || !result.Error.empty();
       tick(feed.Finished());
@@ -311,7 +320,7 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   if (options.Png) png.emplace(*options.Png, "PNG");
   if (options.Svg) svgFile.emplace(*options.Svg, "SVG");
   std::optional<TSweepSvg> svg;
-  if (svgFile) svg.emplace(*svgFile, options, sweep.Range);
+  if (svgFile) svg.emplace(*svgFile, options, sweep);
   // The drawing area only when there is a picture to make.
   std::optional<TCanvas> area;
   if (png) {

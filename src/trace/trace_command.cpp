@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "captions.h"
 #include "errors.h"
 #include "fp_errors.h"
 #include "reports.h"
+#include "svg_caption.h"
 #include "svg_picture.h"
 
 namespace {
@@ -45,8 +47,9 @@ TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& c
   return result;
 }
 
-void SaveSvg(const TSvgPath& path, TOutputFile& file) {
-  const std::string svg = DrawingAreaSvgStart(Ratio()) + SvgPolyline(path, PathColor) + SvgEnd();
+void SaveSvg(const TSvgPath& path, const std::vector<std::string>& caption, double lineWidth, TOutputFile& file) {
+  const std::string svg = DrawingAreaSvgStart(Ratio(), CaptionBandHeight) + SvgPolyline(path, PathColor, lineWidth) +
+                          SvgCaption(DrawingAreaHeight, caption) + SvgEnd();
   file.Write(svg.data(), svg.size());
   file.Commit();
 }
@@ -74,7 +77,7 @@ int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   // What was plotted is kept even when an arithmetic error stopped the run.
   if (csv) csv->Commit();
   if (png) SavePng(area, *png);
-  if (svg) SaveSvg(*svg, *svgFile);
+  if (svg) SaveSvg(*svg, TraceCaption(input, result), options.LineWidth, *svgFile);
   if (!result.Error.empty()) throw EMathError(result.Error);
 
   out << (options.Json ? TraceJson(input, result) + "\n" : TraceSummary(input, result));
