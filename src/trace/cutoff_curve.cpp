@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart_svg.h"
+#include "drift.h"
 #include "output_file.h"
 #include "progress.h"
 #include "reports.h"
@@ -16,24 +17,27 @@ namespace {
 
 /// Points of the law's curve across the range.
 constexpr int LawSamples = 200;
+/// The law's line against the paths' --line-width: half as wide again, so
+/// that it reads as a curve beside the markers.
+constexpr double ChartLineWidth = 1.5;
 
-/// The unit of each quantity the curve runs over, for the figure's label.
-const char* Unit(const TBox& box) {
-  const std::string_view name = box.Name;
-  if (name == "U") return "V";
-  if (name == "Vo") return "m/s";
-  return "rad";
-}
-
-/// "Vo 0, Angle 0": the inputs the curve holds fixed, in the report's order.
+/// "Vo 0 m/s, Angle 0 rad": the inputs the curve holds fixed, in the report's order.
 std::string FixedInputs(const TSimInput& input, const TBox& swept) {
   std::string text;
   for (const char* name : {"U", "Vo", "Angle"}) {
-    if (name == std::string_view(swept.Name)) continue;
+    const TBox& box = *FindBox(name);
+    if (&box == &swept) continue;
     if (!text.empty()) text += ", ";
-    text += std::string(name) + " " + NumberText(input.*FindBox(name)->Value);
+    text += std::string(name) + " " + NumberText(input.*box.Value) + " " + box.Unit;
   }
   return text;
+}
+
+/// The swept quantity's axis: its unit as the window labels it, which is the
+/// model's and not SI's (docs/physics.md), but for the angle's radians.
+std::string XLabel(const TBox& swept) {
+  const std::string unit = &swept == FindBox("Angle") ? swept.Unit : std::string("the window's ") + swept.Unit;
+  return std::string(swept.Name) + " (" + unit + ")";
 }
 
 /// The law's cutoff across the range, broken where it gives none.
@@ -51,17 +55,29 @@ std::vector<std::vector<std::pair<double, double>>> LawCurve(TSimInput input, co
 }
 
 TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& range,
-                  const std::vector<TCurvePoint>& points) {
+                  const std::vector<TCurvePoint>& points, double lineWidth) {
   TChart chart;
   chart.Title = std::string("Cutoff field against ") + swept.Name + " at " + FixedInputs(input, swept);
-  chart.XLabel = std::string(swept.Name) + " (" + Unit(swept) + ")";
-  chart.YLabel = "B (T)";
+  chart.XLabel = XLabel(swept);
+  chart.YLabel = "B (the window's T; K = " + NumberText(FieldFactor) + " B, not SI)";
   chart.MarkersLegend = "bisection on full runs";
+  chart.HollowLegend = "the same, its energy drifted";
+  chart.TopLegend = "passes the anode at every B tried";
+  chart.BottomLegend = "never reaches the anode";
   chart.LineLegend = "conservation laws";
+  chart.LineWidth = ChartLineWidth * lineWidth;
   for (const TCurvePoint& point : points) {
     const TCutoff& search = point.Result.Search;
-    if (search.Kind != TCutoffKind::Found) continue;
-    chart.Markers.push_back({point.Value, search.Stops, search.Reaches, search.Stops});
+    if (search.Kind == TCutoffKind::Found) {
+      const bool drifted = point.Grazing && IsDrifted(*point.Grazing);
+      chart.Markers.push_back({point.Value, search.Stops, search.Reaches, search.Stops, drifted});
+    } else if (search.Kind != TCutoffKind::RunFails) {
+      chart.EdgeMarks.push_back({point.Value, search.Kind == TCutoffKind::ReachesAnodeAlways});
+    }
+  }
+  if (std::any_of(chart.Markers.begin(), chart.Markers.end(), [](const TChartMarker& m) { return m.Hollow; })) {
+    chart.Note = "Hollow markers: the energy drifted by over " + NumberText(DriftThreshold * 100) +
+                 " %, so the cutoff there is the time step's";
   }
   chart.Line = LawCurve(input, swept, range);
   return chart;
@@ -108,7 +124,8 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
   }
   rows.End();
   if (svg) {
-    const std::string picture = ChartSvg(CurveChart(curve.Input, *options.Swept, curve.Range, points));
+    const std::string picture =
+        ChartSvg(CurveChart(curve.Input, *options.Swept, curve.Range, points, options.LineWidth));
     svg->Write(picture.data(), picture.size());
     svg->Commit();
   }

@@ -386,7 +386,11 @@ const TGoldenCase Cases[] = {
     // The cutoff curve: a search per value, the rows the same on any number of threads.
     {"cutoff-curve-u", {"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0"}},
     {"cutoff-curve-u-json", {"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0", "--json"}},
-    {"cutoff-curve-vo-svg", {"cutoff", "--separator", ".", "--Vo", "0:20:5", "--svg", "curve.svg"}, {"curve.svg"}},
+    {.Name = "cutoff-curve-vo-svg",
+     .Args = {"cutoff", "--separator", ".", "--Vo", "0:20:5", "--svg", "curve.svg"},
+     .Files = {"curve.svg"},
+     .Changed = "the figure's title gained the fixed inputs' units, its axis labels the units' meaning, its legend "
+                "only the kinds it shows"},
     {"cutoff-curve-angle", {"cutoff", "--separator", ".", "--Angle", "-1:1:5"}},
     {"cutoff-curve-no-bracket", {"cutoff", "--separator", ".", "--U", "-100:1e10:3"}},
     {"cutoff-curve-no-bracket-json", {"cutoff", "--separator", ".", "--U", "-100:1e10:3", "--json"}},
