@@ -41,22 +41,27 @@ std::string Offset(double place) {
   return std::string(text, std::to_chars(text, text + sizeof text, place).ptr);
 }
 
-/// The ticks of [from, to] that lie on the bar, each with its label and its
-/// place along the bar from 0 at `from` to 1 at `to`.
+/// A tick under the bar at `place`, 0 at its left end to 1 at its right.
+std::string BarTick(int top, double place, const std::string& label) {
+  const double x = BarLeft + place * (BarRight - BarLeft);
+  const int bottom = top + BarTop + BarHeight;
+  return "<line x1=\"" + Number(x) + "\" y1=\"" + std::to_string(bottom) + "\" x2=\"" + Number(x) + "\" y2=\"" +
+         std::to_string(bottom + TickLength) + "\" stroke=\"#000000\"/>\n<text class=\"bar-tick\" x=\"" + Number(x) +
+         "\" y=\"" + std::to_string(top + TickBaseline) + "\" " + BandFont + " text-anchor=\"middle\">" + label +
+         "</text>\n";
+}
+
+/// The round ticks of [from, to] that lie on the bar; a sweep of one value,
+/// whose paths all take the bar's first colour, has that value at its left end.
 std::string BarTicksSvg(int top, double from, double to) {
+  if (from == to) return BarTick(top, 0, Offset(from));
   const TAxis axis = RoundAxis(from, to, BarTicks);
   const std::vector<double> ticks = Ticks(axis);
   const std::vector<std::string> labels = TickLabels(axis);
   std::string svg;
   for (std::size_t i = 0; i < ticks.size(); ++i) {
-    const double place = from == to ? 0 : (ticks[i] - from) / (to - from);
-    if (!(place >= -1e-9 && place <= 1 + 1e-9)) continue;
-    const double x = BarLeft + place * (BarRight - BarLeft);
-    const int bottom = top + BarTop + BarHeight;
-    svg += "<line x1=\"" + Number(x) + "\" y1=\"" + std::to_string(bottom) + "\" x2=\"" + Number(x) + "\" y2=\"" +
-           std::to_string(bottom + TickLength) + "\" stroke=\"#000000\"/>\n";
-    svg += "<text class=\"bar-tick\" x=\"" + Number(x) + "\" y=\"" + std::to_string(top + TickBaseline) + "\" " +
-           BandFont + " text-anchor=\"middle\">" + labels[i] + "</text>\n";
+    const double place = (ticks[i] - from) / (to - from);
+    if (place >= -1e-9 && place <= 1 + 1e-9) svg += BarTick(top, place, labels[i]);
   }
   return svg;
 }

@@ -2,6 +2,7 @@
 #include "captions.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "reports.h"
 
@@ -28,6 +29,7 @@ std::string FixedInputs(const TSimInput& input, const TBox* without) {
 
 /// "+0.074 %": a relative change as a percentage, to PercentDigits digits.
 std::string Percent(double relative) {
+  if (!std::isfinite(relative)) return NumberText(relative);
   char text[32];
   const char* end =
       std::to_chars(text, text + sizeof text, relative * 100, std::chars_format::general, PercentDigits).ptr;

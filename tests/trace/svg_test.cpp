@@ -203,6 +203,10 @@ TEST_F(SvgPicture, TheColourBarShowsEachPathsColourAtItsTick) {
     }
     EXPECT_GE(checked, 3);
   }
+  // One value: its paths take the bar's first colour, and the bar's one tick there says the value.
+  ASSERT_EQ(
+      0, CallTool({"sweep", "--separator", ".", "--B", "0.0355:0.0355:1", "--svg", File("s.svg"), "--quiet"}).Status);
+  EXPECT_EQ(std::vector<std::string>{"0.0355"}, Found(Text("s.svg"), "class=\"bar-tick\"[^>]*>([^<]+)<"));
 }
 
 TEST_F(SvgPicture, TheCaptionSaysWhatRanAndStaysInsideThePicture) {
