@@ -64,8 +64,9 @@ void TSweepTally::Add(const TTraceResult& result) {
 std::vector<std::string> SweepCaption(const TSimInput& input, const TBox& swept, const TSweepRange& range,
                                       const TSweepTally& tally) {
   const std::string values = std::to_string(range.Steps) + (range.Steps == 1 ? " value" : " values");
-  const std::string sweep = std::string(swept.Name) + " from " + NumberText(range.From) + " to " +
-                            NumberText(range.To) + " " + swept.Unit + ", " + values;
+  const std::string span = range.From == range.To ? NumberText(range.From)
+                                                  : "from " + NumberText(range.From) + " to " + NumberText(range.To);
+  const std::string sweep = std::string(swept.Name) + " " + span + " " + swept.Unit + ", " + values;
   std::string ends;
   Count(ends, tally.Anode, "passed the anode");
   Count(ends, tally.Cathode, "returned to the cathode");
