@@ -209,7 +209,7 @@ double ReadLineWidth(const TSplit& split, const std::string& separator, bool svg
   if (!given) return 1;
   if (!svg) throw EUsageError("--line-width sets the width of the SVG picture's lines: give --svg FILE too");
   std::string text = *given;
-  if (const std::size_t at = text.find(separator); separator != "." && at != std::string::npos) {
+  if (const std::size_t at = text.find(separator); !separator.empty() && separator != "." && at != std::string::npos) {
     text.replace(at, separator.size(), ".");
   }
   double width = 0;
