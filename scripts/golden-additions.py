@@ -111,9 +111,10 @@ def normal_text(text):
     lines = cathode_r_in_csv(strip_csv(lines))
     joined = "\n".join(lines)
     if "Usage: electron-trace" in joined:
-        # The usage's two new options: their synopsis items (which move the
+        # The usage's three new options: their synopsis items (which move the
         # wrapping) and their help lines; compared word by word.
-        joined = re.sub(r"\[--(method NAME|step DT)\]", "", joined)
+        joined = re.sub(r"\[--(method NAME|step DT|line-width W)\]", "", joined)
+        joined = re.sub(r"\n  --line-width W.*", "", joined)
         joined = re.sub(r"\n  --method NAME.*\n.*that keeps the energy\)", "", joined)
         joined = re.sub(r"\n  --step DT.*", "", joined)
         return " ".join(joined.split())

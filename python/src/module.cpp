@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "cancel.h"
+#include "captions.h"
+#include "svg_caption.h"
 #include "conserved.h"
 #include "cutoff.h"
 #include "cutoff_curve.h"
@@ -222,12 +224,18 @@ std::string Svg(const std::vector<TPictureRun>& runs) {
   return Interruptible(
       [&] {
         TCanvas area = NewDrawingArea();
-        std::string svg = DrawingAreaSvgStart(Ratio());
+        if (runs.size() == 1) {
+          // One run as the tool's trace writes it, its caption under the drawing area.
+          TSvgPath path;
+          const TTraceResult result = TraceRun(runs[0].Input, runs[0].MaxPasses, area, {nullptr, &path, nullptr});
+          return DrawingAreaSvgStart(Ratio(), CaptionBandHeight) + SvgPolyline(path, PathColor) +
+                 SvgCaption(DrawingAreaHeight, TraceCaption(runs[0].Input, result)) + SvgEnd();
+        }
+        std::string svg = DrawingAreaSvgStart(Ratio(), 0);
         for (std::size_t i = 0; i < runs.size(); ++i) {
           TSvgPath path;
           TraceRun(runs[i].Input, runs[i].MaxPasses, area, {nullptr, &path, nullptr});
-          const double place = runs.size() > 1 ? double(i) / double(runs.size() - 1) : 0.0;
-          svg += SvgPolyline(path, runs.size() > 1 ? Viridis(place) : PathColor);
+          svg += SvgPolyline(path, Viridis(double(i) / double(runs.size() - 1)));
         }
         return svg + SvgEnd();
       },

@@ -70,18 +70,41 @@ std::vector<double> Ticks(const TAxis& axis) {
   return ticks;
 }
 
-std::string TickText(double value, double step) {
+namespace {
+
+/// "2.0e+07" as "2.0e+7": the exponent unpadded, as the tool's numbers write it.
+std::string UnpaddedExponent(std::string text) {
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;
+  std::size_t digits = e + 2;
+  while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
+  return text;
+}
+
+/// One tick's label: with an exponent and `decimals` in its mantissa, or
+/// plain with `decimals` after the point.
+std::string Label(double value, bool exponent, int decimals) {
   char text[64];
-  if (std::fabs(value) < 0.5 * step) value = 0;  // no "-0" or 1e-17 at the origin
-  const int stepPower = DecimalExponent(step);
-  char* end;
-  if (std::fabs(value) >= LargestPlainTick || step < SmallestPlainStep) {
-    const int valuePower = value == 0 ? stepPower : DecimalExponent(std::fabs(value));
-    end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
-                        std::max(0, valuePower - stepPower))
-              .ptr;
-  } else {
-    end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, std::max(0, -stepPower)).ptr;
+  const auto format = exponent ? std::chars_format::scientific : std::chars_format::fixed;
+  char* end = std::to_chars(text, text + sizeof text, value, format, decimals).ptr;
+  return UnpaddedExponent(std::string(text, end));
+}
+
+}  // namespace
+
+std::vector<std::string> TickLabels(const TAxis& axis) {
+  std::vector<double> ticks = Ticks(axis);
+  const int stepPower = DecimalExponent(axis.Step);
+  double largest = 0;
+  for (double& tick : ticks) {
+    if (std::fabs(tick) < 0.5 * axis.Step) tick = 0;  // no "-0" or 1e-17 at the origin
+    largest = std::max(largest, std::fabs(tick));
   }
-  return std::string(text, end);
+  // One form for the whole axis, so that its labels read alike.
+  const bool exponent = largest >= LargestPlainTick || axis.Step < SmallestPlainStep;
+  const int decimals = exponent ? std::max(0, (largest > 0 ? DecimalExponent(largest) : stepPower) - stepPower)
+                                : std::max(0, -stepPower);
+  std::vector<std::string> labels;
+  for (const double tick : ticks) labels.push_back(exponent && tick == 0 ? "0" : Label(tick, exponent, decimals));
+  return labels;
 }

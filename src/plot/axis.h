@@ -19,6 +19,8 @@ TAxis RoundAxis(double low, double high, int ticks = 6);
 /// From, From + Step, ..., To, each as k Step for a whole k.
 std::vector<double> Ticks(const TAxis& axis);
 
-/// A tick's label with the decimals its step needs and no more ("0.035",
-/// "20", "-0.5"), or with an exponent for very large or small steps ("2e+155").
-std::string TickText(double value, double step);
+/// The labels of Ticks(axis), all in one form: the decimals the step needs
+/// and no more ("0.035", "20", "-0.5"), or, where a tick is very large or
+/// the step very small, each with an exponent and the same decimals
+/// ("2.0e+7" ... "1.0e+8"; the origin stays "0").
+std::vector<std::string> TickLabels(const TAxis& axis);

@@ -1,6 +1,7 @@
 // The drawing area as an SVG picture for slides: the same place and scale as
 // the PNG, the electrodes as circles, each path as a polyline; a sweep's
-// paths coloured by their value, with a colour bar.
+// paths coloured by their value, with a colour bar; under the area, bands
+// for the colour bar and the caption (svg_caption.h).
 #pragma once
 
 #include <string>
@@ -11,17 +12,24 @@
 /// "#rrggbb".
 std::string SvgColor(TColor color);
 
-/// The document's start, sized as the drawing area, its background and the
-/// two electrodes as circles (black outline, the area's fill) where the PNG
-/// draws them.
-std::string DrawingAreaSvgStart(double ratio);
+/// The band of a sweep's colour bar, in pixels.
+inline constexpr int ColourBarBandHeight = 54;
 
-/// One path drawn in `color`, a pixel wide, as its polylines; nothing for an empty path.
-std::string SvgPolyline(const TSvgPath& path, TColor color);
+/// The document's start, as wide as the drawing area and `bandHeight` taller,
+/// its background and the two electrodes as circles (black outline, the
+/// area's fill) where the PNG draws them.
+std::string DrawingAreaSvgStart(double ratio, int bandHeight);
 
-/// The colour map's bar in the area's right margin, `from` at its foot and
-/// `to` at its top, labelled with their texts and the quantity's name.
-std::string SvgColourBar(const std::string& name, const std::string& from, const std::string& to);
+/// One path drawn in `color`, `lineWidth` pixels wide, as its polylines;
+/// nothing for an empty path.
+std::string SvgPolyline(const TSvgPath& path, TColor color, double lineWidth = 1);
+
+/// The colour map as a bar across the band from `top` down: `from`'s colour
+/// at its left end (Viridis(0)) and `to`'s at its right (Viridis(1)), the
+/// gradient's stops where Viridis has them, round ticks of the quantity
+/// under it (texts of class "bar-tick") and `label`, the quantity with its
+/// unit, left of it.
+std::string SvgColourBar(int top, const std::string& label, double from, double to);
 
 /// The document's end.
 std::string SvgEnd();

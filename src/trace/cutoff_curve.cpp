@@ -9,6 +9,7 @@
 
 #include "chart_svg.h"
 #include "cutoff_probes.h"
+#include "drift.h"
 #include "output_file.h"
 #include "progress.h"
 #include "reports.h"
@@ -20,24 +21,27 @@ namespace {
 
 /// Points of the law's curve across the range.
 constexpr int LawSamples = 200;
+/// The law's line against the paths' --line-width: half as wide again, so
+/// that it reads as a curve beside the markers.
+constexpr double ChartLineWidth = 1.5;
 
-/// The unit of each quantity the curve runs over, for the figure's label.
-const char* Unit(const TBox& box) {
-  const std::string_view name = box.Name;
-  if (name == "U") return "V";
-  if (name == "Vo") return "m/s";
-  return "rad";
-}
-
-/// "Vo 0, Angle 0": the inputs the curve holds fixed, in the report's order.
+/// "Vo 0 m/s, Angle 0 rad": the inputs the curve holds fixed, in the report's order.
 std::string FixedInputs(const TSimInput& input, const TBox& swept) {
   std::string text;
   for (const char* name : {"U", "Vo", "Angle"}) {
-    if (name == std::string_view(swept.Name)) continue;
+    const TBox& box = *FindBox(name);
+    if (&box == &swept) continue;
     if (!text.empty()) text += ", ";
-    text += std::string(name) + " " + NumberText(input.*FindBox(name)->Value);
+    text += std::string(name) + " " + NumberText(input.*box.Value) + " " + box.Unit;
   }
   return text;
+}
+
+/// The swept quantity's axis: its unit as the window labels it, which is the
+/// model's and not SI's (docs/physics.md), but for the angle's radians.
+std::string XLabel(const TBox& swept) {
+  const std::string unit = &swept == FindBox("Angle") ? swept.Unit : std::string("the window's ") + swept.Unit;
+  return std::string(swept.Name) + " (" + unit + ")";
 }
 
 /// The law's cutoff across the range, broken where it gives none.
@@ -54,24 +58,42 @@ std::vector<std::vector<std::pair<double, double>>> LawCurve(TSimInput input, co
   return pieces;
 }
 
+/// What the chart draws of the curve's points.
+struct TChartMarks {
+  std::vector<TChartMarker> Markers;
+  std::vector<TChartEdgeMark> Edges;  ///< the values with no cutoff: never or always
+};
+
 TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& range, TMethod method,
-                  std::vector<TChartMarker> markers) {
+                  TChartMarks marks, double lineWidth) {
   TChart chart;
   chart.Title = std::string("Cutoff field against ") + swept.Name + " at " + FixedInputs(input, swept);
-  chart.XLabel = std::string(swept.Name) + " (" + Unit(swept) + ")";
-  chart.YLabel = "B (T)";
+  chart.XLabel = XLabel(swept);
+  chart.YLabel = "B (the window's T; K = " + NumberText(FieldFactor) + " B, not SI)";
   chart.MarkersLegend = method == TMethod::Boris ? "bisection on full runs, Boris rotation" : "bisection on full runs";
+  chart.HollowLegend = "the same, its energy drifted";
+  chart.TopLegend = "passes the anode at every B tried";
+  chart.BottomLegend = "never reaches the anode";
   chart.LineLegend = "conservation laws";
-  chart.Markers = std::move(markers);
+  chart.LineWidth = ChartLineWidth * lineWidth;
+  chart.Markers = std::move(marks.Markers);
+  chart.EdgeMarks = std::move(marks.Edges);
+  if (std::any_of(chart.Markers.begin(), chart.Markers.end(), [](const TChartMarker& m) { return m.Hollow; })) {
+    chart.Note = "Hollow markers: the energy drifted by over " + NumberText(DriftThreshold * 100) +
+                 " %, so the cutoff there is the time step's";
+  }
   chart.Line = LawCurve(input, swept, range);
   return chart;
 }
 
 /// What the chart draws of a point: its cutoff, and the bracket around it.
-std::optional<TChartMarker> Marker(const TCurvePoint& point) {
+void Mark(const TCurvePoint& point, TChartMarks& marks) {
   const TCutoff& search = point.Result.Search;
-  if (search.Kind != TCutoffKind::Found) return std::nullopt;
-  return TChartMarker{point.Value, search.Stops, search.Reaches, search.Stops};
+  if (search.Kind == TCutoffKind::Found) {
+    marks.Markers.push_back({point.Value, search.Stops, search.Reaches, search.Stops, point.Drifted});
+  } else if (search.Kind != TCutoffKind::RunFails) {
+    marks.Edges.push_back({point.Value, search.Kind == TCutoffKind::ReachesAnodeAlways});
+  }
 }
 
 /// Whether finishing the point of `search` runs searches of its own on the
@@ -112,7 +134,7 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
   if (options.Svg) svg.emplace(*options.Svg, "SVG");
   const char* name = options.Swept->Name;
   TRows rows(out, options.Json, CurveCsvHeader(name));
-  std::vector<TChartMarker> markers;  // only what the chart draws
+  TChartMarks marks;  // only what the chart draws
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
   auto inputOf = [&](std::int64_t i) {
     TSimInput input = curve.Input;
@@ -125,9 +147,7 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     const TCurvePoint point =
         CurvePoint(input, input.*options.Swept->Value, search, options.Method, options.MaxPasses, options.Jobs);
     rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point), clearLine);
-    if (svg) {
-      if (const std::optional<TChartMarker> marker = Marker(point)) markers.push_back(*marker);
-    }
+    if (svg) Mark(point, marks);
   };
   if (options.Method.Method == TMethod::Exact) {
     // A point whose finishing runs searches of its own waits, with every
@@ -158,7 +178,8 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
   // The figure takes its place only once every row is out.
   FlushOutput(out);
   if (svg) {
-    const std::string picture = ChartSvg(CurveChart(curve.Input, *options.Swept, curve.Range, options.Method.Method, std::move(markers)));
+    const std::string picture = ChartSvg(
+        CurveChart(curve.Input, *options.Swept, curve.Range, options.Method.Method, std::move(marks), options.LineWidth));
     svg->Write(picture.data(), picture.size());
     svg->Commit();
   }

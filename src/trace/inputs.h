@@ -17,19 +17,23 @@ struct TInputTexts {
   std::string Angle = DefaultAngleText;
 };
 
-/// One box: its quantity's name, its text and the number it fills.
+/// One box: its quantity's name, its text, the number it fills and its
+/// unit as the pictures and charts write it (the window's unit labels, in
+/// the model's own units: docs/physics.md; the angle in radians, as the
+/// model takes it whatever its label says).
 struct TBox {
   const char* Name;
   std::string TInputTexts::*Text;
   double TSimInput::*Value;
+  const char* Unit;
 };
 
 /// The boxes in the order the window converts them: B, U, Angle, Vo.
 inline constexpr TBox Boxes[] = {
-    {"B", &TInputTexts::B, &TSimInput::B},
-    {"U", &TInputTexts::U, &TSimInput::U},
-    {"Angle", &TInputTexts::Angle, &TSimInput::Angle},
-    {"Vo", &TInputTexts::Vo, &TSimInput::Vo},
+    {"B", &TInputTexts::B, &TSimInput::B, "T"},
+    {"U", &TInputTexts::U, &TSimInput::U, "V"},
+    {"Angle", &TInputTexts::Angle, &TSimInput::Angle, "rad"},
+    {"Vo", &TInputTexts::Vo, &TSimInput::Vo, "m/s"},
 };
 
 /// The box of a quantity's name, or nullptr.

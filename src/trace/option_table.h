@@ -51,6 +51,8 @@ inline constexpr TOptionSpec OptionTable[] = {
     {"svg", nullptr, "FILE", TraceForm | SweepForm | CutoffCurveForm, true,
      "write it as an SVG picture (sweep: the paths coloured by value;\n"
      "                    cutoff curve: the cutoff against the swept value)"},
+    {"line-width", nullptr, "W", TraceForm | SweepForm | CutoffCurveForm, true,
+     "the SVG's lines W pixels wide, above 0 and up to 20, for slides (default 1)"},
     {"quiet", nullptr, nullptr, EveryForm, true, "no progress line on a terminal"},
     {"help", "h", nullptr, EveryForm, false, "print this text", true},
     {"version", nullptr, nullptr, EveryForm, false, "print the version", true},

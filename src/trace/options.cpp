@@ -219,6 +219,29 @@ int ReadJobs(const TSplit& split) {
   return static_cast<int>(count);
 }
 
+/// Lines wider than this, in pixels, would hide a path's shape: a
+/// twentieth of the anode's radius of 200.
+constexpr int MaxLineWidth = 20;
+
+/// A width in pixels, its decimal point '.' or the separator the boxes use;
+/// only with a picture whose lines it sets.
+double ReadLineWidth(const TSplit& split, const std::string& separator, bool svg) {
+  const std::optional<std::string> given = Value(split, "line-width");
+  if (!given) return 1;
+  if (!svg) throw EUsageError("--line-width sets the width of the SVG picture's lines: give --svg FILE too");
+  std::string text = *given;
+  if (const std::size_t at = text.find(separator); !separator.empty() && separator != "." && at != std::string::npos) {
+    text.replace(at, separator.size(), ".");
+  }
+  double width = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), width);
+  if (error != std::errc() || end != text.data() + text.size() || !(width > 0 && width <= MaxLineWidth)) {
+    throw EUsageError("--line-width takes a width in pixels above 0 and up to " + std::to_string(MaxLineWidth) +
+                      ", such as 2 or 2.5, got '" + *given + "'");
+  }
+  return width;
+}
+
 /// FROM:TO:STEPS, STEPS a positive integer.
 TRangeTexts ReadRange(const std::string& text, const std::string& separator) {
   if (separator == ":") throw EUsageError("a sweep cannot use ':' as the decimal separator");
@@ -297,6 +320,7 @@ TOptions ReadOptions(const TSplit& split, TCommand command) {
   options.Quiet = IsSet(split, "quiet");
   if (command != TCommand::Trace) options.Jobs = ReadJobs(split);
   ReadFiles(split, options);
+  options.LineWidth = ReadLineWidth(split, options.Separator, options.Svg.has_value());
   if (command != TCommand::Trace && !options.Help && !options.Version) ReadRangeBox(options);
   return options;
 }

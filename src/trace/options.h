@@ -44,6 +44,8 @@ struct TOptions {
   TRangeTexts Range;                         ///< sweep, cutoff curve: that box's range
   int Jobs = 1;        ///< sweep and cutoff: threads running the model at once
   bool Quiet = false;  ///< no progress line, even on a terminal
+  /// --svg: the width of its lines, in pixels.
+  double LineWidth = 1;
 };
 
 /// Reads the arguments that follow the program's name; throws EUsageError.

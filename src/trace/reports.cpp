@@ -291,6 +291,8 @@ std::string CsvNumber(const std::optional<double>& value) { return value ? Numbe
 
 }  // namespace
 
+std::string EndingText(const TRunResult& run) { return Ending(run); }
+
 const char* OutcomeName(TRunEnd end) {
   switch (end) {
     case TRunEnd::Anode:

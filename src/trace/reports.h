@@ -14,6 +14,9 @@
 /// "anode", "cathode" or "limit".
 const char* OutcomeName(TRunEnd end);
 
+/// "passed the anode in pass 9864", and the like for the other ends.
+std::string EndingText(const TRunResult& run);
+
 /// Passes x Dt.
 double FlightTime(const TTraceResult& result);
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "captions.h"
 #include "errors.h"
 #include "extended.h"
 #include "fp_control.h"
@@ -23,6 +24,7 @@
 #include "reports.h"
 #include "rows.h"
 #include "str_to_float.h"
+#include "svg_caption.h"
 #include "svg_picture.h"
 #include "trace_command.h"
 #include "viridis.h"
@@ -90,13 +92,14 @@ TTraceResult Traced(const TSimInput& input, const TLaneResult& lane, const TOpti
 struct TRow {
   std::string Text;  ///< a CSV line or a JSON element
   bool Failed = false;
+  TRunEnd End = TRunEnd::Limit;  ///< how the run ended, for the SVG's caption
 };
 
 TRow SweepRow(const TOptions& options, const TSimInput& input, const TLaneResult& lane) {
   const double value = input.*options.Swept->Value;
   const TTraceResult result = Traced(input, lane, options);
   return {options.Json ? SweepJsonRow(options.Swept->Name, value, result) : SweepCsvRow(value, result),
-          !result.Error.empty()};
+          !result.Error.empty(), result.Run.End};
 }
 
 /// The sweep's values handed to the lanes of its threads as they are taken,
@@ -139,6 +142,7 @@ class TSweepFeed : public TLaneFeed {
     // after: no thread frees what another allocated, a lock in the heap.
     held.Row.Text.assign(row.Text);
     held.Row.Failed = row.Failed;
+    held.Row.End = row.End;
     held.Done = true;
     finished_.fetch_add(1, std::memory_order_relaxed);
     // The writer sleeps only when the row it needs, or the end of its batch, is not there.
@@ -254,26 +258,35 @@ class TSvgLaneFeed : public TLaneFeed {
 
 /// The sweep's SVG picture, written into its file path by path in the
 /// order of the values, each path in the colour of its value's place in the
-/// range; the colour bar goes on top at the end.
+/// range; the colour bar and the caption go on top at the end.
 class TSweepSvg {
  public:
-  TSweepSvg(TOutputFile& file, const TOptions& options, const TSweepRange& range)
-      : file_(file), name_(options.Swept->Name), range_(range) {
-    Write(DrawingAreaSvgStart(Ratio()));
+  TSweepSvg(TOutputFile& file, const TOptions& options, const TSweepInputs& sweep)
+      : file_(file), swept_(*options.Swept), sweep_(sweep), lineWidth_(options.LineWidth) {
+    Write(DrawingAreaSvgStart(Ratio(), ColourBarBandHeight + CaptionBandHeight));
   }
-  void Path(std::int64_t i, const TSvgPath& path) {
+  void Path(std::int64_t i, const TSvgPath& path, const TRow& row) {
     // Evenly spaced values: the index is the value's place, FROM and TO exactly at the ends.
-    const double place = range_.Steps > 1 ? double(i) / double(range_.Steps - 1) : 0.0;
-    Write(SvgPolyline(path, Viridis(place)));
+    const double place = sweep_.Range.Steps > 1 ? double(i) / double(sweep_.Range.Steps - 1) : 0.0;
+    Write(SvgPolyline(path, Viridis(place), lineWidth_));
+    tally_.Add(row.Failed, row.End);
   }
-  void End() { Write(SvgColourBar(name_, NumberText(range_.From), NumberText(range_.To)) + SvgEnd()); }
+  void End() {
+    const std::string label = std::string(swept_.Name) + " (" + swept_.Unit + ")";
+    Write(
+        SvgColourBar(DrawingAreaHeight, label, sweep_.Range.From, sweep_.Range.To) +
+        SvgCaption(DrawingAreaHeight + ColourBarBandHeight, SweepCaption(sweep_.Input, swept_, sweep_.Range, tally_)) +
+        SvgEnd());
+  }
 
  private:
   void Write(const std::string& text) { file_.Write(text.data(), text.size()); }
 
   TOutputFile& file_;
-  std::string name_;
-  TSweepRange range_;
+  const TBox& swept_;
+  const TSweepInputs& sweep_;
+  double lineWidth_;
+  TSweepTally tally_;
 };
 
 /// The runs on `options.Jobs` threads of the pool, a row each written in the
@@ -319,7 +332,7 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
         feed.Await(i, tick);
       }
       feed.Take(i, [&](const TRow& row, const TSvgPath& path) {
-        if (svg) svg->Path(i, path);
+        if (svg) svg->Path(i, path, row);
         rows.Row(row.Text, clearLine);
         failed = failed || row.Failed;
       });
@@ -364,7 +377,7 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, 
   // Put in place only once the sweep has succeeded, every run and every row.
   TOutputSet files{png ? &*png : nullptr, svgFile ? &*svgFile : nullptr};
   std::optional<TSweepSvg> svg;
-  if (svgFile) svg.emplace(*svgFile, options, sweep.Range);
+  if (svgFile) svg.emplace(*svgFile, options, sweep);
   // The drawing area only when there is a picture to make.
   std::optional<TCanvas> area;
   if (png) {

@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "boris.h"
+#include "captions.h"
 #include "errors.h"
 #include "fp_errors.h"
 #include "reports.h"
+#include "svg_caption.h"
 #include "svg_picture.h"
 
 namespace {
@@ -59,8 +61,9 @@ TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& c
   return result;
 }
 
-void WriteSvg(const TSvgPath& path, TOutputFile& file) {
-  const std::string svg = DrawingAreaSvgStart(Ratio()) + SvgPolyline(path, PathColor) + SvgEnd();
+void WriteSvg(const TSvgPath& path, const std::vector<std::string>& caption, double lineWidth, TOutputFile& file) {
+  const std::string svg = DrawingAreaSvgStart(Ratio(), CaptionBandHeight) + SvgPolyline(path, PathColor, lineWidth) +
+                          SvgCaption(DrawingAreaHeight, caption) + SvgEnd();
   file.Write(svg.data(), svg.size());
 }
 
@@ -90,7 +93,7 @@ int TraceCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
   // run, under the names no file had.
   if (csv) csv->End();
   if (png) WritePng(area, *png);
-  if (svg) WriteSvg(*svg, *svgFile);
+  if (svg) WriteSvg(*svg, TraceCaption(input, result), options.LineWidth, *svgFile);
   // A file that cannot be written is the error, before the run's own and the summary.
   files.Finish();
   if (!result.Error.empty()) throw EMathError(result.Error);

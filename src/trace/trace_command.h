@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "conserved.h"
@@ -43,9 +44,10 @@ struct TRunSinks {
 TTraceResult TraceRun(const TSimInput& input, std::int64_t maxPasses, TCanvas& canvas, TRunSinks sinks = {},
                       const TMethodChoice& method = {});
 
-/// Writes the drawing area with one path in the path's red as SVG into
-/// `file`, for the caller to commit.
-void WriteSvg(const TSvgPath& path, TOutputFile& file);
+/// Writes the drawing area with one path in the path's red, `lineWidth`
+/// pixels wide, and the caption under it as SVG into `file`, for the caller
+/// to commit.
+void WriteSvg(const TSvgPath& path, const std::vector<std::string>& caption, double lineWidth, TOutputFile& file);
 
 /// One run, as the window's Start does it: convert, draw the electrodes,
 /// run, write the files, report. Throws the errors it meets; returns 0. On a

@@ -40,22 +40,24 @@ TEST(Ticks, RunFromEndToEnd) {
   EXPECT_DOUBLE_EQ(0.06, ticks.back());
 }
 
-TEST(TickText, HasTheDecimalsItsStepNeeds) {
+TEST(TickLabels, HaveTheDecimalsTheStepNeedsInOneFormPerAxis) {
   const struct {
-    double Value, Step;
-    const char* Text;
+    TAxis Axis;
+    std::vector<std::string> Labels;
   } cases[] = {
-      {0.030000000000000002, 0.01, "0.03"},
-      {20, 20, "20"},
-      {0.5, 0.5, "0.5"},
-      {-0.5, 0.5, "-0.5"},
-      {1e-17, 0.01, "0.00"},
-      {0.035, 0.005, "0.035"},
-      {2e155, 1e155, "2e+155"},
-      {3e-7, 1e-7, "3e-07"},
-      {1.6, 0.2, "1.6"},
+      {{0, 0.06, 0.02}, {"0.00", "0.02", "0.04", "0.06"}},
+      {{0, 60, 20}, {"0", "20", "40", "60"}},
+      {{-1, 1, 0.5}, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
+      {{0.03, 0.04, 0.005}, {"0.030", "0.035", "0.040"}},
+      {{1.2, 1.6, 0.2}, {"1.2", "1.4", "1.6"}},
+      // A tick beyond 1e7 puts every label of its axis in the exponent form,
+      // the mantissas alike and the origin plain.
+      {{0, 1e8, 2e7}, {"0", "2.0e+7", "4.0e+7", "6.0e+7", "8.0e+7", "1.0e+8"}},
+      {{1e155, 3e155, 1e155}, {"1e+155", "2e+155", "3e+155"}},
+      {{2e-7, 4e-7, 1e-7}, {"2e-7", "3e-7", "4e-7"}},
+      {{-5e6, 1e7, 5e6}, {"-5.0e+6", "0", "5.0e+6", "1.0e+7"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.Text, TickText(c.Value, c.Step)) << c.Value;
+  for (const auto& c : cases) EXPECT_EQ(c.Labels, TickLabels(c.Axis)) << c.Axis.From << " to " << c.Axis.To;
 }
 
 }  // namespace

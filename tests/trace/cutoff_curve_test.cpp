@@ -1,7 +1,7 @@
 // The cutoff curve: its figures against the law, rows that are the single
 // cutoff's results, bytes that do not depend on the threads, the rows where
 // the search could not bracket, and a figure whose markers sit where the
-// rows put them.
+// rows put them, every row's kind shown and told apart.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -191,6 +191,93 @@ TEST(CutoffCurve, TheFiguresMarkersSitWhereTheRowsPutThem) {
   fs::remove(png);
 #endif
   fs::remove(svg);
+}
+
+/// The curve's figure for `args` and its rows as JSON.
+struct TCurveFigure {
+  std::string Svg;
+  nlohmann::json Rows;
+};
+
+TCurveFigure Figure(std::vector<std::string> args) {
+  const fs::path svg = fs::temp_directory_path() / ("curve-" + std::to_string(std::random_device()()) + ".svg");
+  args.insert(args.begin(), {"cutoff", "--separator", "."});
+  args.insert(args.end(), {"--json", "--svg", svg.string()});
+  const TToolRun run = CallTool(args);
+  EXPECT_EQ(0, run.Status) << run.Err;
+  TCurveFigure figure;
+  {
+    std::ifstream file(svg);
+    figure.Svg.assign(std::istreambuf_iterator<char>(file), {});
+  }
+  fs::remove(svg);
+  figure.Rows = nlohmann::json::parse(run.Out);
+  return figure;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(CutoffCurve, TheFigureShowsRowsBeyondItsAxisAtItsEdges) {
+  // Not energy enough at U -100; at 5e9 and 1e10 every B the search tries passes the anode.
+  const TCurveFigure figure = Figure({"--U", "-100:1e10:3"});
+  ASSERT_EQ(3u, figure.Rows.size());
+  EXPECT_EQ("never", figure.Rows[0]["outcome"]);
+  EXPECT_EQ("always", figure.Rows[1]["outcome"]);
+  EXPECT_EQ(1u, Occurrences(figure.Svg, "class=\"edge-bottom\" "));
+  EXPECT_EQ(2u, Occurrences(figure.Svg, "class=\"edge-top\" "));
+  EXPECT_EQ(0u, Occurrences(figure.Svg, "class=\"marker\""));
+  // The legend names what the figure shows and nothing else.
+  EXPECT_EQ(1u, Occurrences(figure.Svg, ">never reaches the anode<"));
+  EXPECT_EQ(1u, Occurrences(figure.Svg, ">passes the anode at every B tried<"));
+  EXPECT_EQ(0u, Occurrences(figure.Svg, ">bisection on full runs<"));
+  // The bottom mark sits at -100 on the X axis, on the plotting box's foot.
+  const auto xTicks = TickPlaces(figure.Svg, "x-tick");
+  const std::regex bottom("class=\"edge-bottom\" points=\"([-0-9.]+),([-0-9.]+)");
+  std::smatch mark;
+  ASSERT_TRUE(std::regex_search(figure.Svg, mark, bottom));
+  EXPECT_NEAR(Place(xTicks, -100), std::stod(mark[1].str()), 0.06);
+  // Ticks in one form along the axis, which reaches 1e10.
+  for (const auto& [value, place] : xTicks) EXPECT_TRUE(value == 0 || std::fabs(value) >= 1e9) << value;
+  EXPECT_EQ(0u, Occurrences(figure.Svg, "e+09<")) << "exponents without a leading zero";
+}
+
+TEST(CutoffCurve, TheFigureDrawsADriftedSearchHollowAndSaysWhy) {
+  const TCurveFigure figure = Figure({"--Angle", "1.3:1.52:3"});
+  const std::regex marker(
+      "<circle class=\"marker\" cx=\"[-0-9.]+\" cy=\"[-0-9.]+\" r=\"[0-9.]+\" fill=\"(#[0-9a-f]+)\"");
+  std::vector<std::string> fills;
+  for (auto it = std::sregex_iterator(figure.Svg.begin(), figure.Svg.end(), marker); it != std::sregex_iterator();
+       ++it) {
+    fills.push_back((*it)[1].str());
+  }
+  ASSERT_EQ(figure.Rows.size(), fills.size());
+  bool anyDrifted = false;
+  for (std::size_t i = 0; i < fills.size(); ++i) {
+    // The rows' energy change decides, by the 1 % that makes a run drifted.
+    const bool drifted = std::fabs(figure.Rows[i]["E_relative_change"].get<double>()) > 0.01;
+    EXPECT_EQ(drifted ? "#ffffff" : "#1f77b4", fills[i]) << figure.Rows[i]["Angle"];
+    anyDrifted = anyDrifted || drifted;
+  }
+  EXPECT_TRUE(anyDrifted) << "the launch at 1.52 rad drifts";
+  EXPECT_EQ(1u, Occurrences(figure.Svg, ">the same, its energy drifted<"));
+  EXPECT_EQ(1u, Occurrences(figure.Svg, "Hollow markers: the energy drifted by over 1 %"));
+  // The title holds the fixed inputs with their units.
+  EXPECT_EQ(1u, Occurrences(figure.Svg, ">Cutoff field against Angle at U 50 V, Vo 10 m/s<"));
+  // Without a drifted search, no note and no hollow entry.
+  const TCurveFigure held = Figure({"--U", "20:80:3"});
+  EXPECT_EQ(0u, Occurrences(held.Svg, "Hollow markers"));
+  EXPECT_EQ(0u, Occurrences(held.Svg, "its energy drifted"));
+}
+
+TEST(CutoffCurve, TheLineWidthWidensTheLawsCurve) {
+  EXPECT_EQ(1u, Occurrences(Figure({"--U", "20:80:2"}).Svg,
+                            "<polyline fill=\"none\" stroke=\"#d62728\" stroke-width=\"1.5\""));
+  EXPECT_EQ(1u, Occurrences(Figure({"--U", "20:80:2", "--line-width", "2"}).Svg,
+                            "<polyline fill=\"none\" stroke=\"#d62728\" stroke-width=\"3\""));
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ std::string HugeText() { return std::string(65000, '1') + "x" + std::string(6599
 // quantities E and L (two lines, a "conserved" key, two columns at the end of
 // a row), and the usage gained --svg and the cutoff curve: the cases that
 // print a report, rows or the usage were recorded anew for that alone, each
-// file otherwise as it was.
+// file otherwise as it was. So were those that print the usage when it
+// gained --line-width.
 //
 // Every result then gained how far to trust it: the drift lines of a trace
 // and of a cutoff, the JSON keys "method", "step", "drifted",
@@ -273,15 +274,22 @@ const TGoldenCase Cases[] = {
      .Files = {"path.csv", "path.png"}},
     {.Name = "files-svg",
      .Args = {"--separator", ",", "--png", "path.png", "--svg", "path.svg"},
-     .Files = {"path.png", "path.svg"}},
+     .Files = {"path.png", "path.svg"},
+     .Changed = "the picture gained the caption under the drawing area, the inputs and the outcome"},
+    {.Name = "files-svg-line-width",
+     .Args = {"--separator", ",", "--B", "0,1", "--svg", "path.svg", "--line-width", "2,5"},
+     .Files = {"path.svg"}},
     {.Name = "files-svg-one-pass",
      .Args = {"--separator", ".", "--B", "0.05", "--Angle", "90", "--svg", "p.svg"},
      .Files = {"p.svg"},
-     .Changed = RCathode},
+     .Changed = "the picture gained the caption under the drawing area, the inputs and the outcome; R as the distance"},
     {.Name = "files-svg-overflow-in-pass-2",
      .Args = Plus(OverflowInPass2, {"--svg", "path.svg", "--csv", "path.csv"}),
-     .Files = {"path.svg", "path.csv"}},
+     .Files = {"path.svg", "path.csv"},
+     .Changed = "the picture gained the caption under the drawing area, the inputs and the error"},
     {"file-svg-no-folder", {"--separator", ",", "--svg", "no-such-folder/path.svg"}},
+    {"usage-line-width-zero", {"--separator", ",", "--svg", "p.svg", "--line-width", "0"}},
+    {"usage-line-width-without-svg", {"--separator", ",", "--png", "p.png", "--line-width", "2"}},
     {.Name = "file-svg-full-disk",
      .Args = {"--separator", ",", "--svg", "new.svg"},
      .Files = {"new.svg"},
@@ -364,7 +372,9 @@ const TGoldenCase Cases[] = {
      .Args = {"sweep", "--separator", ",", "--B", "0:0,05:3", "--svg", "s.svg"},
      .Files = {"s.svg"},
      .Stdout = "/dev/full",
-     .PosixOnly = true},
+     .PosixOnly = true,
+     .Changed = "the picture gained the colour bar's band (its stops at k/8, ticks, the quantity with its unit) and "
+                "the caption under the drawing area"},
     {.Name = "output-full-curve-svg",
      .Args = {"cutoff", "--separator", ",", "--U", "10:50:3", "--svg", "c.svg"},
      .Files = {"c.svg"},
@@ -398,7 +408,11 @@ const TGoldenCase Cases[] = {
     // The cutoff curve: a search per value, the rows the same on any number of threads.
     {"cutoff-curve-u", {"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0"}},
     {"cutoff-curve-u-json", {"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0", "--json"}},
-    {"cutoff-curve-vo-svg", {"cutoff", "--separator", ".", "--Vo", "0:20:5", "--svg", "curve.svg"}, {"curve.svg"}},
+    {.Name = "cutoff-curve-vo-svg",
+     .Args = {"cutoff", "--separator", ".", "--Vo", "0:20:5", "--svg", "curve.svg"},
+     .Files = {"curve.svg"},
+     .Changed = "the figure's title gained the fixed inputs' units, its axis labels the units' meaning, its legend "
+                "only the kinds it shows"},
     {"cutoff-curve-angle", {"cutoff", "--separator", ".", "--Angle", "-1:1:5"}},
     {"cutoff-curve-no-bracket", {"cutoff", "--separator", ".", "--U", "-100:1e10:3"}},
     {"cutoff-curve-no-bracket-json", {"cutoff", "--separator", ".", "--U", "-100:1e10:3", "--json"}},
@@ -423,7 +437,9 @@ const TGoldenCase Cases[] = {
      .Files = {"sweep.png"}},
     {.Name = "sweep-svg",
      .Args = {"sweep", "--separator", ",", "--B", "0:0,05:2", "--png", "sweep.png", "--svg", "sweep.svg"},
-     .Files = {"sweep.png", "sweep.svg"}},
+     .Files = {"sweep.png", "sweep.svg"},
+     .Changed = "the picture gained the colour bar's band (its stops at k/8, ticks, the quantity with its unit) and "
+                "the caption under the drawing area"},
     {"sweep-failed-rows", {"sweep", "--separator", ".", "--B", "0:2e306:3"}},
     {"sweep-failed-rows-json", {"sweep", "--separator", ".", "--B", "0:2e306:3", "--json"}},
     {.Name = "sweep-no-pass",

@@ -185,6 +185,34 @@ TEST(ParseOptions, TakesAPassBoundOfDigitsOnly) {
   }
 }
 
+TEST(ParseOptions, TakesALineWidthInPixelsForAnSvgOnly) {
+  const struct {
+    std::vector<std::string> Args;
+    double Width;
+  } taken[] = {
+      {{"--svg", "p.svg"}, 1},
+      {{"--separator", ".", "--svg", "p.svg", "--line-width", "2.5"}, 2.5},
+      {{"--svg", "p.svg", "--separator", ",", "--line-width", "2,5"}, 2.5},  // the boxes' separator
+      {{"--svg", "p.svg", "--separator", ",", "--line-width", "2.5"}, 2.5},
+      {{"--svg", "p.svg", "--line-width", "20"}, 20},
+      {{"--svg", "p.svg", "--line-width", "0.1"}, 0.1},
+      {{"sweep", "--B", "0:0.1:3", "--svg", "s.svg", "--line-width=3"}, 3},
+      {{"cutoff", "--U", "0:100:3", "--svg", "c.svg", "--line-width", "2"}, 2},
+  };
+  for (const auto& c : taken) EXPECT_EQ(c.Width, ParseOptions(c.Args).LineWidth) << c.Args.back();
+  const std::string badWidth = "--line-width takes a width in pixels above 0 and up to 20, such as 2 or 2.5, got '";
+  for (const char* width : {"0", "-1", "20.5", "", " 2", "2 ", "+2", "2px", "inf", "nan", "1,5", "0x2", "1e999"}) {
+    EXPECT_EQ(badWidth + width + "'", UsageError({"--separator", ".", "--svg", "p.svg", "--line-width", width}))
+        << width;
+  }
+  const std::string noSvg = "--line-width sets the width of the SVG picture's lines: give --svg FILE too";
+  EXPECT_EQ(noSvg, UsageError({"--line-width", "2"}));
+  EXPECT_EQ(noSvg, UsageError({"--png", "p.png", "--line-width", "2"}));
+  EXPECT_EQ(noSvg, UsageError({"cutoff", "--line-width", "2"}));
+  EXPECT_EQ("--line-width can be given only once",
+            UsageError({"--svg", "p.svg", "--line-width", "1", "--line-width=2"}));
+}
+
 TEST(UsageText, ListsEveryOptionOfTheTableOnceAndKeepsItsLinesNarrow) {
   const std::string usage = UsageText();
   for (const TOptionSpec& option : OptionTable) {
