@@ -4,32 +4,54 @@
 #include "Unit1_form.h"
 #include "application.h"
 #include "plot.h"
-#include "str_to_float.h"
+#include "run_notes.h"
+#include "svg_picture.h"
 #include "trajectory.h"
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1() : TForm("Form1") { LoadForm(*this, Form1Properties, Form1Controls); }
+TForm1::TForm1() : TForm("Form1") {
+  LoadForm(*this, Form1Properties, Form1Controls);
+  // Each box is heard as its row reads: caption, then unit.
+  const struct {
+    TEdit* Box;
+    const TLabel* Caption;
+    const TLabel* Unit;
+  } rows[] = {{Edit1, Label1, Label8}, {Edit2, Label2, Label9}, {Edit7, Label7, Label10}, {Edit6, Label6, Label11}};
+  for (const auto& row : rows) row.Box->SetAccessibleName(row.Caption->Caption() + ", " + row.Unit->Caption());
+  PaintBox1->SetAccessibleName(DrawingAreaName);
+  PaintBox1->SetAccessibleDescription(BlankDescription());
+}
 
 /// Start: the four boxes in the order B, U, Angle, Vo (the first that fails
 /// ends the command), the drawing area back to its background, the
 /// electrodes, then the run, one pixel per pass.
 void TForm1::Button1Click(TObject*) {
-  const std::string& separator = Application->DecimalSeparator();
-  TSimInput input;
-  input.B = StrToFloat(Edit1->Text(), separator);
-  input.U = StrToFloat(Edit2->Text(), separator);
-  input.Angle = StrToFloat(Edit6->Text(), separator);
-  input.Vo = StrToFloat(Edit7->Text(), separator);
+  const TInputTexts texts{Edit1->Text(), Edit2->Text(), Edit7->Text(), Edit6->Text()};
+  const TSimInput input = ConvertInputs(texts, Application->DecimalSeparator());
   // Only this run's path: an earlier one can lie just outside the anode's
   // filled disc, where the electrodes would not cover it.
   PaintBox1->Erase();
+  PaintBox1->SetAccessibleDescription(FailedRunDescription());
   TCanvas& canvas = PaintBox1->Canvas();
   DrawElectrodes(canvas, Ratio());
-  auto plot = [&canvas](double X, double Y) { PlotPoint(canvas, X, Y); };
+  TSvgPath path;
+  auto plot = [&canvas, &path](double X, double Y) {
+    PlotPoint(canvas, X, Y);
+    path.Add(X, Y);
+  };
+  const TRunResult result = RunTrajectory(input, TPositionCallback::From(plot));
+  Describe(RecordRun(texts, input, result), path);
   // A picture the pass bound cut short must not pass for a finished one.
-  if (RunTrajectory(input, TPositionCallback::From(plot)).End == TRunEnd::Limit)
-    Application->ShowInformation(PassBoundMessage());
+  if (result.End == TRunEnd::Limit) Application->ShowInformation(PassBoundMessage());
+}
+
+/// The run in words for assistive technology and Details, and as the
+/// tool's SVG for Save and Copy.
+void TForm1::Describe(const TRunRecord& run, const TSvgPath& path) {
+  PaintBox1->SetNotes({PictureStem(run.Texts), DrawingAreaSvgStart(Ratio()) + SvgPolyline(path, PathColor) + SvgEnd(),
+                       RunDetails(run, Application->DecimalSeparator())});
+  PaintBox1->SetAccessibleDescription(RunDescription(run));
 }
 
 /// "The run was stopped after 20,000,000 passes: ..."
@@ -44,7 +66,10 @@ std::string PassBoundMessage() {
 }
 
 /// Clear: the whole window repainted with its background, the drawing wiped.
-void TForm1::Button2Click(TObject*) { Refresh(); }
+void TForm1::Button2Click(TObject*) {
+  Refresh();
+  PaintBox1->SetAccessibleDescription(BlankDescription());
+}
 
 /// Close: closing the main form ends the program.
 void TForm1::Button3Click(TObject*) { Close(); }

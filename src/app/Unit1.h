@@ -10,6 +10,9 @@
 #include "label.h"
 #include "paint_box.h"
 
+struct TRunRecord;
+class TSvgPath;
+
 class TForm1 : public TForm {
  public:
   TLabel* Label1 = nullptr;
@@ -39,6 +42,9 @@ class TForm1 : public TForm {
   void Button1Click(TObject* Sender);  ///< Start
   void Button2Click(TObject* Sender);  ///< Clear
   void Button3Click(TObject* Sender);  ///< Close
+
+ private:
+  void Describe(const TRunRecord& run, const TSvgPath& path);
 };
 
 extern TForm1* Form1;

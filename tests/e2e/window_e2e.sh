@@ -132,6 +132,7 @@ open_save_dialog() {
 }
 open_save_dialog || open_save_dialog || fail "no save dialog"
 sleep 0.3
+xdotool key ctrl+a  # over the proposed name
 xdotool type -- "$work/saved"
 xdotool key Return
 saved() { [ -s "$work/saved.png" ]; }

@@ -20,12 +20,13 @@ int ScreenPixelsPerInch();
 /// user's settings have them where the toolkit follows them.
 TColor ScreenColor(TColor color);
 
-enum class TBoxIcon { Error, Information };
+/// A box's icon; a Question box has the buttons Yes and No in place of OK.
+enum class TBoxIcon { Error, Information, Question };
 
 /// A modal message box with the icon and an OK button over the active
 /// window, at least as wide as its caption and its text wrapped inside it;
-/// returns when the user has closed it.
-void ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon);
+/// returns when the user has closed it: true for OK or Yes.
+bool ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon);
 
 /// Links the controls' keyboard focus in the order given.
 void ChainTabOrder(std::span<TControl* const> order);

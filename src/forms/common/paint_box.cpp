@@ -34,6 +34,7 @@ void TPaintBox::SetColor(TColor color) {
 void TPaintBox::Erase() {
   canvas_->Brush.Color = ScreenColor(Color());
   canvas_->FillRect(0, 0, canvas_->Width(), canvas_->Height());
+  notes_ = {};
 }
 
 void TPaintBox::Paint() {

@@ -11,6 +11,7 @@ void ShowPictureMenu(TPaintBox& box, const QPoint& where) {
   for (const TPictureMenuItem& item : PictureMenu) {
     QAction* action = menu.addAction(QString::fromUtf8(item.Caption.data(), qsizetype(item.Caption.size())));
     action->setData(int(item.Command));
+    action->setEnabled(PictureCommandEnabled(box, item.Command));
   }
   if (const QAction* chosen = menu.exec(where)) RunPictureCommand(box, TPictureCommand(chosen->data().toInt()));
 }
