@@ -1,10 +1,10 @@
-#!/ usr / bin / env bash
-#Installs the Debian packages a purpose needs, only those missing.
-#scripts / install - deps.sh[PURPOSE...]
-#PURPOSE : run(build and open the window), test(the default build's tests),
-#windows(the Windows leg under Wine), package(the release artefacts and
-#their tests), hardening(sanitizers and fuzzing).
-#With none, every purpose 's packages: what CI' s full run needs.
+#!/usr/bin/env bash
+# Installs the Debian packages a purpose needs, only those missing.
+#   scripts/install-deps.sh [PURPOSE...]
+# PURPOSE: run (build and open the window), test (the default build's tests),
+# windows (the Windows leg under Wine), package (the release artefacts and
+# their tests), hardening (sanitizers and fuzzing).
+# With none, every purpose's packages: what CI's full run needs.
 set -euo pipefail
 
 declare -A needs=(
@@ -17,34 +17,32 @@ declare -A needs=(
   [package]="dpkg-dev lintian appstream desktop-file-utils nsis man-db bash-completion"
   [hardening]="clang-14 libclang-rt-14-dev"
 )
-#Every purpose builds the programs first; the Windows leg compares with the
-#Linux tool and drives its window in an X server, as the tests do.
+# Every purpose builds the programs first; the Windows leg compares with the
+# Linux tool and drives its window in an X server, as the tests do.
 needs[test]+=" ${needs[run]}"
 needs[windows]+=" ${needs[test]}"
 needs[package]+=" ${needs[windows]}"
 needs[hardening]+=" ${needs[test]}"
 
 purposes=("$@")
-[ ${
-#purposes[@]} -eq 0 ] && purposes=(run test windows package hardening)
+[ ${#purposes[@]} -eq 0 ] && purposes=(run test windows package hardening)
 packages=()
-for purpose in "${purposes[@]}";
-do
-  if
-    [-z "${needs[$purpose]+set}"]; then
+for purpose in "${purposes[@]}"; do
+  if [ -z "${needs[$purpose]+set}" ]; then
     echo "install-deps.sh: unknown purpose '$purpose' (run, test, windows, package or hardening)" >&2
     exit 2
   fi
-  for p in ${needs[$purpose]};
-do packages += ("$p"); done
+  for p in ${needs[$purpose]}; do packages+=("$p"); done
 done
 
 missing=()
-for p in $(printf '%s\n' "${packages[@]}" | sort -u);
-do
-dpkg - query - W - f = '${Status}' "$p" 2 > / dev / null | grep - q "install ok installed" || missing +=
-    ("$p")done[$ { #missing[@] } - eq 0]&& exit 0
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
 
-    sudo = ""["$(id -u)" - ne 0]&& sudo =
-        "sudo" echo "Installing: ${missing[*]}" $sudo apt - get update - q DEBIAN_FRONTEND =
-            noninteractive $sudo apt - get install - y - q-- no - install - recommends "${missing[@]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
