@@ -5,6 +5,7 @@
 #include "application.h"
 #include "plot.h"
 #include "run_notes.h"
+#include "scheme_colors.h"
 #include "svg_picture.h"
 #include "trajectory.h"
 
@@ -34,10 +35,13 @@ void TForm1::Button1Click(TObject*) {
   PaintBox1->Erase();
   PaintBox1->SetAccessibleDescription(FailedRunDescription());
   TCanvas& canvas = PaintBox1->Canvas();
+  const TPlotColors colors = PlotColorsFor({TPaintBox::ShownColor(PaintBox1->Color()),
+                                            TPaintBox::ShownColor(clWindowText), TPaintBox::ShownColor(clHighlight)});
+  canvas.Pen.Color = colors.Electrodes;
   DrawElectrodes(canvas, Ratio());
   TSvgPath path;
-  auto plot = [&canvas, &path](double X, double Y) {
-    PlotPoint(canvas, X, Y);
+  auto plot = [&canvas, &path, &colors](double X, double Y) {
+    PlotPoint(canvas, X, Y, colors.Path);
     path.Add(X, Y);
   };
   const TRunResult result = RunTrajectory(input, TPositionCallback::From(plot));

@@ -41,6 +41,9 @@ class TPaintBox : public TControl {
   /// canvas's own pixels when the sizes are the same.
   const std::uint32_t* ScreenPixels(int width, int height);
   void SetColor(TColor color) override;
+  /// How the screen shows `color` now: a system colour as the user's
+  /// scheme has it (Win32), the design's value where the toolkit keeps it.
+  static TColor ShownColor(TColor color);
   /// Wipes the picture to the area's colour, and its notes.
   void Erase() override;
 

@@ -215,6 +215,7 @@ TEST_F(PictureMenu, ATypedNameGetsTheChosenTypeUnlessItEndsWithIt) {
     const TMenuVisit visit =
         VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[1], Path(c.Typed), c.Type);
     ASSERT_TRUE(visit.Dialog) << c.Typed;
+    if (*c.Type) EXPECT_EQ(2u, visit.DialogTypes.size()) << c.Typed;
     EXPECT_FALSE(visit.Box) << c.Typed << ": " << visit.Box->Text;
     EXPECT_EQ(std::vector<std::string>{c.File}, Files()) << c.Typed;
     const std::string written = Read(Path(c.File));
@@ -225,7 +226,7 @@ TEST_F(PictureMenu, ATypedNameGetsTheChosenTypeUnlessItEndsWithIt) {
     } else {
       EXPECT_EQ(std::string(png.begin(), png.end()), written) << c.Typed;
     }
-    fs::remove(FromUtf8(Path(c.File)));
+    for (const std::string& name : Files()) fs::remove(FromUtf8(Path(name)));  // a wrong one too
   }
 }
 

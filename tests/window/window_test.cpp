@@ -4,6 +4,7 @@
 // about is in qt/ and win32/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "Unit1.h"
 #include "application.h"
 #include "form_description.h"
+#include "inputs.h"
 #include "plot.h"
 #include "window_hook.h"
 
@@ -365,6 +367,27 @@ TEST_F(Window, ARunThePassBoundEndsSaysSoAndKeepsItsPath) {
   // A run that ends by itself says nothing at the end.
   SetBoxes("0,05", "50", "0", "10");
   Start();
+}
+
+TEST_F(Window, StartsPictureIsTheToolsForTheSameInputs) {
+  // The tool's picture on the screen's button face: the tool's to the byte
+  // where that face is the design's 240, 240, 240 (Qt; a default Windows),
+  // its background alone differing elsewhere (Wine's default scheme).
+  const TColor face = Area().GetPixel(0, 0);
+  const struct {
+    const char *B, *U, *Angle, *Vo;
+  } runs[] = {{"0,05", "50", "0", "10"}, {"0,1", "50", "0", "10"}, {"0", "50", "0,5", "10"}};
+  for (const auto& run : runs) {
+    SetBoxes(run.B, run.U, run.Angle, run.Vo);
+    Start();
+    TCanvas tool = NewDrawingArea();
+    DrawElectrodes(tool, Ratio());
+    auto plot = [&tool](double X, double Y) { PlotPoint(tool, X, Y); };
+    RunTrajectory(ConvertInputs({run.B, run.U, run.Vo, run.Angle}, ","), TPositionCallback::From(plot));
+    std::vector<std::uint32_t> want = PictureOf(tool);
+    std::replace(want.begin(), want.end(), std::uint32_t(DrawingAreaColor), std::uint32_t(face));
+    EXPECT_TRUE(want == PictureOf(Area())) << "B " << run.B << ", Angle " << run.Angle;
+  }
 }
 
 TEST_F(Window, AssistiveTechnologyHearsEachBoxsRowAndWhatTheAreaShows) {

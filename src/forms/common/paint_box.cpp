@@ -26,6 +26,8 @@ const std::uint32_t* TPaintBox::ScreenPixels(int width, int height) {
   return screenPixels_.data();
 }
 
+TColor TPaintBox::ShownColor(TColor color) { return ScreenColor(color); }
+
 void TPaintBox::SetColor(TColor color) {
   TControl::SetColor(color);
   canvas_->Brush.Color = ScreenColor(color);

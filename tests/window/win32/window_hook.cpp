@@ -142,7 +142,8 @@ void ChooseFromMenu(HWND menuWindow) {
 }
 
 /// Reads the dialog's types and chooses the one asked for, as a click in
-/// the list does (the dialog hears of it through CBN_SELCHANGE).
+/// the list does: the selection changes, then the list closes on it
+/// (Wine's dialog takes the type at CBN_SELENDOK).
 void ChooseType(HWND types, TMenuVisit& visit) {
   const int count = int(SendMessageW(types, CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
@@ -151,8 +152,9 @@ void ChooseType(HWND types, TMenuVisit& visit) {
     visit.DialogTypes.push_back(Utf8(text.c_str()));
     if (menuPlay.FileType.empty() || visit.DialogTypes.back().rfind(menuPlay.FileType, 0) != 0) continue;
     SendMessageW(types, CB_SETCURSEL, WPARAM(i), 0);
-    SendMessageW(GetParent(types), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(types), CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(types));
+    for (const WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
+      SendMessageW(GetParent(types), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(types), code),
+                   reinterpret_cast<LPARAM>(types));
   }
 }
 
