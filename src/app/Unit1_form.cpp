@@ -4,7 +4,6 @@
 #include "Unit1_form.h"
 
 #include "default_texts.h"
-#include "plot.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ constexpr std::nullopt_t WindowFont = std::nullopt;
 const TControlRow<TForm1> Controls[] = {
     // field            name         left, top, w, h      text  font  tab order  handler
     {&TForm1::Label1, "Label1", {96, 80, 9, 15}, "B", Times(-13, clWindowText, RUSSIAN_CHARSET)},
-    {&TForm1::PaintBox1, "PaintBox1", {248, 64, DrawingAreaWidth, DrawingAreaHeight}, "", SansSerif(-20, clMenuText)},
+    {&TForm1::PaintBox1, "PaintBox1", {248, 64, 449, 425}, "", SansSerif(-20, clMenuText)},
     {&TForm1::Label6, "Label6", {80, 176, 34, 17}, "Угол", Times(-15, clMenuText, RUSSIAN_CHARSET)},
     {&TForm1::Label7, "Label7", {88, 144, 18, 17}, "Vo", Times(-15, clWindowText, RUSSIAN_CHARSET)},
     {&TForm1::Label2, "Label2", {96, 112, 11, 17}, "U", Times(-15, clWindowText, RUSSIAN_CHARSET)},
