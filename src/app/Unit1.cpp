@@ -6,6 +6,7 @@
 #include "plot.h"
 #include "run_notes.h"
 #include "scheme_colors.h"
+#include "slow_motion.h"
 #include "svg_picture.h"
 #include "trajectory.h"
 
@@ -30,6 +31,7 @@ TForm1::TForm1() : TForm("Form1") {
 void TForm1::Button1Click(TObject*) {
   const TInputTexts texts{Edit1->Text(), Edit2->Text(), Edit7->Text(), Edit6->Text()};
   const TSimInput input = ConvertInputs(texts, Application->DecimalSeparator());
+  slowMotion_.Stop();
   // Only this run's path: an earlier one can lie just outside the anode's
   // filled disc, where the electrodes would not cover it.
   PaintBox1->Erase();
@@ -40,14 +42,31 @@ void TForm1::Button1Click(TObject*) {
   canvas.Pen.Color = colors.Electrodes;
   DrawElectrodes(canvas, Ratio());
   TSvgPath path;
-  auto plot = [&canvas, &path, &colors](double X, double Y) {
-    PlotPoint(canvas, X, Y, colors.Path);
-    path.Add(X, Y);
-  };
-  const TRunResult result = RunTrajectory(input, TPositionCallback::From(plot));
+  const TRunResult result = RunAndDraw(input, colors, path);
   Describe(RecordRun(texts, input, result), path);
   // A picture the pass bound cut short must not pass for a finished one.
   if (result.End == TRunEnd::Limit) Application->ShowInformation(PassBoundMessage());
+}
+
+/// The run, its path drawn pixel by pixel as it goes, or in slow motion
+/// revealed once computed (an error shows at once what was computed).
+TRunResult TForm1::RunAndDraw(const TSimInput& input, const TPlotColors& colors, TSvgPath& path) {
+  TCanvas& canvas = PaintBox1->Canvas();
+  const bool slow = PaintBox1->SlowMotion();
+  TRevealOrder order(canvas.Width(), canvas.Height());
+  auto plot = [&](double X, double Y) {
+    if (slow) order.Add(MapToPixel(X, Y));
+    else PlotPoint(canvas, X, Y, colors.Path);
+    path.Add(X, Y);
+  };
+  try {
+    const TRunResult result = RunTrajectory(input, TPositionCallback::From(plot));
+    if (slow) slowMotion_.Reveal(*PaintBox1, order.Pixels(), colors.Path, colors.Electrodes);
+    return result;
+  } catch (...) {
+    for (const TPixelPos p : order.Pixels()) canvas.Pixels(p.Column, p.Row) = colors.Path;
+    throw;
+  }
 }
 
 /// The run in words for assistive technology and Details, and as the
@@ -71,6 +90,7 @@ std::string PassBoundMessage() {
 
 /// Clear: the whole window repainted with its background, the drawing wiped.
 void TForm1::Button2Click(TObject*) {
+  slowMotion_.Stop();
   Refresh();
   PaintBox1->SetAccessibleDescription(BlankDescription());
 }

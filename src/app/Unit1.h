@@ -9,7 +9,10 @@
 #include "form.h"
 #include "label.h"
 #include "paint_box.h"
+#include "slow_motion.h"
+#include "trajectory.h"
 
+struct TPlotColors;
 struct TRunRecord;
 class TSvgPath;
 
@@ -43,8 +46,14 @@ class TForm1 : public TForm {
   void Button2Click(TObject* Sender);  ///< Clear
   void Button3Click(TObject* Sender);  ///< Close
 
+  /// Whether a slow-motion reveal is under way.
+  bool Revealing() const { return slowMotion_.Running(); }
+
  private:
+  TRunResult RunAndDraw(const TSimInput& input, const TPlotColors& colors, TSvgPath& path);
   void Describe(const TRunRecord& run, const TSvgPath& path);
+
+  TSlowMotion slowMotion_;
 };
 
 extern TForm1* Form1;

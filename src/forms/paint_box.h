@@ -50,6 +50,11 @@ class TPaintBox : public TControl {
   const TPictureNotes& Notes() const { return notes_; }
   void SetNotes(TPictureNotes notes) { notes_ = std::move(notes); }
 
+  /// Whether the program draws its next runs slowly; off at first, and
+  /// kept while the program runs.
+  bool SlowMotion() const { return slowMotion_; }
+  void SetSlowMotion(bool on) { slowMotion_ = on; }
+
   /// What every paint does before the toolkit copies the picture to the
   /// screen: writes the area's colour into the canvas's brush, and lets the
   /// next change ask for a paint again.
@@ -62,6 +67,7 @@ class TPaintBox : public TControl {
 
   std::unique_ptr<TCanvas> canvas_;
   TPictureNotes notes_;
+  bool slowMotion_ = false;
   std::vector<std::uint32_t> screenPixels_;  ///< the stretched picture, on a scaled screen
   bool updatePending_ = false;
   std::uint32_t changes_ = 0;

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
-const std::vector<std::string> MenuItems = {"&Copy", "Save Picture &As\u2026", "&Details\u2026"};
+const std::vector<std::string> MenuItems = {"&Copy", "Save Picture &As\u2026", "&Details\u2026", "Slow &Motion"};
 
 std::vector<std::uint32_t> PixelsOf(const TCanvas& canvas) {
   return {canvas.Bits(), canvas.Bits() + std::size_t(canvas.Width()) * std::size_t(canvas.Height())};
@@ -278,6 +278,37 @@ TEST_F(PictureMenu, DetailsTellTheLastRunAndAreGreyedWithoutOne) {
     EXPECT_NE(std::string::npos, visit.Box->Text.find(part)) << part << " in\n" << visit.Box->Text;
   form_->Button2->Click();
   EXPECT_FALSE(detailsEnabled()) << "after Clear";
+}
+
+TEST_F(PictureMenu, SlowMotionRevealsTheSamePictureWhileTheWindowWorks) {
+  form_->Edit1->SetText("0");  // a straight path of 161 pixels: revealed in under three seconds
+  Start();
+  const std::vector<std::uint32_t> atOnce = PixelsOf(Area());
+  VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[3]);
+  ASSERT_TRUE(form_->PaintBox1->SlowMotion());
+  const auto revealed = [&] { return !form_->Revealing(); };
+  const struct {
+    const char* Name;
+    std::function<void()> During;  ///< done while the path is revealed
+    bool Blank;                    ///< the area is left blank
+  } cases[] = {
+      {"left alone", [] {}, false},
+      {"Clear", [&] { form_->Button2->Click(); }, true},
+      {"a second Start", [&] { Start(); }, false},
+      {"the menu's Copy", [&] { VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[0]); }, false},
+  };
+  for (const auto& c : cases) {
+    Start();
+    EXPECT_TRUE(form_->Revealing()) << c.Name;
+    EXPECT_FALSE(PixelsOf(Area()) == atOnce) << c.Name << ": not all at once";
+    ProcessEventsUntil([] { return false; }, 300);
+    c.During();
+    ASSERT_TRUE(ProcessEventsUntil(revealed, 30000)) << c.Name;
+    if (c.Blank) EXPECT_EQ(Area().Width() * Area().Height(), CountPixels(Area(), Area().GetPixel(0, 0))) << c.Name;
+    else EXPECT_TRUE(PixelsOf(Area()) == atOnce) << c.Name << ": the final picture";
+  }
+  VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[3]);
+  EXPECT_FALSE(form_->PaintBox1->SlowMotion());
 }
 
 TEST_F(PictureMenu, ACancelledDialogWritesNothing) {

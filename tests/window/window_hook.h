@@ -102,6 +102,10 @@ void PressEnter(TForm& form, bool keypad);
 /// How many times the control was painted while `action` ran.
 int PaintsDuring(TControl& control, const std::function<void()>& action);
 
+/// Handles the event loop's events (timers among them) until `done` holds
+/// or `limitMs` have passed; whether `done` held.
+bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs);
+
 /// Runs `action` once the application's event loop runs; the loop is ended
 /// after `limitMs` should `action` not end it, so a hang fails.
 void WhenLoopRuns(std::function<void()> action, int limitMs);

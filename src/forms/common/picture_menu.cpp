@@ -67,6 +67,10 @@ bool PictureCommandEnabled(const TPaintBox& box, TPictureCommand command) {
   return command != TPictureCommand::Details || !box.Notes().Details.empty();
 }
 
+bool PictureCommandChecked(const TPaintBox& box, TPictureCommand command) {
+  return command == TPictureCommand::SlowMotion && box.SlowMotion();
+}
+
 void RunPictureCommand(TPaintBox& box, TPictureCommand command) {
   try {
     switch (command) {
@@ -81,6 +85,9 @@ void RunPictureCommand(TPaintBox& box, TPictureCommand command) {
         // error's that the display shortens.
         if (!box.Notes().Details.empty())
           ShowMessageBox(Application->Title(), box.Notes().Details, TBoxIcon::Information);
+        break;
+      case TPictureCommand::SlowMotion:
+        box.SetSlowMotion(!box.SlowMotion());
         break;
     }
   } catch (...) {

@@ -30,6 +30,8 @@ void ShowPictureMenu(TPaintBox& box, const QPoint& where) {
     QAction* action = menu.addAction(QString::fromUtf8(item.Caption.data(), qsizetype(item.Caption.size())));
     action->setData(int(item.Command));
     action->setEnabled(PictureCommandEnabled(box, item.Command));
+    action->setCheckable(item.Check);
+    action->setChecked(PictureCommandChecked(box, item.Command));
   }
   if (const QAction* chosen = menu.exec(where)) RunPictureCommand(box, TPictureCommand(chosen->data().toInt()));
 }

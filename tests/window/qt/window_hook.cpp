@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -210,6 +211,13 @@ int PaintsDuring(TControl& control, const std::function<void()>& action) {
   action();
   WidgetOf(control)->removeEventFilter(&counter);
   return counter.Count;
+}
+
+bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < limitMs) QTest::qWait(10);
+  return done();
 }
 
 void WhenLoopRuns(std::function<void()> action, int limitMs) {

@@ -360,6 +360,15 @@ int PaintsDuring(TControl& control, const std::function<void()>& action) {
   return count;
 }
 
+bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < DWORD(limitMs)) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    PumpMessages();
+  }
+  return done();
+}
+
 void WhenLoopRuns(std::function<void()> action, int limitMs) {
   loopAction = std::move(action);
   SetTimer(nullptr, 0, 0, RunLoopAction);
