@@ -215,7 +215,9 @@ TEST_F(PictureMenu, ATypedNameGetsTheChosenTypeUnlessItEndsWithIt) {
     const TMenuVisit visit =
         VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[1], Path(c.Typed), c.Type);
     ASSERT_TRUE(visit.Dialog) << c.Typed;
-    if (*c.Type) EXPECT_EQ(2u, visit.DialogTypes.size()) << c.Typed;
+    if (*c.Type) {
+      EXPECT_EQ(2u, visit.DialogTypes.size()) << c.Typed;
+    }
     EXPECT_FALSE(visit.Box) << c.Typed << ": " << visit.Box->Text;
     EXPECT_EQ(std::vector<std::string>{c.File}, Files()) << c.Typed;
     const std::string written = Read(Path(c.File));
@@ -304,8 +306,11 @@ TEST_F(PictureMenu, SlowMotionRevealsTheSamePictureWhileTheWindowWorks) {
     ProcessEventsUntil([] { return false; }, 300);
     c.During();
     ASSERT_TRUE(ProcessEventsUntil(revealed, 30000)) << c.Name;
-    if (c.Blank) EXPECT_EQ(Area().Width() * Area().Height(), CountPixels(Area(), Area().GetPixel(0, 0))) << c.Name;
-    else EXPECT_TRUE(PixelsOf(Area()) == atOnce) << c.Name << ": the final picture";
+    if (c.Blank) {
+      EXPECT_EQ(Area().Width() * Area().Height(), CountPixels(Area(), Area().GetPixel(0, 0))) << c.Name;
+    } else {
+      EXPECT_TRUE(PixelsOf(Area()) == atOnce) << c.Name << ": the final picture";
+    }
   }
   VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[3]);
   EXPECT_FALSE(form_->PaintBox1->SlowMotion());
