@@ -6,6 +6,7 @@
 #include <string>
 
 #include "colors.h"
+#include "form.h"
 
 class TControl;
 
@@ -15,6 +16,13 @@ std::string ExecutableFileName();
 /// The resolution the design's pixel sizes are converted to; 96 (the
 /// design's) where the toolkit scales for the screen by itself.
 int ScreenPixelsPerInch();
+
+/// The screen's area a window may take (less the panels and the taskbar),
+/// in the layer's units: Qt's device-independent pixels, Win32's pixels.
+TBounds AvailableScreenArea();
+/// The smallest scale of the design that keeps its own size in the screen's
+/// pixels: one over Qt's device pixel ratio, 1 on Win32.
+TScale LeastDesignScale();
 
 /// How the screen shows a colour of the program: the system colours as the
 /// user's settings have them where the toolkit follows them.

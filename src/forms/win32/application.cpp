@@ -71,9 +71,8 @@ HWND NewApplicationWindow(const std::string& title) {
   RegisterClassExW(&c);
   // Zero-sized at the screen's centre, where a minimised form seems to go.
   const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-  return CreateWindowExW(0, L"TApplication", Wide(title).c_str(),
-                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, L"TApplication", Wide(title).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                         x, y, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
@@ -132,6 +131,14 @@ std::string ExecutableFileName() {
     path.resize(path.size() * 2);
   }
 }
+
+TBounds AvailableScreenArea() {
+  RECT work{};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return {0, 0, 1 << 20, 1 << 20};
+  return {int(work.left), int(work.top), int(work.right - work.left), int(work.bottom - work.top)};
+}
+
+TScale LeastDesignScale() { return {1, 1}; }
 
 int ScreenPixelsPerInch() {
   HDC screen = GetDC(nullptr);
