@@ -61,14 +61,7 @@ LRESULT CALLBACK ApplicationProcedure(HWND handle, UINT message, WPARAM wParam, 
 }
 
 HWND NewApplicationWindow(const std::string& title) {
-  WNDCLASSEXW c{};
-  c.cbSize = sizeof c;
-  c.lpfnWndProc = ApplicationProcedure;
-  c.hInstance = GetModuleHandleW(nullptr);
-  c.hIcon = ApplicationIcon(false);
-  c.hIconSm = ApplicationIcon(true);
-  c.lpszClassName = L"TApplication";
-  RegisterClassExW(&c);
+  RegisterLayerClass(L"TApplication", ApplicationProcedure, true, false);
   // Zero-sized at the screen's centre, where a minimised form seems to go.
   const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
   return CreateWindowExW(0, L"TApplication", Wide(title).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,

@@ -50,6 +50,10 @@ HBRUSH BackgroundBrush(TControl& control);
 /// A GDI font for the layer's font; the caller deletes it.
 HFONT NewGdiFont(const TFont& font);
 
+/// Registers one of the layer's window classes, with the program's icon and
+/// the arrow cursor where asked; its atom, 0 when the system refused it.
+ATOM RegisterLayerClass(const wchar_t* name, WNDPROC procedure, bool icon, bool arrow);
+
 /// The window classes of the layer, registered once.
 const wchar_t* FormWindowClass();
 const wchar_t* PaintBoxWindowClass();
