@@ -415,6 +415,8 @@ TEST_F(Window, AssistiveTechnologyHearsEachBoxsRowAndWhatTheAreaShows) {
        "by 0.07432201523300956 % of its scale, within 1 %."},
       {"a field above the cutoff", "0,1", "50", "0", "10", "the electron fell back on the cathode after "},
       {"a tangential launch between the two cutoffs", "0,06", "50", "1,5707963", "10", "drifted by "},
+      {"90 radians, pointing inward", "0,05", "50", "90", "10", "the electron fell back on the cathode after 1 pass;"},
+      {"a speed beyond reason", "0,05", "50", "0", "1e200", "the electron passed the anode after 1 pass"},
   };
   for (const auto& run : runs) {
     SetBoxes(run.B, run.U, run.Angle, run.Vo);
