@@ -10,7 +10,12 @@
 #include "form.h"
 #include "label.h"
 #include "paint_box.h"
+#include "slow_motion.h"
 #include "trajectory.h"
+
+struct TPlotColors;
+struct TRunRecord;
+class TSvgPath;
 
 class TForm1 : public TForm {
  public:
@@ -41,6 +46,15 @@ class TForm1 : public TForm {
   void Button1Click(TObject* Sender);  ///< Start
   void Button2Click(TObject* Sender);  ///< Clear
   void Button3Click(TObject* Sender);  ///< Close
+
+  /// Whether a slow-motion reveal is under way.
+  bool Revealing() const { return slowMotion_.Running(); }
+
+ private:
+  TRunResult RunAndDraw(const TSimInput& input, const TPlotColors& colors, TSvgPath& path);
+  void Describe(const TRunRecord& run, const TSvgPath& path);
+
+  TSlowMotion slowMotion_;
 };
 
 extern TForm1* Form1;

@@ -44,6 +44,9 @@ class TApplication {
   /// A modal message box with the information icon and an OK button, the
   /// title as caption.
   void ShowInformation(const std::string& text);
+  /// A modal message box with the question icon and the buttons Yes and No
+  /// (No the default), the title as caption; true for Yes.
+  bool Ask(const std::string& text);
 
   /// The decimal separator of the regional settings, as last read.
   const std::string& DecimalSeparator() const { return decimalSeparator_; }

@@ -47,6 +47,11 @@ class TControl : public TObject {
   bool Focused() const;
   void SetFocus();
 
+  /// What assistive technology calls the control, and what it says the
+  /// control shows; a new description is announced as a change.
+  void SetAccessibleName(const std::string& name);
+  void SetAccessibleDescription(const std::string& description);
+
   /// Called when the window is refreshed with its background erased.
   virtual void Erase() {}
 

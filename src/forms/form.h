@@ -29,6 +29,18 @@ struct TFormProperties {
 /// larger than the area gets the area's top-left corner.
 TBounds KeptWithin(const TBounds& outer, const TBounds& area);
 
+/// A scale of the design's lengths, numerator over denominator.
+struct TScale {
+  int Numerator = 1, Denominator = 1;
+  friend bool operator==(const TScale&, const TScale&) = default;
+};
+
+/// The scale a window of the design's outer size `design` is laid out at:
+/// `scale` when the window fits `area` at it; otherwise the largest that
+/// fits, but never below `least` (the design's own size in the screen's
+/// pixels), where a screen too small for the design gets the design.
+TScale FittedScale(const TBounds& design, TScale scale, const TBounds& area, TScale least);
+
 class TForm : public TControl {
  public:
   explicit TForm(std::string name);

@@ -39,16 +39,16 @@ struct TControlDesc {
   int TabOrder;
 };
 
-/// One helper per control kind; the last argument picks the kind.
-TLabel* CreateControl(TForm& form, const TControlDesc& desc, TLabel*);
-TEdit* CreateControl(TForm& form, const TControlDesc& desc, TEdit*);
-TButton* CreateControl(TForm& form, const TControlDesc& desc, TButton*);
-TPaintBox* CreateControl(TForm& form, const TControlDesc& desc, TPaintBox*);
+/// Creates a control of kind TC (TLabel, TEdit, TButton or TPaintBox) from
+/// its row: name, font, tab order, text and place the same way for each,
+/// and what only the kind has.
+template <class TC>
+TC* CreateControl(TForm& form, const TControlDesc& desc);
 
 template <class TF, class TC>
 void LoadControl(TF& form, const TControlRow<TF>& row, TC* TF::*field) {
   const TControlDesc desc{row.Name, row.Bounds, row.Text, row.Font ? &*row.Font : nullptr, row.TabOrder};
-  TC* control = CreateControl(form, desc, static_cast<TC*>(nullptr));
+  TC* control = CreateControl<TC>(form, desc);
   form.*field = control;
   if constexpr (std::is_same_v<TC, TButton>) {
     if (row.OnClick)

@@ -23,3 +23,4 @@ constexpr TColor clWindowText = RGB(0, 0, 0);
 constexpr TColor clMenuText = RGB(0, 0, 0);
 constexpr TColor clGradientActiveCaption = RGB(185, 209, 234);
 constexpr TColor cl3DLight = RGB(227, 227, 227);
+constexpr TColor clHighlight = RGB(0, 120, 215);

@@ -47,8 +47,10 @@ void DrawElectrodes(TCanvas& canvas, double ratio) {
   }
 }
 
-TPixelPos PlotPoint(TCanvas& canvas, double X, double Y) {
+TPixelPos PlotPoint(TCanvas& canvas, double X, double Y) { return PlotPoint(canvas, X, Y, PathColor); }
+
+TPixelPos PlotPoint(TCanvas& canvas, double X, double Y, TColor color) {
   const TPixelPos pixel = MapToPixel(X, Y);
-  canvas.Pixels(pixel.Column, pixel.Row) = PathColor;
+  canvas.Pixels(pixel.Column, pixel.Row) = color;
   return pixel;
 }

@@ -46,3 +46,5 @@ void DrawElectrodes(TCanvas& canvas, double ratio);
 
 /// One path pixel at the position's pixel, which it returns.
 TPixelPos PlotPoint(TCanvas& canvas, double X, double Y);
+/// The same in `color`: the window's under a dark or high-contrast scheme.
+TPixelPos PlotPoint(TCanvas& canvas, double X, double Y, TColor color);

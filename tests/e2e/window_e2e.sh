@@ -132,6 +132,7 @@ open_save_dialog() {
 }
 open_save_dialog || open_save_dialog || fail "no save dialog"
 sleep 0.3
+xdotool key ctrl+a  # over the proposed name
 xdotool type -- "$work/saved"
 xdotool key Return
 saved() { [ -s "$work/saved.png" ]; }
@@ -160,9 +161,22 @@ eventually gone || fail "the information box is still open after Return"
 path_stays() { import -window root "$work/screen.png"; [ "$(red_pixels)" -gt 90 ]; }
 eventually path_stays || fail "only $(red_pixels) red pixels after the capped run: the path did not stay"
 
+# Slow Motion on (the menu's fourth item), a Start whose path is revealed
+# over seconds, and Close half a second in ends the program at once.
+type_into 148 90 0,05
+type_into 148 122 50
+type_into 148 154 10
+menu 100
+xdotool key Down Down Down Down Return
+click 136 324
+sleep 0.5
+revealing() { import -window root "$work/screen.png"; [ "$(red_pixels)" -lt 300 ]; }
+revealing || fail "$(red_pixels) red pixels half a second into Slow Motion: not revealed slowly"
+
 # Close ends the program.
 click 136 436
-eventually ended || fail "the program is still running after Close"
+sleep 1
+ended || fail "the program is still running a second after Close"
 status=0
 wait "$app_pid" || status=$?
 [ "$status" = 0 ] || fail "the program ended with status $status after Close: $(cat "$work/app.log")"

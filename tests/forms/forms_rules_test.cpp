@@ -25,6 +25,26 @@ TEST(KeptWithin, MovesAWindowUpAndLeftOntoTheArea) {
   EXPECT_EQ((TBounds{40, 30, 757, 571}), KeptWithin({10, 10, 757, 571}, {40, 30, 1240, 994}));
 }
 
+TEST(FittedScale, TheLargestScaleThatFitsNeverBelowTheDesign) {
+  const TBounds design{170, 103, 757, 571};
+  const struct {
+    const char* Name;
+    TScale Scale;
+    TBounds Area;
+    TScale Least, Fitted;
+  } cases[] = {
+      {"fits at 1: unchanged", {1, 1}, {0, 0, 1920, 1200}, {1, 1}, {1, 1}},
+      {"fits at 144 dpi: unchanged", {3, 2}, {0, 0, 1920, 1160}, {1, 1}, {3, 2}},
+      {"192 dpi on 1280 x 720 less a taskbar: the height's room", {2, 1}, {0, 0, 1280, 690}, {1, 1}, {690, 571}},
+      {"Qt at 2 on 1280 x 720: 640 x 360 units", {1, 1}, {0, 0, 640, 360}, {1000, 2000}, {360, 571}},
+      {"Qt at 1.5 on 1024 x 768", {1, 1}, {0, 0, 683, 512}, {1000, 1500}, {512, 571}},
+      {"a narrow screen: the width's room", {2, 1}, {0, 0, 1000, 1000}, {1, 1}, {1000, 757}},
+      {"smaller than the design: the design", {2, 1}, {0, 0, 640, 480}, {1, 1}, {1, 1}},
+      {"Qt at 2 on 640 x 480: the design's pixels", {1, 1}, {0, 0, 320, 240}, {1000, 2000}, {1000, 2000}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Fitted, FittedScale(design, c.Scale, c.Area, c.Least)) << c.Name;
+}
+
 TEST(Title, FromTheExecutablesFileName) {
   const std::pair<const char*, const char*> cases[] = {
       {"/usr/bin/electron-capacitor", "electron-capacitor"},

@@ -2,6 +2,7 @@
 // model's figures as they land on the drawing area.
 #include "plot.h"
 #include "path_pixels.h"
+#include "scheme_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ TEST(MapToPixel, RoundsHalvesToEven) {
     double X, Y;
     TPixelPos Pixel;
   } cases[] = {
-      {0.2, 0, {240, 200}},          {0, 0, {200, 200}},          {1, 1, {400, 0}},
-      {-1, -1, {0, 400}},            {0.0625, 0.0625, {212, 188}},  // 212.5 and 187.5
+      {0.2, 0, {240, 200}},           {0, 0, {200, 200}}, {1, 1, {400, 0}}, {-1, -1, {0, 400}},
+      {0.0625, 0.0625, {212, 188}},  // 212.5 and 187.5
       {0.1875, 0.1875, {238, 162}},  // 237.5 and 162.5
       {-0.0625, -0.0625, {188, 212}},
   };
@@ -66,8 +67,14 @@ TEST_F(DrawingArea, StartsAsTheWindowsAreaOfItsColour) {
 
 TEST_F(DrawingArea, ElectrodesAreTheAnodeThenTheCathode) {
   DrawElectrodes(canvas, Ratio());
-  for (auto [x, y] : {std::pair{0, 200}, {399, 200}, {200, 0}, {200, 399},   // anode
-                      {160, 200}, {239, 200}, {200, 160}, {200, 239}}) {  // cathode, drawn last
+  for (auto [x, y] : {std::pair{0, 200},
+                      {399, 200},
+                      {200, 0},
+                      {200, 399},  // anode
+                      {160, 200},
+                      {239, 200},
+                      {200, 160},
+                      {200, 239}}) {  // cathode, drawn last
     EXPECT_EQ(clBlack, canvas.GetPixel(x, y)) << x << ", " << y;
   }
   for (auto [x, y] : {std::pair{200, 200}, {240, 200}, {100, 100}, {400, 200}, {0, 0}}) {
@@ -91,11 +98,10 @@ TEST_F(DrawingArea, WithoutFieldThePathRunsAlongRow200) {
 }
 
 TEST_F(DrawingArea, EveryPathPixelLiesBetweenTheCircles) {
-  for (const TSimInput& input : {TSimInput{0.05, 50, 10, 0}, TSimInput{0.1, 50, 10, 0},
-                                 TSimInput{0.05, 50, 0, 0}, TSimInput{0.02, 20, 30, 1.2}}) {
+  for (const TSimInput& input : {TSimInput{0.05, 50, 10, 0}, TSimInput{0.1, 50, 10, 0}, TSimInput{0.05, 50, 0, 0},
+                                 TSimInput{0.02, 20, 30, 1.2}}) {
     for (const TPixelPos& p : Start(input)) {
-      ASSERT_TRUE(p.Column >= 0 && p.Column <= 400 && p.Row >= 0 && p.Row <= 400)
-          << p.Column << ", " << p.Row;
+      ASSERT_TRUE(p.Column >= 0 && p.Column <= 400 && p.Row >= 0 && p.Row <= 400) << p.Column << ", " << p.Row;
       // Rounding to a pixel moves a position by at most half a pixel each way.
       const int dx = p.Column - 200, dy = p.Row - 200;
       ASSERT_GE(dx * dx + dy * dy, 39 * 39) << p.Column << ", " << p.Row;
@@ -147,6 +153,34 @@ TEST(PathPixels, DrawWhatPlotPointDraws) {
   for (int y = 0; y < DrawingAreaHeight; ++y)
     for (int x = 0; x < DrawingAreaWidth; ++x)
       ASSERT_EQ(plotted.GetPixel(x, y), marked.GetPixel(x, y)) << x << ", " << y;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SchemeColors, ContrastRatioRunsFromOneToTwentyOne) {
+  EXPECT_DOUBLE_EQ(21.0, ContrastRatio(clBlack, clWhite));
+  EXPECT_DOUBLE_EQ(21.0, ContrastRatio(clWhite, clBlack));
+  EXPECT_DOUBLE_EQ(1.0, ContrastRatio(clBtnFace, clBtnFace));
+  EXPECT_NEAR(3.51, ContrastRatio(clRed, clBtnFace), 0.01);  // just readable
+}
+
+TEST(SchemeColors, TheToolsColoursWhereReadableTheSchemesElsewhere) {
+  const TColor white = RGB(255, 255, 255), yellow = RGB(255, 255, 0), cyan = RGB(0, 255, 255);
+  const struct {
+    const char* Name;
+    TSchemeColors Scheme;
+    TPlotColors Want;
+  } cases[] = {
+      {"the default light face", {clBtnFace, clWindowText, clHighlight}, {clBlack, clRed}},
+      {"high contrast white", {white, clBlack, RGB(55, 0, 110)}, {clBlack, clRed}},
+      {"a black face", {clBlack, white, cyan}, {white, clRed}},
+      {"high contrast black", {clBlack, white, yellow}, {white, clRed}},
+      {"a dark grey face: red is unreadable too", {RGB(64, 64, 64), white, cyan}, {white, cyan}},
+      {"a red face", {clRed, clBlack, clBlack}, {clBlack, clBlack}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Want, PlotColorsFor(c.Scheme)) << c.Name;
 }
 
 }  // namespace

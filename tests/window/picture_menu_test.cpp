@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> MenuItems = {"Copy", "Save Picture As\u2026"};
+fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+const std::vector<std::string> MenuItems = {"&Copy", "Save Picture &As\u2026", "&Details\u2026", "Slow &Motion"};
 
 std::vector<std::uint32_t> PixelsOf(const TCanvas& canvas) {
   return {canvas.Bits(), canvas.Bits() + std::size_t(canvas.Width()) * std::size_t(canvas.Height())};
@@ -97,14 +99,20 @@ class PictureMenu : public testing::Test {
 
   void Start() { EXPECT_FALSE(ClickAndReadBox(*form_->Button1)); }
   const TCanvas& Area() { return form_->PaintBox1->Canvas(); }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const {
+    const std::u8string path = (folder_ / FromUtf8(name)).u8string();
+    return std::string(path.begin(), path.end());
+  }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::u8string name = entry.path().filename().u8string();
+      names.emplace_back(name.begin(), name.end());
+    }
     return names;
   }
   static std::string Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(FromUtf8(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
 
@@ -138,11 +146,11 @@ TEST_F(PictureMenu, CopyPutsTheDesignsPictureOnTheClipboard) {
     const char* Name;
     std::function<void()> Copy;
   } cases[] = {
-      {"Copy in the menu", [&] { VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, "Copy"); }},
+      {"Copy in the menu", [&] { VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[0]); }},
       {"Copy in the menu from Clear",
        [&] {
          form_->Button2->SetFocus();
-         VisitPictureMenu(*form_->Button2, TMenuWay::MenuKey, "Copy");
+         VisitPictureMenu(*form_->Button2, TMenuWay::MenuKey, MenuItems[0]);
        }},
       {"Ctrl+C on Start",
        [&] {
@@ -184,6 +192,128 @@ TEST_F(PictureMenu, SaveWritesThePictureAsTheToolsPng) {
   const std::vector<char> png = PngBytes(Area());
   EXPECT_EQ(std::string(png.begin(), png.end()), Read(Path("path.png")));
   EXPECT_EQ(std::vector<std::string>{"path.png"}, Files());
+}
+
+TEST_F(PictureMenu, ATypedNameGetsTheChosenTypeUnlessItEndsWithIt) {
+  Start();
+  const std::vector<char> png = PngBytes(Area());
+  const struct {
+    const char* Typed;
+    const char* Type;  ///< the type chosen in the dialog; empty: the first, PNG
+    const char* File;
+  } cases[] = {
+      {"pic", "", "pic.png"},
+      {"B=0.05 U=50", "", "B=0.05 U=50.png"},  // a dot inside is no type
+      {"pic.PNG", "", "pic.PNG"},
+      {"slide.jpg", "", "slide.jpg.png"},  // PNG bytes never go under another type's name
+      {"pic", "SVG", "pic.svg"},
+      {"pic.Svg", "SVG", "pic.Svg"},
+      {"pic.png", "SVG", "pic.png.svg"},
+      {"\u0440\u0438\u0441", "", "\u0440\u0438\u0441.png"},
+  };
+  for (const auto& c : cases) {
+    const TMenuVisit visit =
+        VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[1], Path(c.Typed), c.Type);
+    ASSERT_TRUE(visit.Dialog) << c.Typed;
+    if (*c.Type) {
+      EXPECT_EQ(2u, visit.DialogTypes.size()) << c.Typed;
+    }
+    EXPECT_FALSE(visit.Box) << c.Typed << ": " << visit.Box->Text;
+    EXPECT_EQ(std::vector<std::string>{c.File}, Files()) << c.Typed;
+    const std::string written = Read(Path(c.File));
+    if (std::string(c.Type) == "SVG") {
+      EXPECT_EQ(0u, written.find("<?xml")) << c.Typed;
+      EXPECT_NE(std::string::npos, written.find("<svg")) << c.Typed;
+      EXPECT_NE(std::string::npos, written.find("<polyline")) << c.Typed;
+    } else {
+      EXPECT_EQ(std::string(png.begin(), png.end()), written) << c.Typed;
+    }
+    for (const std::string& name : Files()) fs::remove(FromUtf8(Path(name)));  // a wrong one too
+  }
+}
+
+TEST_F(PictureMenu, TheDialogProposesANameFromTheInputsAndOffersSvgAfterAStart) {
+  TMenuVisit visit = VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[1], "");
+  EXPECT_EQ("electron.png", visit.DialogName);
+  EXPECT_EQ(std::vector<std::string>{"PNG image (*.png)"}, visit.DialogTypes);  // no vector picture yet
+  Start();
+  visit = VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[1], "");
+  EXPECT_EQ("electron B=0,05 U=50 Vo=10 Angle=0.png", visit.DialogName);
+  EXPECT_EQ((std::vector<std::string>{"PNG image (*.png)", "SVG image (*.svg)"}), visit.DialogTypes);
+}
+
+TEST_F(PictureMenu, AFileTheAppendedTypeWouldReplaceIsAskedAbout) {
+  Start();
+  std::ofstream(FromUtf8(Path("pic.png"))) << "kept";
+  const TMenuVisit visit = VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[1], Path("pic"));
+  ASSERT_TRUE(visit.Box);
+  EXPECT_TRUE(visit.Box->Question);
+  EXPECT_EQ("pic.png already exists.\nDo you want to replace it?", visit.Box->Text);
+  EXPECT_EQ("kept", Read(Path("pic.png")));  // answered No
+}
+
+TEST_F(PictureMenu, CopyOffersTheToolsSvgBesideTheBitmap) {
+  Start();
+  SetClipboardText("before");
+  VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[0]);
+  const std::string svg = ClipboardSvg();
+  EXPECT_EQ(0u, svg.find("<?xml")) << svg.substr(0, 80);
+  EXPECT_NE(std::string::npos, svg.find("<polyline"));
+  EXPECT_TRUE(ClipboardPicture());
+}
+
+TEST_F(PictureMenu, DetailsTellTheLastRunAndAreGreyedWithoutOne) {
+  const auto detailsEnabled = [&] {
+    const TMenuVisit visit = VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, "");
+    return visit.Enabled.size() == MenuItems.size() && visit.Enabled[2];
+  };
+  EXPECT_FALSE(detailsEnabled()) << "before the first Start";
+  Start();
+  EXPECT_TRUE(detailsEnabled()) << "after a Start";
+  const TMenuVisit visit = VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[2]);
+  ASSERT_TRUE(visit.Box);
+  EXPECT_TRUE(visit.Box->InformationIcon);
+  for (const char* part :
+       {"B = 0,05 \u0422\u043b, U = 50 \u0412, Vo = 10 \u041c/\u0421, Angle = 0 Degrees",
+        "The electron passed the anode after 9,864 passes.", "Flight time: 0,09864", "E at the start", "L at the start",
+        "Cutoff B (conservation laws): ", "this B is below it", "Energy: moved by "})
+    EXPECT_NE(std::string::npos, visit.Box->Text.find(part)) << part << " in\n" << visit.Box->Text;
+  form_->Button2->Click();
+  EXPECT_FALSE(detailsEnabled()) << "after Clear";
+}
+
+TEST_F(PictureMenu, SlowMotionRevealsTheSamePictureWhileTheWindowWorks) {
+  form_->Edit1->SetText("0");  // a straight path of 161 pixels: revealed in under three seconds
+  Start();
+  const std::vector<std::uint32_t> atOnce = PixelsOf(Area());
+  VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[3]);
+  ASSERT_TRUE(form_->PaintBox1->SlowMotion());
+  const auto revealed = [&] { return !form_->Revealing(); };
+  const struct {
+    const char* Name;
+    std::function<void()> During;  ///< done while the path is revealed
+    bool Blank;                    ///< the area is left blank
+  } cases[] = {
+      {"left alone", [] {}, false},
+      {"Clear", [&] { form_->Button2->Click(); }, true},
+      {"a second Start", [&] { Start(); }, false},
+      {"the menu's Copy", [&] { VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[0]); }, false},
+  };
+  for (const auto& c : cases) {
+    Start();
+    EXPECT_TRUE(form_->Revealing()) << c.Name;
+    EXPECT_FALSE(PixelsOf(Area()) == atOnce) << c.Name << ": not all at once";
+    ProcessEventsUntil([] { return false; }, 300);
+    c.During();
+    ASSERT_TRUE(ProcessEventsUntil(revealed, 30000)) << c.Name;
+    if (c.Blank) {
+      EXPECT_EQ(Area().Width() * Area().Height(), CountPixels(Area(), Area().GetPixel(0, 0))) << c.Name;
+    } else {
+      EXPECT_TRUE(PixelsOf(Area()) == atOnce) << c.Name << ": the final picture";
+    }
+  }
+  VisitPictureMenu(*form_->PaintBox1, TMenuWay::RightClick, MenuItems[3]);
+  EXPECT_FALSE(form_->PaintBox1->SlowMotion());
 }
 
 TEST_F(PictureMenu, ACancelledDialogWritesNothing) {

@@ -28,7 +28,8 @@ struct TShownBox {
   std::string Caption, Text;
   bool ErrorIcon = false;
   bool InformationIcon = false;
-  bool OkOnly = false;  ///< OK is its one button
+  bool OkOnly = false;    ///< OK is its one button
+  bool Question = false;  ///< the buttons Yes and No; the hook answers No
 };
 
 /// Clicks `button`; a message box it opens is read and closed with OK.
@@ -52,23 +53,41 @@ enum class TMenuWay { RightClick, MenuKey, ShiftF10 };
 /// What a visit to the context menu showed.
 struct TMenuVisit {
   std::vector<std::string> Items;  ///< the menu's, in order; empty when none opened
+  std::vector<bool> Enabled;       ///< whether each item could be chosen
   bool Dialog = false;             ///< a save dialog opened
   std::string DialogTitle;
-  std::string DialogType;        ///< the file type it offered first, as the dialog names it
-  std::optional<TShownBox> Box;  ///< a message box that followed, read and closed with OK
+  std::string DialogType;                ///< the file type it offered first, as the dialog names it
+  std::vector<std::string> DialogTypes;  ///< every type it offered
+  std::string DialogName;                ///< the name it proposed
+  std::optional<TShownBox> Box;          ///< a message box that followed, read and closed with OK (or No)
 };
 
 /// Opens the context menu as the user would: a right-click in the middle of
 /// `control`, or a key with the focus on it. Chooses `item` (empty: closes
 /// the menu with Escape). A save dialog the choice opens gets `fileName`
-/// typed and accepted (an empty name cancels it).
-TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item, const std::string& fileName = "");
+/// typed and accepted (an empty name cancels it), with the type whose
+/// description starts with `fileType` chosen first when one is given.
+TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item, const std::string& fileName = "",
+                            const std::string& fileType = "");
+
+/// What assistive technology hears of a control: its accessible name and
+/// description as the toolkit's accessibility interface reports them.
+struct TAccessibleText {
+  std::string Name, Description;
+  /// False where the system's accessibility service did not take the
+  /// layer's texts (Wine's): they are then the ones the layer handed it.
+  bool FromSystem = true;
+};
+TAccessibleText AccessibleText(TControl& control);
 
 /// Presses Ctrl+C where the focus is.
 void PressCopy(TForm& form);
 
 /// The picture on the clipboard, none when it holds no image.
 std::optional<TShownPicture> ClipboardPicture();
+/// The clipboard's image/svg+xml (Windows: the format registered by that
+/// name), empty when it holds none.
+std::string ClipboardSvg();
 /// The text on the clipboard.
 std::string ClipboardText();
 /// Puts `text` on the clipboard, which then holds no picture.
@@ -82,6 +101,10 @@ void PressEnter(TForm& form, bool keypad);
 
 /// How many times the control was painted while `action` ran.
 int PaintsDuring(TControl& control, const std::function<void()>& action);
+
+/// Handles the event loop's events (timers among them) until `done` holds
+/// or `limitMs` have passed; whether `done` held.
+bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs);
 
 /// Runs `action` once the application's event loop runs; the loop is ended
 /// after `limitMs` should `action` not end it, so a hang fails.

@@ -13,7 +13,7 @@ if(ELECTRON_WINDOW STREQUAL "qt")
   find_package(Qt6 REQUIRED COMPONENTS Test)
   target_link_libraries(window_hook PUBLIC Qt6::Test)
 else()
-  target_link_libraries(window_hook PUBLIC comctl32)
+  target_link_libraries(window_hook PUBLIC comctl32 oleacc oleaut32 uuid)
 endif()
 
 function(electron_add_window_test name)

@@ -4,7 +4,9 @@
 // about is in qt/ and win32/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +16,7 @@
 #include "Unit1.h"
 #include "application.h"
 #include "form_description.h"
+#include "inputs.h"
 #include "plot.h"
 #include "window_hook.h"
 
@@ -95,8 +98,8 @@ const TLayoutRow Layout[] = {
     // Its stored height, 25, is more than its font gives (Label4's 19 with the same font).
     {"Label3", "TLabel", 104, 248, 63, 25, 6, "Ra=5 мм", "Times New Roman", -16, true, clWindowText, 204, -1},
     {"Label4", "TLabel", 104, 216, 64, 19, 1, "Rk=1 мм", "Times New Roman", -16, true, clWindowText, 204, -1},
-    {"Label5", "TLabel", 168, 24, 498, 24, 8, "Движение электрона в цилиндрическом конденсаторе", "MS Sans Serif",
-     -20, false, clGradientActiveCaption, 1, -1},
+    {"Label5", "TLabel", 168, 24, 498, 24, 8, "Движение электрона в цилиндрическом конденсаторе", "MS Sans Serif", -20,
+     false, clGradientActiveCaption, 1, -1},
     {"Label8", "TLabel", 184, 88, 13, 13, 1, "Тл", "", -11, false, clMenuText, 1, -1},
     {"Label9", "TLabel", 184, 120, 7, 13, 1, "В", "", -11, false, clMenuText, 1, -1},
     {"Label10", "TLabel", 184, 152, 21, 13, 1, "М/С", "", -11, false, clMenuText, 1, -1},
@@ -146,9 +149,10 @@ TEST_F(Window, ControlsAsDesigned) {
 TEST_F(Window, ControlsInCreationOrder) {
   std::string names;
   for (const auto& control : form_->Components()) names += (names.empty() ? "" : " ") + control->Name();
-  EXPECT_EQ("Label1 PaintBox1 Label6 Label7 Label2 Label3 Label4 Label5 Label8 Label9 "
-            "Label10 Label11 Edit1 Button1 Button2 Button3 Edit6 Edit7 Edit2",
-            names);
+  EXPECT_EQ(
+      "Label1 PaintBox1 Label6 Label7 Label2 Label3 Label4 Label5 Label8 Label9 "
+      "Label10 Label11 Edit1 Button1 Button2 Button3 Edit6 Edit7 Edit2",
+      names);
 }
 
 TEST_F(Window, FocusStartsInEdit1AndTabFollowsTheTabOrder) {
@@ -411,18 +415,77 @@ TEST_F(Window, ADriftedRunSaysSoWithTheEnergyKeepingMethodsOutcome) {
   Start();
 }
 
+TEST_F(Window, StartsPictureIsTheToolsForTheSameInputs) {
+  // The tool's picture on the screen's button face: the tool's to the byte
+  // where that face is the design's 240, 240, 240 (Qt; a default Windows),
+  // its background alone differing elsewhere (Wine's default scheme).
+  const TColor face = Area().GetPixel(0, 0);
+  const struct {
+    const char *B, *U, *Angle, *Vo;
+  } runs[] = {{"0,05", "50", "0", "10"}, {"0,1", "50", "0", "10"}, {"0", "50", "0,5", "10"}};
+  for (const auto& run : runs) {
+    SetBoxes(run.B, run.U, run.Angle, run.Vo);
+    Start();
+    TCanvas tool = NewDrawingArea();
+    DrawElectrodes(tool, Ratio());
+    auto plot = [&tool](double X, double Y) { PlotPoint(tool, X, Y); };
+    RunTrajectory(ConvertInputs({run.B, run.U, run.Vo, run.Angle}, ","), TPositionCallback::From(plot));
+    std::vector<std::uint32_t> want = PictureOf(tool);
+    std::replace(want.begin(), want.end(), std::uint32_t(DrawingAreaColor), std::uint32_t(face));
+    EXPECT_TRUE(want == PictureOf(Area())) << "B " << run.B << ", Angle " << run.Angle;
+  }
+}
+
+TEST_F(Window, AssistiveTechnologyHearsEachBoxsRowAndWhatTheAreaShows) {
+  const struct {
+    TEdit* Box;
+    const char* Name;
+  } boxes[] = {
+      {form_->Edit1, "B, \u0422\u043b"},
+      {form_->Edit2, "U, \u0412"},
+      {form_->Edit7, "Vo, \u041c/\u0421"},
+      {form_->Edit6, "\u0423\u0433\u043e\u043b, Degrees"},
+  };
+  for (const auto& b : boxes) EXPECT_EQ(b.Name, AccessibleText(*b.Box).Name) << b.Box->Name();
+  const TAccessibleText blank = AccessibleText(*form_->PaintBox1);
+  if (!blank.FromSystem) std::printf("the system's accessibility service took no texts; the layer's are checked\n");
+  EXPECT_EQ("Electron path", blank.Name);
+  EXPECT_EQ("Nothing drawn yet: Start draws the electrodes and the electron's path.", blank.Description);
+  const struct {
+    const char* Name;
+    const char *B, *U, *Angle, *Vo;
+    const char* Description;
+  } runs[] = {
+      {"the default run", "0,05", "50", "0", "10",
+       "The electrodes and the electron's path; the electron passed the anode after 9,864 passes; its energy moved "
+       "by 0.07432201523300956 % of its scale, within 1 %."},
+      {"a field above the cutoff", "0,1", "50", "0", "10", "the electron fell back on the cathode after "},
+      {"a tangential launch between the two cutoffs", "0,06", "50", "1,5707963", "10", "drifted by "},
+      {"90 radians, pointing inward", "0,05", "50", "90", "10", "the electron fell back on the cathode after 1 pass;"},
+      {"a speed beyond reason", "0,05", "50", "0", "1e200", "the electron passed the anode after 1 pass"},
+  };
+  for (const auto& run : runs) {
+    SetBoxes(run.B, run.U, run.Angle, run.Vo);
+    // A drifted run also says so in a message box, which is answered here.
+    if (std::string(run.Description) == "drifted by ") EXPECT_TRUE(ClickAndReadBox(*form_->Button1)) << run.Name;
+    else Start();
+    const std::string description = AccessibleText(*form_->PaintBox1).Description;
+    EXPECT_NE(std::string::npos, description.find(run.Description)) << run.Name << ": " << description;
+  }
+  form_->Button2->Click();
+  EXPECT_EQ(blank.Description, AccessibleText(*form_->PaintBox1).Description) << "after Clear";
+}
+
 TEST(TabOrderWindow, TabFollowsTheTabOrderNotTheCreationOrder) {
   struct TTabForm : TForm {
     TEdit *A = nullptr, *B = nullptr, *C = nullptr;
     TButton* D = nullptr;
     TTabForm() : TForm("Tabs") {
-      static const TControlRow<TTabForm> rows[] = {
-          {&TTabForm::A, "A", {8, 8, 60, 21}, "a", std::nullopt, 0},
-          {&TTabForm::D, "D", {8, 40, 60, 25}, "d", std::nullopt, NoTabStop},
-          {&TTabForm::B, "B", {8, 72, 60, 21}, "b", std::nullopt, 2},
-          {&TTabForm::C, "C", {8, 104, 60, 21}, "c", std::nullopt, 1}};
-      LoadForm(*this, {"Tabs", {100, 100, 200, 200}, clBtnFace, {}, 13},
-               std::span<const TControlRow<TTabForm>>(rows));
+      static const TControlRow<TTabForm> rows[] = {{&TTabForm::A, "A", {8, 8, 60, 21}, "a", std::nullopt, 0},
+                                                   {&TTabForm::D, "D", {8, 40, 60, 25}, "d", std::nullopt, NoTabStop},
+                                                   {&TTabForm::B, "B", {8, 72, 60, 21}, "b", std::nullopt, 2},
+                                                   {&TTabForm::C, "C", {8, 104, 60, 21}, "c", std::nullopt, 1}};
+      LoadForm(*this, {"Tabs", {100, 100, 200, 200}, clBtnFace, {}, 13}, std::span<const TControlRow<TTabForm>>(rows));
     }
   } form;
   ShowAndWait(form);

@@ -41,3 +41,7 @@ void TApplication::ShowException(const Exception& error) {
 void TApplication::ShowInformation(const std::string& text) {
   ShowMessageBox(Title(), ShortenedForDisplay(text), TBoxIcon::Information);
 }
+
+bool TApplication::Ask(const std::string& text) {
+  return ShowMessageBox(Title(), ShortenedForDisplay(text), TBoxIcon::Question);
+}

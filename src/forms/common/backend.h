@@ -6,6 +6,7 @@
 #include <string>
 
 #include "colors.h"
+#include "form.h"
 
 class TControl;
 
@@ -16,16 +17,24 @@ std::string ExecutableFileName();
 /// design's) where the toolkit scales for the screen by itself.
 int ScreenPixelsPerInch();
 
+/// The screen's area a window may take (less the panels and the taskbar),
+/// in the layer's units: Qt's device-independent pixels, Win32's pixels.
+TBounds AvailableScreenArea();
+/// The smallest scale of the design that keeps its own size in the screen's
+/// pixels: one over Qt's device pixel ratio, 1 on Win32.
+TScale LeastDesignScale();
+
 /// How the screen shows a colour of the program: the system colours as the
 /// user's settings have them where the toolkit follows them.
 TColor ScreenColor(TColor color);
 
-enum class TBoxIcon { Error, Information };
+/// A box's icon; a Question box has the buttons Yes and No in place of OK.
+enum class TBoxIcon { Error, Information, Question };
 
 /// A modal message box with the icon and an OK button over the active
 /// window, at least as wide as its caption and its text wrapped inside it;
-/// returns when the user has closed it.
-void ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon);
+/// returns when the user has closed it: true for OK or Yes.
+bool ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon);
 
 /// Links the controls' keyboard focus in the order given.
 void ChainTabOrder(std::span<TControl* const> order);

@@ -52,6 +52,11 @@ void TForm::LoadProperties(const TFormProperties& properties) {
     scaleNumerator_ = textHeight;
     scaleDenominator_ = properties.TextHeight;
   }
+  // A window too large for the screen at that scale, all of it smaller.
+  const TScale fitted =
+      FittedScale(properties.Bounds, {scaleNumerator_, scaleDenominator_}, AvailableScreenArea(), LeastDesignScale());
+  scaleNumerator_ = fitted.Numerator;
+  scaleDenominator_ = fitted.Denominator;
   SetFont(Scaled(properties.Font));
   const TBounds& b = properties.Bounds;
   SetBounds(b.Left, b.Top, Scaled(b.Width), Scaled(b.Height));

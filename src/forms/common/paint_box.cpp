@@ -26,6 +26,8 @@ const std::uint32_t* TPaintBox::ScreenPixels(int width, int height) {
   return screenPixels_.data();
 }
 
+TColor TPaintBox::ShownColor(TColor color) { return ScreenColor(color); }
+
 void TPaintBox::SetColor(TColor color) {
   TControl::SetColor(color);
   canvas_->Brush.Color = ScreenColor(color);
@@ -34,6 +36,7 @@ void TPaintBox::SetColor(TColor color) {
 void TPaintBox::Erase() {
   canvas_->Brush.Color = ScreenColor(Color());
   canvas_->FillRect(0, 0, canvas_->Width(), canvas_->Height());
+  notes_ = {};
 }
 
 void TPaintBox::Paint() {

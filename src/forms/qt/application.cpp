@@ -1,10 +1,14 @@
 // The application object over QApplication.
 #include "application.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
 #include <QLocale>
+#include <QScreen>
 #include <QStyleFactory>
 
 #include "backend.h"
@@ -101,6 +105,20 @@ void TApplication::ReadRegionalSettings() {
 }
 
 TColor ScreenColor(TColor color) { return color; }
+
+TBounds AvailableScreenArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {0, 0, 1 << 20, 1 << 20};
+  const QRect area = screen->availableGeometry();
+  return {area.x(), area.y(), area.width(), area.height()};
+}
+
+TScale LeastDesignScale() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  constexpr int per = 1000;  // the ratio to a thousandth
+  const int ratio = screen ? int(std::lround(screen->devicePixelRatio() * per)) : per;
+  return {per, std::max(ratio, 1)};
+}
 
 std::string ExecutableFileName() { return QCoreApplication::applicationFilePath().toStdString(); }
 

@@ -1,16 +1,37 @@
 // The picture menu over a QMenu.
 #include "context_menu.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QStyle>
 
 #include "paint_box.h"
 #include "picture_menu.h"
 
+namespace {
+
+/// The application's palette with the style's own greyed text: the layer
+/// sets its system colours for every state, which would show a greyed
+/// item as an active one.
+QPalette MenuPalette() {
+  QPalette palette = QApplication::palette();
+  const QPalette standard = QApplication::style()->standardPalette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+  return palette;
+}
+
+}  // namespace
+
 void ShowPictureMenu(TPaintBox& box, const QPoint& where) {
   QMenu menu;
+  menu.setPalette(MenuPalette());
   for (const TPictureMenuItem& item : PictureMenu) {
     QAction* action = menu.addAction(QString::fromUtf8(item.Caption.data(), qsizetype(item.Caption.size())));
     action->setData(int(item.Command));
+    action->setEnabled(PictureCommandEnabled(box, item.Command));
+    action->setCheckable(item.Check);
+    action->setChecked(PictureCommandChecked(box, item.Command));
   }
   if (const QAction* chosen = menu.exec(where)) RunPictureCommand(box, TPictureCommand(chosen->data().toInt()));
 }

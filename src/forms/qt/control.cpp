@@ -4,8 +4,7 @@
 #include "backend.h"
 #include "font_qt.h"
 
-TControl::TControl(std::string name, std::unique_ptr<TImpl> impl)
-    : name_(std::move(name)), impl_(std::move(impl)) {
+TControl::TControl(std::string name, std::unique_ptr<TImpl> impl) : name_(std::move(name)), impl_(std::move(impl)) {
   impl_->Widget->setObjectName(QString::fromStdString(name_));
 }
 
@@ -43,6 +42,15 @@ void TControl::SetColor(TColor color) {
 void TControl::SetTabOrder(int order) {
   tabOrder_ = order;
   impl_->Widget->setFocusPolicy(order == NoTabStop ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+void TControl::SetAccessibleName(const std::string& name) {
+  impl_->Widget->setAccessibleName(QString::fromStdString(name));
+}
+
+// Qt sends the change to assistive technology itself.
+void TControl::SetAccessibleDescription(const std::string& description) {
+  impl_->Widget->setAccessibleDescription(QString::fromStdString(description));
 }
 
 bool TControl::Focused() const { return impl_->Widget->hasFocus(); }

@@ -45,13 +45,25 @@ int CaptionRoom(const QString& caption) {
   return QFontMetrics(font).horizontalAdvance(caption) + 4 * captionHeight + 24;
 }
 
+QMessageBox::Icon IconOf(TBoxIcon icon) {
+  switch (icon) {
+    case TBoxIcon::Error:
+      return QMessageBox::Critical;
+    case TBoxIcon::Question:
+      return QMessageBox::Question;
+    default:
+      return QMessageBox::Information;
+  }
+}
+
 }  // namespace
 
-void ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon) {
+bool ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon) {
   const QString title = QString::fromStdString(caption);
-  QMessageBox box(icon == TBoxIcon::Error ? QMessageBox::Critical : QMessageBox::Information, title,
-                  WrappedForBox(QString::fromUtf8(text.data(), qsizetype(text.size()))), QMessageBox::Ok,
-                  QApplication::activeWindow());
+  const bool question = icon == TBoxIcon::Question;
+  QMessageBox box(IconOf(icon), title, WrappedForBox(QString::fromUtf8(text.data(), qsizetype(text.size()))),
+                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QApplication::activeWindow());
+  if (question) box.setDefaultButton(QMessageBox::No);
   box.setTextFormat(Qt::PlainText);  // a typed "<b>" is shown, not obeyed
   // The box sizes itself to its text; a title bar narrower than the caption
   // would shorten it, so a row at the bottom holds the box that wide.
@@ -59,5 +71,6 @@ void ShowMessageBox(const std::string& caption, const std::string& text, TBoxIco
     grid->addItem(new QSpacerItem(CaptionRoom(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
                   0, 1, grid->columnCount());
   }
-  box.exec();
+  const int answer = box.exec();
+  return !question || answer == QMessageBox::Yes;
 }

@@ -61,19 +61,11 @@ LRESULT CALLBACK ApplicationProcedure(HWND handle, UINT message, WPARAM wParam, 
 }
 
 HWND NewApplicationWindow(const std::string& title) {
-  WNDCLASSEXW c{};
-  c.cbSize = sizeof c;
-  c.lpfnWndProc = ApplicationProcedure;
-  c.hInstance = GetModuleHandleW(nullptr);
-  c.hIcon = ApplicationIcon(false);
-  c.hIconSm = ApplicationIcon(true);
-  c.lpszClassName = L"TApplication";
-  RegisterClassExW(&c);
+  RegisterLayerClass(L"TApplication", ApplicationProcedure, true, false);
   // Zero-sized at the screen's centre, where a minimised form seems to go.
   const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-  return CreateWindowExW(0, L"TApplication", Wide(title).c_str(),
-                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, L"TApplication", Wide(title).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                         x, y, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
@@ -132,6 +124,14 @@ std::string ExecutableFileName() {
     path.resize(path.size() * 2);
   }
 }
+
+TBounds AvailableScreenArea() {
+  RECT work{};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return {0, 0, 1 << 20, 1 << 20};
+  return {int(work.left), int(work.top), int(work.right - work.left), int(work.bottom - work.top)};
+}
+
+TScale LeastDesignScale() { return {1, 1}; }
 
 int ScreenPixelsPerInch() {
   HDC screen = GetDC(nullptr);

@@ -1,6 +1,7 @@
 // The picture on the Windows clipboard: as a device-independent bitmap
 // (CF_DIB, which every program pastes) and as PNG, the registered format
-// that programs with transparency and exact colours prefer.
+// that programs with transparency and exact colours prefer; the SVG beside
+// them in the registered "image/svg+xml" format, for slides.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,10 +62,18 @@ HGLOBAL Png(const TCanvas& picture) {
   throw Exception("Cannot copy the picture to the clipboard: error " + std::to_string(GetLastError()));
 }
 
+/// A format the clipboard owns once given: freed here when it is refused.
+void Offer(const wchar_t* format, HGLOBAL data) {
+  if (data && !SetClipboardData(RegisterClipboardFormatW(format), data)) GlobalFree(data);
+}
+
 }  // namespace
 
-void PutPictureOnClipboard(const TCanvas& picture) {
+void PutPictureOnClipboard(const TCanvas& picture, const std::string& svg) {
   HGLOBAL dib = Dib(picture), png = Png(picture);
+  HGLOBAL vector = svg.empty()
+                       ? nullptr
+                       : GlobalBytes(svg.size(), [&](unsigned char* out) { std::memcpy(out, svg.data(), svg.size()); });
   if (!dib) CannotCopy();
   // Another program may hold the clipboard for a moment.
   bool open = false;
@@ -72,13 +81,15 @@ void PutPictureOnClipboard(const TCanvas& picture) {
   if (!open) {
     GlobalFree(dib);
     if (png) GlobalFree(png);
+    if (vector) GlobalFree(vector);
     CannotCopy();
   }
   EmptyClipboard();
   // The clipboard owns what it was given; what it refused is freed here.
   const bool copied = SetClipboardData(CF_DIB, dib) != nullptr;
   if (!copied) GlobalFree(dib);
-  if (png && !SetClipboardData(RegisterClipboardFormatW(L"PNG"), png)) GlobalFree(png);
+  Offer(L"PNG", png);
+  Offer(L"image/svg+xml", vector);
   CloseClipboard();
   if (!copied) CannotCopy();
 }

@@ -18,6 +18,7 @@ constexpr TSystemColor SystemColors[] = {
     {clWindow, COLOR_WINDOW},
     {clWindowText, COLOR_WINDOWTEXT},
     {clMenuText, COLOR_MENUTEXT},
+    {clHighlight, COLOR_HIGHLIGHT},
 };
 
 }  // namespace

@@ -24,7 +24,10 @@ TControl* ButtonOf(HWND handle) {
 void ShowPictureMenu(TPaintBox& box, POINT where) {
   HMENU menu = CreatePopupMenu();
   for (const TPictureMenuItem& item : PictureMenu)
-    AppendMenuW(menu, MF_STRING, UINT_PTR(item.Command) + 1, Wide(item.Caption).c_str());
+    AppendMenuW(menu,
+                MF_STRING | (PictureCommandEnabled(box, item.Command) ? 0 : MF_GRAYED) |
+                    (PictureCommandChecked(box, item.Command) ? MF_CHECKED : 0),
+                UINT_PTR(item.Command) + 1, Wide(item.Caption).c_str());
   const HWND owner = GetAncestor(HandleOf(box), GA_ROOT);
   const int chosen = int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, int(where.x),
                                         int(where.y), 0, owner, nullptr));

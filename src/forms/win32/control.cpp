@@ -17,6 +17,20 @@ int NextControlId() {
 
 }  // namespace
 
+ATOM RegisterLayerClass(const wchar_t* name, WNDPROC procedure, bool icon, bool arrow) {
+  WNDCLASSEXW c{};
+  c.cbSize = sizeof c;
+  c.lpfnWndProc = procedure;
+  c.hInstance = GetModuleHandleW(nullptr);
+  if (icon) {
+    c.hIcon = ApplicationIcon(false);
+    c.hIconSm = ApplicationIcon(true);
+  }
+  if (arrow) c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  c.lpszClassName = name;
+  return RegisterClassExW(&c);
+}
+
 TControl* ControlOf(HWND handle) {
   return reinterpret_cast<TControl*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }

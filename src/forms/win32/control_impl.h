@@ -11,9 +11,9 @@
 class TForm;
 
 struct TControl::TImpl {
-  HWND Handle = nullptr;      ///< destroyed with the control
-  HFONT Font = nullptr;       ///< the control's font, owned
-  HBRUSH Background = nullptr;  ///< of the control's colour, owned
+  HWND Handle = nullptr;         ///< destroyed with the control
+  HFONT Font = nullptr;          ///< the control's font, owned
+  HBRUSH Background = nullptr;   ///< of the control's colour, owned
   COLORREF BackgroundColor = 0;  ///< the brush's, as the screen showed the colour
   /// The control's notifications (BN_CLICKED, EN_SETFOCUS...), which the
   /// window receives in WM_COMMAND.
@@ -22,6 +22,10 @@ struct TControl::TImpl {
   std::function<void(const DRAWITEMSTRUCT& item)> Draw;
   /// A form's: the control that had the focus when the window was deactivated.
   HWND LastFocus = nullptr;
+  /// What assistive technology is told, as last set, and whether the
+  /// system's annotation service took it.
+  std::string AccessibleName, AccessibleDescription;
+  bool Annotated = false;
 };
 
 inline HWND HandleOf(const TControl& control) { return control.Impl().Handle; }
@@ -45,6 +49,10 @@ HBRUSH BackgroundBrush(TControl& control);
 
 /// A GDI font for the layer's font; the caller deletes it.
 HFONT NewGdiFont(const TFont& font);
+
+/// Registers one of the layer's window classes, with the program's icon and
+/// the arrow cursor where asked; its atom, 0 when the system refused it.
+ATOM RegisterLayerClass(const wchar_t* name, WNDPROC procedure, bool icon, bool arrow);
 
 /// The window classes of the layer, registered once.
 const wchar_t* FormWindowClass();

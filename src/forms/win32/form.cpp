@@ -97,17 +97,7 @@ LRESULT CALLBACK FormProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
 }
 
 ATOM FormClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW c{};
-    c.cbSize = sizeof c;
-    c.lpfnWndProc = FormProcedure;
-    c.hInstance = GetModuleHandleW(nullptr);
-    c.hIcon = ApplicationIcon(false);
-    c.hIconSm = ApplicationIcon(true);
-    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    c.lpszClassName = L"TForm";
-    return RegisterClassExW(&c);
-  }();
+  static const ATOM atom = RegisterLayerClass(L"TForm", FormProcedure, true, true);
   return atom;
 }
 

@@ -120,14 +120,26 @@ LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+UINT KindOf(TBoxIcon icon) {
+  switch (icon) {
+    case TBoxIcon::Error:
+      return MB_OK | MB_ICONERROR;
+    case TBoxIcon::Question:
+      return MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
+    default:
+      return MB_OK | MB_ICONINFORMATION;
+  }
+}
+
 }  // namespace
 
-void ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon) {
+bool ShowMessageBox(const std::string& caption, const std::string& text, TBoxIcon icon) {
   HWND owner = GetActiveWindow();
   if (!owner && Application->MainForm()) owner = HandleOf(*Application->MainForm());
-  const UINT kind = icon == TBoxIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION;
   boxHook = SetWindowsHookExW(WH_CBT, WatchForBox, nullptr, GetCurrentThreadId());
-  MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | kind | (owner ? 0 : MB_TASKMODAL));
+  const int answer =
+      MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), KindOf(icon) | (owner ? 0 : MB_TASKMODAL));
   if (boxHook) UnhookWindowsHookEx(boxHook);
   boxHook = nullptr;
+  return answer == IDOK || answer == IDYES;
 }

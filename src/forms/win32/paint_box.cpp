@@ -54,15 +54,7 @@ LRESULT CALLBACK PaintBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPA
 }  // namespace
 
 const wchar_t* PaintBoxWindowClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW c{};
-    c.cbSize = sizeof c;
-    c.lpfnWndProc = PaintBoxProcedure;
-    c.hInstance = GetModuleHandleW(nullptr);
-    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    c.lpszClassName = L"TPaintBox";
-    return RegisterClassExW(&c);
-  }();
+  static const ATOM atom = RegisterLayerClass(L"TPaintBox", PaintBoxProcedure, false, true);
   return MAKEINTATOM(atom);
 }
 

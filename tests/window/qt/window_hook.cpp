@@ -2,14 +2,17 @@
 // Qt Test's waiting and keyboard, and the widgets' own grabs.
 #include "window_hook.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTest>
@@ -50,9 +53,11 @@ TShownPicture PictureOf(const QImage& shown) {
 /// long runs to fit them. Closed with OK.
 TShownBox ReadAndClose(QMessageBox& box) {
   const QString text = box.text().remove(QChar(QChar::LineSeparator));
-  TShownBox shown{box.windowTitle().toStdString(), text.toStdString(), box.icon() == QMessageBox::Critical,
-                  box.icon() == QMessageBox::Information, box.standardButtons() == QMessageBox::Ok};
-  box.button(QMessageBox::Ok)->click();
+  TShownBox shown{
+      box.windowTitle().toStdString(),          text.toStdString(),
+      box.icon() == QMessageBox::Critical,      box.icon() == QMessageBox::Information,
+      box.standardButtons() == QMessageBox::Ok, box.standardButtons() == (QMessageBox::Yes | QMessageBox::No)};
+  box.button(shown.Question ? QMessageBox::No : QMessageBox::Ok)->click();
   return shown;
 }
 
@@ -62,6 +67,7 @@ void Choose(QMenu& menu, const std::string& item, TMenuVisit& visit) {
   QAction* chosen = nullptr;
   for (QAction* action : menu.actions()) {
     visit.Items.push_back(action->text().toStdString());
+    visit.Enabled.push_back(action->isEnabled());
     if (action->text().toStdString() == item) chosen = action;
   }
   if (!chosen) {
@@ -73,17 +79,22 @@ void Choose(QMenu& menu, const std::string& item, TMenuVisit& visit) {
 }
 
 /// Plays the user's part in the save dialog: the name typed and accepted.
-void Answer(QFileDialog& dialog, const std::string& fileName, TMenuVisit& visit) {
+void Answer(QFileDialog& dialog, const std::string& fileName, const std::string& fileType, TMenuVisit& visit) {
   visit.Dialog = true;
   visit.DialogTitle = dialog.windowTitle().toStdString();
   visit.DialogType = dialog.selectedNameFilter().toStdString();
+  for (const QString& filter : dialog.nameFilters()) {
+    visit.DialogTypes.push_back(filter.toStdString());
+    if (!fileType.empty() && filter.startsWith(QString::fromStdString(fileType))) dialog.selectNameFilter(filter);
+  }
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (name) visit.DialogName = name->text().toStdString();
   if (fileName.empty()) {
     dialog.reject();
     return;
   }
   // Typed into the name box, as the user does; Qt's own dialog names it so.
-  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-    name->setText(QString::fromStdString(fileName));
+  if (name) name->setText(QString::fromStdString(fileName));
   else dialog.selectFile(QString::fromStdString(fileName));
   static_cast<QDialog&>(dialog).accept();  // as its Save button does
 }
@@ -122,14 +133,15 @@ std::optional<TShownBox> ClickAndReadBox(TButton& button) {
 
 TShownPicture ShownPicture(TControl& control) { return PictureOf(WidgetOf(control)->grab().toImage()); }
 
-TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item, const std::string& fileName) {
+TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item, const std::string& fileName,
+                            const std::string& fileType) {
   TMenuVisit visit;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return Choose(*menu, item, visit);
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !visit.Dialog)
-      return Answer(*dialog, fileName, visit);
+      return Answer(*dialog, fileName, fileType, visit);
     if (auto* box = qobject_cast<QMessageBox*>(modal)) visit.Box = ReadAndClose(*box);
   });
   poll.start(10);
@@ -173,6 +185,11 @@ std::optional<TShownPicture> ClipboardPicture() {
   return PictureOf(image);
 }
 
+std::string ClipboardSvg() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data ? data->data(QStringLiteral("image/svg+xml")).toStdString() : std::string();
+}
+
 std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 void SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
 
@@ -196,9 +213,22 @@ int PaintsDuring(TControl& control, const std::function<void()>& action) {
   return counter.Count;
 }
 
+bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < limitMs) QTest::qWait(10);
+  return done();
+}
+
 void WhenLoopRuns(std::function<void()> action, int limitMs) {
   QTimer::singleShot(0, std::move(action));
   QTimer::singleShot(limitMs, [] { QCoreApplication::exit(1); });
+}
+
+TAccessibleText AccessibleText(TControl& control) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(WidgetOf(control));
+  if (!face) return {};
+  return {face->text(QAccessible::Name).toStdString(), face->text(QAccessible::Description).toStdString()};
 }
 
 bool BoxesKeepNul() { return true; }

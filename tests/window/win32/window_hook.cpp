@@ -3,12 +3,15 @@
 // found among the thread's windows, and pictures read back from the screen.
 #include "window_hook.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "application.h"
 #include "control_impl.h"
 #include "wide.h"
+
+#include <oleacc.h>
 
 namespace {
 
@@ -35,6 +38,7 @@ TShownBox ReadBox(HWND box) {
     wchar_t name[32] = {};
     GetClassNameW(child, name, 32);
     if (lstrcmpiW(name, L"Button") == 0 && GetDlgCtrlID(child) != IDOK) shown.OkOnly = false;
+    if (lstrcmpiW(name, L"Button") == 0 && GetDlgCtrlID(child) == IDYES) shown.Question = true;
     if (lstrcmpiW(name, L"Static") != 0) continue;
     if (GetDlgCtrlID(child) == 0xFFFF) shown.Text = Utf8(WindowText(child));
     const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
@@ -74,7 +78,7 @@ void CALLBACK PollForBox(HWND, UINT, UINT_PTR timer, DWORD) {
   if (!box) return;
   KillTimer(nullptr, timer);
   shownBox = ReadBox(box);
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  PostMessageW(box, WM_COMMAND, shownBox->Question ? IDNO : IDOK, 0);
 }
 
 std::function<void()> loopAction;
@@ -113,7 +117,7 @@ void PressKey(HWND window, WPARAM key, std::initializer_list<int> held = {}) {
 /// The user's part in the picture menu, the save dialog and a message box
 /// that follows, played from a timer inside their loops.
 struct TMenuPlay {
-  std::string Item, FileName;
+  std::string Item, FileName, FileType;
   TMenuVisit Visit;
   bool MenuSeen = false;
 } menuPlay;
@@ -130,10 +134,28 @@ void ChooseFromMenu(HWND menuWindow) {
     wchar_t text[64] = {};
     GetMenuStringW(menu, UINT(i), text, 64, MF_BYPOSITION);
     menuPlay.Visit.Items.push_back(Utf8(text));
+    menuPlay.Visit.Enabled.push_back(!(GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED));
     if (menuPlay.Visit.Items.back() == menuPlay.Item) chosen = i;
   }
   for (int i = 0; i <= chosen; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menuWindow, WM_KEYDOWN, chosen >= 0 ? VK_RETURN : VK_ESCAPE, 0);
+}
+
+/// Reads the dialog's types and chooses the one asked for, as a click in
+/// the list does: the selection changes, then the list closes on it
+/// (Wine's dialog takes the type at CBN_SELENDOK).
+void ChooseType(HWND types, TMenuVisit& visit) {
+  const int count = int(SendMessageW(types, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    std::wstring text(std::size_t(SendMessageW(types, CB_GETLBTEXTLEN, WPARAM(i), 0)) + 1, L'\0');
+    SendMessageW(types, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+    visit.DialogTypes.push_back(Utf8(text.c_str()));
+    if (menuPlay.FileType.empty() || visit.DialogTypes.back().rfind(menuPlay.FileType, 0) != 0) continue;
+    SendMessageW(types, CB_SETCURSEL, WPARAM(i), 0);
+    for (const WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
+      SendMessageW(GetParent(types), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(types), code),
+                   reinterpret_cast<LPARAM>(types));
+  }
 }
 
 void AnswerSaveDialog(HWND dialog) {
@@ -145,12 +167,14 @@ void AnswerSaveDialog(HWND dialog) {
   std::wstring typeName(std::size_t(SendMessageW(types, CB_GETLBTEXTLEN, WPARAM(type), 0)) + 1, L'\0');
   SendMessageW(types, CB_GETLBTEXT, WPARAM(type), reinterpret_cast<LPARAM>(typeName.data()));
   visit.DialogType = Utf8(typeName.c_str());
+  ChooseType(types, visit);
+  HWND name = GetDlgItem(dialog, FileNameEdit);
+  if (!name) name = GetDlgItem(dialog, FileNameCombo);
+  visit.DialogName = Utf8(WindowText(name));
   if (menuPlay.FileName.empty()) {
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     return;
   }
-  HWND name = GetDlgItem(dialog, FileNameEdit);
-  if (!name) name = GetDlgItem(dialog, FileNameCombo);
   SetWindowTextW(name, Wide(menuPlay.FileName).c_str());
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }
@@ -164,7 +188,7 @@ void CALLBACK PlayMenu(HWND, UINT, UINT_PTR, DWORD) {
     return;
   }
   menuPlay.Visit.Box = ReadBox(window);
-  PostMessageW(window, WM_COMMAND, IDOK, 0);
+  PostMessageW(window, WM_COMMAND, menuPlay.Visit.Box->Question ? IDNO : IDOK, 0);
 }
 
 /// The clipboard's data of `format` handed to `read`, which gets its bytes.
@@ -195,8 +219,8 @@ void StartToolkit(int& argc, char** argv) {
 // As the Region settings do: the user's setting, then the broadcast.
 void UseDecimalSeparator(const std::string& separator) {
   SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, Wide(separator).c_str());
-  SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
-                      5000, nullptr);
+  SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
+                      nullptr);
 }
 
 void ShowAndWait(TForm& form) {
@@ -238,8 +262,9 @@ TShownPicture ShownPicture(TControl& control) {
   return picture;
 }
 
-TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item, const std::string& fileName) {
-  menuPlay = {item, fileName, {}, false};
+TMenuVisit VisitPictureMenu(TControl& control, TMenuWay way, const std::string& item, const std::string& fileName,
+                            const std::string& fileType) {
+  menuPlay = {item, fileName, fileType, {}, false};
   const UINT_PTR timer = SetTimer(nullptr, 0, 10, PlayMenu);
   HWND window = HandleOf(control);
   switch (way) {
@@ -291,6 +316,15 @@ std::string ClipboardText() {
   return text;
 }
 
+std::string ClipboardSvg() {
+  std::string svg;
+  ReadClipboard(RegisterClipboardFormatW(L"image/svg+xml"), [&](const void* bytes, std::size_t size) {
+    svg.assign(static_cast<const char*>(bytes), size);
+    svg.resize(std::min(svg.size(), svg.find('\0')));  // the system may round the size up
+  });
+  return svg;
+}
+
 void SetClipboardText(const std::string& text) {
   const std::wstring wide = Wide(text);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
@@ -326,6 +360,15 @@ int PaintsDuring(TControl& control, const std::function<void()>& action) {
   return count;
 }
 
+bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < DWORD(limitMs)) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    PumpMessages();
+  }
+  return done();
+}
+
 void WhenLoopRuns(std::function<void()> action, int limitMs) {
   loopAction = std::move(action);
   SetTimer(nullptr, 0, 0, RunLoopAction);
@@ -338,3 +381,31 @@ bool BoxesKeepNul() { return false; }
 // time that grows with the square of its length: 40,000 characters take
 // 1.5 s, 100,000 ten.
 std::size_t LongTextLength() { return 40000; }
+
+namespace {
+
+std::string Property(IAccessible& object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  std::string value;
+  if (SUCCEEDED((object.*get)(self, &text)) && text) value = Utf8(text);
+  SysFreeString(text);
+  return value;
+}
+
+}  // namespace
+
+TAccessibleText AccessibleText(TControl& control) {
+  const TControl::TImpl& impl = control.Impl();
+  if (!impl.Annotated) return {impl.AccessibleName, impl.AccessibleDescription, false};
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(impl.Handle, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&object))))
+    return {};
+  TAccessibleText text{Property(*object, &IAccessible::get_accName),
+                       Property(*object, &IAccessible::get_accDescription)};
+  object->Release();
+  return text;
+}

@@ -50,8 +50,8 @@ TEST_F(Win32Window, TheTaskbarsWindowHasTheApplicationsTitle) {
 
 TEST_F(Win32Window, ShowsTheProgramsIcon) {
   const int size = GetSystemMetrics(SM_CXICON);
-  const auto icon = static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED));
+  const auto icon =
+      static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED));
   ASSERT_TRUE(icon) << "the test program carries the window program's resources";
   EXPECT_EQ(icon, reinterpret_cast<HICON>(GetClassLongPtrW(HandleOf(*form_), GCLP_HICON)));
   EXPECT_EQ(icon, reinterpret_cast<HICON>(GetClassLongPtrW(GetWindow(HandleOf(*form_), GW_OWNER), GCLP_HICON)));
@@ -70,9 +70,35 @@ TEST_F(Win32Window, ColoursAreTheSystemsOnTheScreen) {
   EXPECT_EQ(TColor(GetSysColor(COLOR_BTNFACE)), ShownPicture(*form_).At(8, 8));
   EXPECT_EQ(TColor(GetSysColor(COLOR_BTNFACE)), form_->PaintBox1->Canvas().GetPixel(0, 0));
   EXPECT_TRUE(Shows(*form_->Label5, GetSysColor(COLOR_GRADIENTACTIVECAPTION)));  // the title
-  EXPECT_TRUE(Shows(*form_->Button1, GetSysColor(COLOR_3DLIGHT)));  // the pale Start caption
+  EXPECT_TRUE(Shows(*form_->Button1, GetSysColor(COLOR_3DLIGHT)));               // the pale Start caption
   EXPECT_FALSE(Shows(*form_->Button1, GetSysColor(COLOR_WINDOWTEXT)));
   EXPECT_TRUE(Shows(*form_->Button2, GetSysColor(COLOR_WINDOWTEXT)));
+}
+
+TEST_F(Win32Window, DarkFacesKeepTheElectrodesAndThePathReadable) {
+  UseDecimalSeparator(",");
+  const int indices[] = {COLOR_BTNFACE, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT};
+  COLORREF saved[3];
+  for (int i = 0; i < 3; ++i) saved[i] = GetSysColor(indices[i]);
+  const struct {
+    const char* Name;
+    COLORREF Face, Text, Highlight;
+    TColor Electrode, Path;
+  } schemes[] = {
+      {"black button face", RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 255, 255), clWhite, clRed},
+      {"dark grey: red unreadable", RGB(64, 64, 64), RGB(255, 255, 0), RGB(0, 255, 255), RGB(255, 255, 0),
+       RGB(0, 255, 255)},
+  };
+  for (const auto& scheme : schemes) {
+    const COLORREF colours[] = {scheme.Face, scheme.Text, scheme.Highlight};
+    SetSysColors(3, indices, colours);
+    EXPECT_FALSE(ClickAndReadBox(*form_->Button1));
+    const TCanvas& area = form_->PaintBox1->Canvas();
+    EXPECT_EQ(TColor(scheme.Face), area.GetPixel(0, 0)) << scheme.Name;
+    EXPECT_EQ(scheme.Electrode, area.GetPixel(200, 0)) << scheme.Name << ": the anode's top";
+    EXPECT_EQ(scheme.Path, area.GetPixel(240, 200)) << scheme.Name << ": the path's first pixel";
+  }
+  SetSysColors(3, indices, saved);
 }
 
 TEST_F(Win32Window, AnnouncementsOfOtherSettingsLeaveTheSeparator) {
@@ -155,8 +181,8 @@ TEST(Win32PlacedWindow, ShowsWithinTheWorkArea) {
 /// What a message box looked like while it was open.
 struct TBoxShape {
   RECT Outer{}, Client{}, Text{}, Ok{};  ///< on the screen
-  int CaptionWidth = 0;            ///< of its caption in the caption font
-  SIZE TextNeeds{};                ///< its text wrapped at the text control's width
+  int CaptionWidth = 0;                  ///< of its caption in the caption font
+  SIZE TextNeeds{};                      ///< its text wrapped at the text control's width
 };
 
 std::optional<TBoxShape> boxShape;
