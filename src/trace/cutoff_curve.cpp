@@ -103,7 +103,8 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     input.*options.Swept->Value = value;
     TCurvePoint point = CurvePoint(input, value, options.MaxPasses, options.Jobs, &progress);
     progress.ClearForOutput();  // a row on the line's terminal goes where the line was
-    rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point));
+    const bool failed = point.Result.Search.Kind == TCutoffKind::RunFails;
+    rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point), failed);
     points.push_back(std::move(point));
   }
   rows.End();
@@ -112,5 +113,5 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     svg->Write(picture.data(), picture.size());
     svg->Commit();
   }
-  return 0;
+  return rows.Status();
 }

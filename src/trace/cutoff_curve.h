@@ -31,6 +31,6 @@ TCurvePoint CurvePoint(const TSimInput& input, double value, std::int64_t maxPas
 /// The cutoff at each value of `options.Swept`'s range, one search after
 /// another on `options.Jobs` threads, printed as rows as they end (CSV, or
 /// the elements of a JSON array), the same bytes whatever the number of
-/// threads; the figure written at the end when asked for. Returns 0. On a
-/// terminal, `err` shows the progress.
+/// threads; the figure written at the end when asked for. Returns the rows'
+/// status (TRows::Status). On a terminal, `err` shows the progress.
 int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err);

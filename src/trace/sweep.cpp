@@ -226,11 +226,11 @@ class TSweepSvg {
 constexpr std::int64_t HeldPerThreadWithSvg = 2;
 
 /// The runs on `options.Jobs` threads of the pool, a row each written in the
-/// order of the values as soon as it and all before it are done; whether any
-/// of the runs failed. With a picture each thread marks its paths' pixels and
+/// order of the values as soon as it and all before it are done; the rows'
+/// status (TRows::Status). With a picture each thread marks its paths' pixels and
 /// draws them on `area` as it finishes.
-bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
-             TProgress& progress) {
+int RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
+            TProgress& progress) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes =
@@ -258,7 +258,6 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
   };
   const char* name = options.Swept->Name;
   TRows rows(out, options.Json, SweepCsvHeader(name));
-  bool failed = false;
   auto tick = [&](std::int64_t done) { progress.Count("sweep: values", done, sweep.Range.Steps); };
   auto write = [&] {
     for (std::int64_t i = 0; i < sweep.Range.Steps; ++i) {
@@ -269,15 +268,14 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
       const TTraceResult result = Traced(input, feed.Result(i, tick, svg ? &path : nullptr));
       progress.ClearForOutput();  // a row on the line's terminal goes where the line was
       if (svg) svg->Path(i, path);
-      rows.Row(rows.Json() ? SweepJsonRow(name, value, result) : SweepCsvRow(value, result));
-      failed = failed || !result.Error.empty();
+      rows.Row(rows.Json() ? SweepJsonRow(name, value, result) : SweepCsvRow(value, result), !result.Error.empty());
       tick(feed.Finished());
     }
   };
   TPool::Process().Run(threads, work, write, [&] { feed.Stop(); });
   progress.Clear();
   rows.End();
-  return failed;
+  return rows.Status();
 }
 
 }  // namespace
@@ -322,15 +320,15 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err) 
     if (png) SavePng(*area, *png);
     if (svg) svg->Commit();
   };
-  bool failed = false;
+  int status = 0;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress);
+    status = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress);
   } catch (const Exception&) {
     // The paths drawn before the output failed are kept.
     save();
     throw;
   }
   save();
-  return failed ? 1 : 0;
+  return status;
 }

@@ -95,19 +95,20 @@ TEST(CutoffCurve, SaysWhereTheSearchCouldNotBracket) {
   const struct {
     std::vector<std::string> Args;
     std::string Row;
+    int Status = 0;  ///< 1 for a row whose runs failed
   } cases[] = {
       // Not energy enough to reach the anode even without a field.
       {{"--U", "-100:-100:1"}, "-100,,,,,never,,,\n"},
       // At rest without a voltage the electron stays where it is: no law either.
       {{"--U", "0:0:1", "--Vo", "0", "--max-passes", "1000"}, "0,,,,,never,,,\n"},
       {{"--U", "1e10:1e10:1"}, "10000000000,"},
-      {{"--Vo", "1e150:1e150:1", "--U", "0"}, "1e+150,2.3858384527872583e+155,,"},
+      {{"--Vo", "1e150:1e150:1", "--U", "0"}, "1e+150,2.3858384527872583e+155,,", 1},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"cutoff", "--separator", "."};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
     const TToolRun run = CallTool(args);
-    EXPECT_EQ(0, run.Status) << run.Err;
+    EXPECT_EQ(c.Status, run.Status) << run.Err;
     const std::string row = run.Out.substr(run.Out.find('\n') + 1);
     EXPECT_EQ(0u, row.find(c.Row)) << row;
   }
