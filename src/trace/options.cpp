@@ -16,6 +16,7 @@
 #include "output_file.h"
 #include "parallel.h"
 #include "regional.h"
+#include "utf8.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class TSplitter {
   void ShortOptions(const std::string& arg) {
     std::string name;
     for (std::size_t at = 1; at < arg.size(); at += name.size()) {
-      name = arg.substr(at, CharacterLength(arg, at));
+      name = arg.substr(at, Utf8CharacterLength(std::string_view(arg).substr(at)));
       const TOptionSpec* option = Find(name);
       if (!option) {
         split_.Unknown.push_back(name);
@@ -109,15 +110,6 @@ class TSplitter {
   }
 
   void Add(const std::string& name, const std::string& value) { split_.Given[Find(name)].push_back(value); }
-
-  /// The bytes of the UTF-8 character at `at`: its lead and continuation bytes.
-  static std::size_t CharacterLength(const std::string& text, std::size_t at) {
-    std::size_t length = 1;
-    if (static_cast<unsigned char>(text[at]) >= 0xC0) {
-      while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
-    }
-    return length;
-  }
 
   TCommand command_;
   const std::vector<std::string>& args_;
