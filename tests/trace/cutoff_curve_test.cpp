@@ -15,6 +15,7 @@
 
 #include "call_tool.h"
 #include "png_image.h"
+#include "read_file.h"
 #include "reports.h"
 
 namespace {
@@ -144,11 +145,7 @@ TEST(CutoffCurve, TheFiguresMarkersSitWhereTheRowsPutThem) {
   const fs::path svg = fs::temp_directory_path() / ("curve-" + std::to_string(std::random_device()()) + ".svg");
   const TToolRun run = CallTool({"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0", "--svg", svg.string()});
   ASSERT_EQ(0, run.Status) << run.Err;
-  std::string picture;
-  {
-    std::ifstream file(svg);  // closed before the file is removed, which Windows needs
-    picture.assign(std::istreambuf_iterator<char>(file), {});
-  }
+  const std::string picture = ReadFile(svg);
   const auto xTicks = TickPlaces(picture, "x-tick"), yTicks = TickPlaces(picture, "y-tick");
   ASSERT_GE(xTicks.size(), 3u);
   ASSERT_GE(yTicks.size(), 3u);

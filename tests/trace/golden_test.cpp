@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "png_image.h"
+#include "read_file.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 
@@ -421,11 +422,6 @@ const TGoldenCase Cases[] = {
 };
 
 fs::path GoldenDir() { return fs::path(ELECTRON_GOLDEN_DIR); }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary);

@@ -15,16 +15,12 @@
 #include "cutoff.h"
 #include "fp_control.h"
 #include "parallel.h"
+#include "read_file.h"
 #include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 /// A folder of its own for the PNGs a test's runs write.
 class ParallelSweep : public testing::Test {
@@ -35,7 +31,7 @@ class ParallelSweep : public testing::Test {
     args.insert(args.begin(), "sweep");
     args.insert(args.end(), {"--separator", ",", "--jobs", std::to_string(jobs), "--png", png.string()});
     const TToolRun run = CallTool(args);
-    return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "png\n" + ReadBytes(png);
+    return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "png\n" + ReadFile(png);
   }
 
   TScratchFolder folder_{"electron-parallel"};

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "options.h"
+#include "read_file.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 
@@ -169,11 +170,6 @@ const TStreamCase Cases[] = {
     {.Name = "sigterm-sweep", .Args = LongSweep, .Send = SIGTERM, .Status = SIGTERM},
 #endif
 };
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 /// The names in a folder, sorted.
 std::vector<std::string> Listing(const fs::path& folder) {

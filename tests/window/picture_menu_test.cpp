@@ -15,6 +15,7 @@
 #include "picture_menu.h"
 #include "plot.h"
 #include "png_file.h"
+#include "read_file.h"
 #include "stretch.h"
 #include "window_hook.h"
 
@@ -103,10 +104,6 @@ class PictureMenu : public testing::Test {
     for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
     return names;
   }
-  static std::string Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
 
   std::unique_ptr<TForm1> form_;
   fs::path folder_;
@@ -182,7 +179,7 @@ TEST_F(PictureMenu, SaveWritesThePictureAsTheToolsPng) {
   EXPECT_NE(std::string::npos, visit.DialogType.find("*.png")) << visit.DialogType;
   EXPECT_FALSE(visit.Box) << visit.Box->Text;
   const std::vector<char> png = PngBytes(Area());
-  EXPECT_EQ(std::string(png.begin(), png.end()), Read(Path("path.png")));
+  EXPECT_EQ(std::string(png.begin(), png.end()), ReadFile(Path("path.png")));
   EXPECT_EQ(std::vector<std::string>{"path.png"}, Files());
 }
 
