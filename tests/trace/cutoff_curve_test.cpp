@@ -17,6 +17,7 @@
 #include "png_image.h"
 #include "read_file.h"
 #include "reports.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -142,7 +143,9 @@ double Place(const std::vector<std::pair<double, double>>& ticks, double value) 
 }
 
 TEST(CutoffCurve, TheFiguresMarkersSitWhereTheRowsPutThem) {
-  const fs::path svg = fs::temp_directory_path() / ("curve-" + std::to_string(std::random_device()()) + ".svg");
+  // Removed with its folder even when an assertion ends the test early.
+  const TScratchFolder folder("cutoff-curve");
+  const fs::path svg = folder.Path() / "curve.svg";
   const TToolRun run = CallTool({"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0", "--svg", svg.string()});
   ASSERT_EQ(0, run.Status) << run.Err;
   const std::string picture = ReadFile(svg);
@@ -185,9 +188,7 @@ TEST(CutoffCurve, TheFiguresMarkersSitWhereTheRowsPutThem) {
   ASSERT_EQ(0, std::system(("rsvg-convert '" + svg.string() + "' -o '" + png + "'").c_str()));
   const TPngImage image = ReadPng(png);
   for (const auto& [x, y] : markers) EXPECT_EQ(0x1F77B4u, image.Pixel(int(x), int(y))) << x << ", " << y;
-  fs::remove(png);
 #endif
-  fs::remove(svg);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "call_tool.h"
 #include "png_image.h"
+#include "scratch_folder.h"
 #include "viridis.h"
 
 namespace {
@@ -49,13 +50,6 @@ std::vector<std::vector<bool>> Mask(const TPngImage& image, bool (*isPath)(std::
 
 class SvgPicture : public testing::Test {
  protected:
-  SvgPicture() : folder_(fs::temp_directory_path() / ("svg-picture-" + std::to_string(std::random_device()()))) {
-    fs::create_directories(folder_);
-  }
-  ~SvgPicture() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
   void SetUp() override {
 #ifdef _WIN32
     GTEST_SKIP() << "rsvg-convert is a Linux program";
@@ -64,7 +58,7 @@ class SvgPicture : public testing::Test {
 #endif
   }
 
-  std::string File(const std::string& name) const { return (folder_ / name).string(); }
+  std::string File(const std::string& name) const { return folder_.File(name); }
 
   /// The SVG rasterised at the drawing area's size.
   TPngImage Rasterised(const std::string& svg) const {
@@ -103,7 +97,7 @@ class SvgPicture : public testing::Test {
     EXPECT_TRUE(IsGrey(svg.Pixel(160, 200), 1) && (svg.Pixel(160, 200) & 0xFF) < 0x80);
   }
 
-  fs::path folder_;
+  const TScratchFolder folder_{"svg-picture"};
 };
 
 TEST_F(SvgPicture, TheDefaultRunDrawsWhereThePngDoes) { ExpectSamePaths({"--separator", ","}); }

@@ -16,6 +16,7 @@
 #include "plot.h"
 #include "png_file.h"
 #include "read_file.h"
+#include "scratch_folder.h"
 #include "stretch.h"
 #include "window_hook.h"
 
@@ -91,22 +92,19 @@ class PictureMenu : public testing::Test {
     UseDecimalSeparator(",");
     form_ = std::make_unique<TForm1>();
     ShowAndWait(*form_);
-    folder_ = fs::temp_directory_path() / ("picture-menu-" + std::to_string(std::random_device()()));
-    fs::create_directories(folder_);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   void Start() { EXPECT_FALSE(ClickAndReadBox(*form_->Button1)); }
   const TCanvas& Area() { return form_->PaintBox1->Canvas(); }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const { return folder_.File(name); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) names.push_back(entry.path().filename().string());
     return names;
   }
 
   std::unique_ptr<TForm1> form_;
-  fs::path folder_;
+  const TScratchFolder folder_{"picture-menu"};
 };
 
 TEST_F(PictureMenu, OpensOnTheDrawingAreaAndByTheKeyboardOnAButton) {
