@@ -70,6 +70,21 @@ struct TStreamCase {
   bool PosixOnly = true;  ///< /dev names, appending, signals: not on Windows
 };
 
+#ifndef _WIN32
+/// The long trace sent `signal` while its temporary file exists: it dies of
+/// the signal, the old file as it was and nothing else beside it.
+TStreamCase StoppedTrace(const char* name, int signal) {
+  return {.Name = name,
+          .Args = LongTrace,
+          .Before = {"old.csv=old\n"},
+          .Send = signal,
+          .Status = signal,
+          .Err = "",
+          .Files = {{"old.csv", "old\n"}},
+          .Listing = {"old.csv"}};
+}
+#endif
+
 const TStreamCase Cases[] = {
     // A file opened while stdout is closed took descriptor 1, and the rows went into it.
     {.Name = "closed-stdout-sweep",
@@ -135,38 +150,10 @@ const TStreamCase Cases[] = {
      .Listing = {LongName}},
 #ifndef _WIN32
     // Stopped while the temporary file exists: the old file as it was, nothing else.
-    {.Name = "sigint-trace",
-     .Args = LongTrace,
-     .Before = {"old.csv=old\n"},
-     .Send = SIGINT,
-     .Status = SIGINT,
-     .Err = "",
-     .Files = {{"old.csv", "old\n"}},
-     .Listing = {"old.csv"}},
-    {.Name = "sigterm-trace",
-     .Args = LongTrace,
-     .Before = {"old.csv=old\n"},
-     .Send = SIGTERM,
-     .Status = SIGTERM,
-     .Err = "",
-     .Files = {{"old.csv", "old\n"}},
-     .Listing = {"old.csv"}},
-    {.Name = "sighup-trace",
-     .Args = LongTrace,
-     .Before = {"old.csv=old\n"},
-     .Send = SIGHUP,
-     .Status = SIGHUP,
-     .Err = "",
-     .Files = {{"old.csv", "old\n"}},
-     .Listing = {"old.csv"}},
-    {.Name = "sigpipe-trace",
-     .Args = LongTrace,
-     .Before = {"old.csv=old\n"},
-     .Send = SIGPIPE,
-     .Status = SIGPIPE,
-     .Err = "",
-     .Files = {{"old.csv", "old\n"}},
-     .Listing = {"old.csv"}},
+    StoppedTrace("sigint-trace", SIGINT),
+    StoppedTrace("sigterm-trace", SIGTERM),
+    StoppedTrace("sighup-trace", SIGHUP),
+    StoppedTrace("sigpipe-trace", SIGPIPE),
     {.Name = "sigterm-sweep", .Args = LongSweep, .Send = SIGTERM, .Status = SIGTERM},
 #endif
 };
