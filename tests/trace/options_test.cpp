@@ -2,6 +2,9 @@
 // scripts calling the tool rely on, and the usage errors, with their texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "option_table.h"
 #include "options.h"
 
@@ -172,6 +175,37 @@ TEST(ParseOptions, TakesAPassBoundOfDigitsOnly) {
     EXPECT_EQ("--max-passes takes a non-negative integer up to 9223372036854775807",
               UsageError({"--max-passes", bound}))
         << bound;
+  }
+}
+
+/// Each option's value lands in its own field, so a row pointing at another
+/// option's field leaves its own unset. Every row of the table has a case.
+TEST(ParseOptions, PutsEachOptionsValueInItsOwnField) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Args;
+    bool (*Landed)(const TOptions&);
+  } cases[] = {
+      {"B", {"--B", "b"}, [](const TOptions& o) { return o.Texts.B == "b"; }},
+      {"U", {"--U", "u"}, [](const TOptions& o) { return o.Texts.U == "u"; }},
+      {"Vo", {"--Vo", "v"}, [](const TOptions& o) { return o.Texts.Vo == "v"; }},
+      {"Angle", {"--Angle", "a"}, [](const TOptions& o) { return o.Texts.Angle == "a"; }},
+      {"separator", {"--separator", ";"}, [](const TOptions& o) { return o.Separator == ";"; }},
+      {"max-passes", {"--max-passes", "7"}, [](const TOptions& o) { return o.MaxPasses == 7; }},
+      {"jobs", {"sweep", "--B", "0:1:2", "--jobs", "3"}, [](const TOptions& o) { return o.Jobs == 3; }},
+      {"json", {"--json"}, [](const TOptions& o) { return o.Json; }},
+      {"csv", {"--csv", "f"}, [](const TOptions& o) { return o.Csv == "f"; }},
+      {"png", {"--png", "f"}, [](const TOptions& o) { return o.Png == "f"; }},
+      {"svg", {"--svg", "f"}, [](const TOptions& o) { return o.Svg == "f"; }},
+      {"quiet", {"--quiet"}, [](const TOptions& o) { return o.Quiet; }},
+      {"help", {"--help"}, [](const TOptions& o) { return o.Help; }},
+      {"version", {"--version"}, [](const TOptions& o) { return o.Version; }},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(c.Landed(ParseOptions(c.Args))) << c.Name;
+  for (const TOptionSpec& option : OptionTable) {
+    const bool covered = std::any_of(std::begin(cases), std::end(cases),
+                                     [&](const auto& c) { return std::string(c.Name) == option.Name; });
+    EXPECT_TRUE(covered) << "--" << option.Name << " has no case here";
   }
 }
 
