@@ -39,6 +39,12 @@ std::size_t Utf8Sequence(std::string_view text, char32_t& value) {
   return length;
 }
 
+std::size_t Utf8CharacterLength(std::string_view text) {
+  char32_t ignored = 0;
+  const std::size_t length = Utf8Sequence(text, ignored);
+  return length || text.empty() ? length : 1;
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string characters;
   characters.reserve(text.size());

@@ -13,6 +13,11 @@
 /// value; 0 when none starts there.
 std::size_t Utf8Sequence(std::string_view text, char32_t& value);
 
+/// The bytes of the character at the start of `text`: its valid sequence,
+/// or the one byte that starts none (what DecodeUtf8 makes a U+FFFD); 0 only
+/// for an empty text. Where a text is cut or split by characters.
+std::size_t Utf8CharacterLength(std::string_view text);
+
 /// The characters of `text`; each byte that starts no valid sequence
 /// counts as one U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);

@@ -146,7 +146,8 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
   auto write = [&](const TSimInput& input, const TCutoff& search) {
     const TCurvePoint point =
         CurvePoint(input, input.*options.Swept->Value, search, options.Method, options.MaxPasses, options.Jobs);
-    rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point), clearLine);
+    const bool failed = point.Result.Search.Kind == TCutoffKind::RunFails;
+    rows.Row(rows.Json() ? CurveJsonRow(name, point) : CurveCsvRow(point), clearLine, failed);
     if (svg) Mark(point, marks);
   };
   if (options.Method.Method == TMethod::Exact) {
@@ -181,7 +182,9 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     const std::string picture = ChartSvg(
         CurveChart(curve.Input, *options.Swept, curve.Range, options.Method.Method, std::move(marks), options.LineWidth));
     svg->Write(picture.data(), picture.size());
-    svg->Commit();
+    // A command whose rows failed replaces no file, as every failed command.
+    if (rows.Status() == 0) svg->Commit();
+    else svg->KeepIfNew();
   }
-  return 0;
+  return rows.Status();
 }

@@ -35,6 +35,6 @@ TCurvePoint CurvePoint(const TSimInput& input, double value, const TCutoff& sear
 /// by side on `options.Jobs` threads of `pool`, printed as rows in the order
 /// of the values as each is known (CSV, or
 /// the elements of a JSON array), the same bytes whatever the number of
-/// threads; the figure written at the end when asked for. Returns 0. On a
-/// terminal, `err` shows the progress.
+/// threads; the figure written at the end when asked for. Returns the rows'
+/// status (TRows::Status). On a terminal, `err` shows the progress.
 int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool);

@@ -18,14 +18,15 @@
 #include "parallel.h"
 #include "regional.h"
 #include "str_to_float.h"
+#include "utf8.h"
 
 namespace {
 
 /// The arguments split into options and values, and what is left over.
 struct TSplit {
-  /// The values each option was given, by its table name, in the order
-  /// given; a flag has an empty value for each time it was given.
-  std::map<std::string, std::vector<std::string>, std::less<>> Given;
+  /// The values each option was given, by its row, in the order given; a
+  /// flag has an empty value for each time it was given.
+  std::map<const TOptionSpec*, std::vector<std::string>> Given;
   std::vector<std::string> Positional;
   std::vector<std::string> Unknown;  ///< option names the command does not take
   std::string Error;                 ///< a value missing or one too many
@@ -72,7 +73,7 @@ class TSplitter {
   void ShortOptions(const std::string& arg) {
     std::string name;
     for (std::size_t at = 1; at < arg.size(); at += name.size()) {
-      name = arg.substr(at, CharacterLength(arg, at));
+      name = arg.substr(at, Utf8CharacterLength(std::string_view(arg).substr(at)));
       const TOptionSpec* option = Find(name);
       if (!option) {
         split_.Unknown.push_back(name);
@@ -107,16 +108,7 @@ class TSplitter {
     Add(name, args_[next_++]);
   }
 
-  void Add(const std::string& name, const std::string& value) { split_.Given[Find(name)->Name].push_back(value); }
-
-  /// The bytes of the UTF-8 character at `at`: its lead and continuation bytes.
-  static std::size_t CharacterLength(const std::string& text, std::size_t at) {
-    std::size_t length = 1;
-    if (static_cast<unsigned char>(text[at]) >= 0xC0) {
-      while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
-    }
-    return length;
-  }
+  void Add(const std::string& name, const std::string& value) { split_.Given[Find(name)].push_back(value); }
 
   TCommand command_;
   const std::vector<std::string>& args_;
@@ -136,110 +128,18 @@ void CheckSplit(const TSplit& split) {
 }
 
 /// Given twice, an option is an error rather than the last one silently winning.
-void GivenOnce(const TSplit& split, const std::string& name) {
-  const auto given = split.Given.find(name);
+void GivenOnce(const TSplit& split, const TOptionSpec& option) {
+  const auto given = split.Given.find(&option);
   if (given != split.Given.end() && given->second.size() > 1) {
-    throw EUsageError("--" + name + " can be given only once");
+    throw EUsageError(std::string("--") + option.Name + " can be given only once");
   }
 }
-
-/// The option's value, if given.
-std::optional<std::string> Value(const TSplit& split, const std::string& name) {
-  GivenOnce(split, name);
-  const auto given = split.Given.find(name);
-  if (given == split.Given.end()) return std::nullopt;
-  return given->second.front();
-}
-
-bool IsSet(const TSplit& split, const std::string& name) { return split.Given.count(name) > 0; }
 
 /// A non-negative integer of decimal digits only.
 bool ReadCount(const std::string& text, std::int64_t& count) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
   return error == std::errc() && end == text.data() + text.size();
-}
-
-std::string ReadSeparator(const TSplit& split) {
-  const std::optional<std::string> text = Value(split, "separator");
-  if (!text) return RegionalDecimalSeparator();
-  // The regional reading falls back to "."; a separator typed here is refused instead.
-  if (!IsOneCharacter(*text)) {
-    throw EUsageError("--separator takes exactly one character");
-  }
-  // Each of these already has a meaning in a number: "1e5" would read as 1.5.
-  if (text->find_first_of("0123456789+-eE ") != std::string::npos) {
-    throw EUsageError("--separator cannot be a digit, a sign, 'e', 'E' or a space, which a number already uses");
-  }
-  return *text;
-}
-
-std::int64_t ReadMaxPasses(const TSplit& split) {
-  const std::optional<std::string> text = Value(split, "max-passes");
-  if (!text) return MaxPasses;
-  std::int64_t count = 0;
-  if (ReadCount(*text, count)) return count;
-  const bool digits = text->find_first_not_of("0123456789") == std::string::npos;
-  if (!text->empty() && digits) {
-    throw EUsageError("--max-passes takes a non-negative integer up to " +
-                      std::to_string(std::numeric_limits<std::int64_t>::max()));
-  }
-  throw EUsageError("--max-passes takes a non-negative integer");
-}
-
-/// --method and --step: the integrator and the boris method's time step,
-/// the step read as a box's text is.
-TMethodChoice ReadMethod(const TSplit& split, const std::string& separator) {
-  TMethodChoice choice;
-  const std::optional<std::string> name = Value(split, "method");
-  if (name && *name == "boris") choice.Method = TMethod::Boris;
-  else if (name && *name != "exact") throw EUsageError("--method takes exact or boris, got '" + *name + "'");
-  const std::optional<std::string> step = Value(split, "step");
-  if (!step) return choice;
-  if (choice.Method != TMethod::Boris) throw EUsageError("--step sets the boris method's step: give --method boris");
-  const std::string what = "--step takes a positive time step, got '" + *step + "'";
-  double value = 0;
-  try {
-    value = StrToFloat(*step, separator);
-  } catch (const Exception&) {
-    throw EUsageError(what);
-  }
-  if (!(value > 0) || !std::isfinite(value)) throw EUsageError(what);
-  choice.Step = value;
-  return choice;
-}
-
-int ReadJobs(const TSplit& split) {
-  const std::optional<std::string> text = Value(split, "jobs");
-  if (!text) return DefaultJobs();
-  std::int64_t count = 0;
-  if (!ReadCount(*text, count) || count < 1 || count > MaxJobs) {
-    throw EUsageError("--jobs takes a whole number of threads from 1 to " + std::to_string(MaxJobs));
-  }
-  return static_cast<int>(count);
-}
-
-/// Lines wider than this, in pixels, would hide a path's shape: a
-/// twentieth of the anode's radius of 200.
-constexpr int MaxLineWidth = 20;
-
-/// A width in pixels, its decimal point '.' or the separator the boxes use;
-/// only with a picture whose lines it sets.
-double ReadLineWidth(const TSplit& split, const std::string& separator, bool svg) {
-  const std::optional<std::string> given = Value(split, "line-width");
-  if (!given) return 1;
-  if (!svg) throw EUsageError("--line-width sets the width of the SVG picture's lines: give --svg FILE too");
-  std::string text = *given;
-  if (const std::size_t at = text.find(separator); !separator.empty() && separator != "." && at != std::string::npos) {
-    text.replace(at, separator.size(), ".");
-  }
-  double width = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), width);
-  if (error != std::errc() || end != text.data() + text.size() || !(width > 0 && width <= MaxLineWidth)) {
-    throw EUsageError("--line-width takes a width in pixels above 0 and up to " + std::to_string(MaxLineWidth) +
-                      ", such as 2 or 2.5, got '" + *given + "'");
-  }
-  return width;
 }
 
 /// FROM:TO:STEPS, STEPS a positive integer.
@@ -280,20 +180,30 @@ void ReadRangeBox(TOptions& options) {
   }
 }
 
-/// The files to write; no two of them one file.
-void ReadFiles(const TSplit& split, TOptions& options) {
-  const std::pair<const char*, std::optional<std::string> TOptions::*> files[] = {
-      {"csv", &TOptions::Csv}, {"png", &TOptions::Png}, {"svg", &TOptions::Svg}};
-  for (const auto& [name, file] : files) options.*file = Value(split, name);
-  for (std::size_t i = 0; i < std::size(files); ++i) {
-    for (std::size_t j = i + 1; j < std::size(files); ++j) {
-      const std::optional<std::string>&first = options.*files[i].second, &second = options.*files[j].second;
-      if (first && second && SameOutputFile(*first, *second)) {
-        throw EUsageError(std::string("--") + files[i].first + " and --" + files[j].first + " name the same file, '" +
-                          *second + "'");
+/// No two of the files to write one file.
+void CheckFilesDiffer(const TOptions& options) {
+  std::vector<const TOptionSpec*> files;
+  for (const TOptionSpec& option : OptionTable) {
+    if (option.Target.File && options.*option.Target.File) files.push_back(&option);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      const std::string &first = *(options.*files[i]->Target.File), &second = *(options.*files[j]->Target.File);
+      if (SameOutputFile(first, second)) {
+        throw EUsageError(std::string("--") + files[i]->Name + " and --" + files[j]->Name + " name the same file, '" +
+                          second + "'");
       }
     }
   }
+}
+
+/// Puts the value an option was given where its row says.
+void Apply(const TOptionSpec& option, const std::string& value, TOptions& options) {
+  const TOptionTarget& target = option.Target;
+  if (target.Flag) options.*target.Flag = true;
+  else if (target.Box) options.Texts.*target.Box = value;
+  else if (target.File) options.*target.File = value;
+  else target.Read(options, value);
 }
 
 TOptions ReadOptions(const TSplit& split, TCommand command) {
@@ -304,28 +214,99 @@ TOptions ReadOptions(const TSplit& split, TCommand command) {
   }
   // An option given twice is refused before any is read.
   for (const TOptionSpec& option : OptionTable) {
-    if (!option.MayRepeat && FindOption(command, option.Name)) GivenOnce(split, option.Name);
+    if (!option.MayRepeat) GivenOnce(split, option);
   }
   TOptions options;
   options.Command = command;
-  options.Help = IsSet(split, "help");
-  options.Version = IsSet(split, "version");
-  for (const TBox& box : Boxes) {
-    if (const std::optional<std::string> text = Value(split, box.Name)) options.Texts.*box.Text = *text;
+  if (command != TCommand::Trace) options.Jobs = DefaultJobs();
+  // In the table's order, which is the order scripts see the errors in.
+  for (const TOptionSpec& option : OptionTable) {
+    const auto given = split.Given.find(&option);
+    if (given != split.Given.end()) Apply(option, given->second.front(), options);
   }
-  options.Separator = ReadSeparator(split);
-  options.MaxPasses = ReadMaxPasses(split);
-  options.Method = ReadMethod(split, options.Separator);
-  options.Json = IsSet(split, "json");
-  options.Quiet = IsSet(split, "quiet");
-  if (command != TCommand::Trace) options.Jobs = ReadJobs(split);
-  ReadFiles(split, options);
-  options.LineWidth = ReadLineWidth(split, options.Separator, options.Svg.has_value());
+  if (options.Separator.empty()) options.Separator = RegionalDecimalSeparator();
+  CheckFilesDiffer(options);
   if (command != TCommand::Trace && !options.Help && !options.Version) ReadRangeBox(options);
   return options;
 }
 
 }  // namespace
+
+void ReadSeparator(TOptions& options, const std::string& text) {
+  // The regional reading falls back to "."; a separator typed here is refused instead.
+  if (!IsOneCharacter(text)) {
+    throw EUsageError("--separator takes exactly one character");
+  }
+  // Each of these already has a meaning in a number: "1e5" would read as 1.5.
+  if (text.find_first_of("0123456789+-eE ") != std::string::npos) {
+    throw EUsageError("--separator cannot be a digit, a sign, 'e', 'E' or a space, which a number already uses");
+  }
+  options.Separator = text;
+}
+
+void ReadMaxPasses(TOptions& options, const std::string& text) {
+  if (ReadCount(text, options.MaxPasses)) return;
+  const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+  if (!text.empty() && digits) {
+    throw EUsageError("--max-passes takes a non-negative integer up to " +
+                      std::to_string(std::numeric_limits<std::int64_t>::max()));
+  }
+  throw EUsageError("--max-passes takes a non-negative integer");
+}
+
+void ReadJobs(TOptions& options, const std::string& text) {
+  std::int64_t count = 0;
+  if (!ReadCount(text, count) || count < 1 || count > MaxJobs) {
+    throw EUsageError("--jobs takes a whole number of threads from 1 to " + std::to_string(MaxJobs));
+  }
+  options.Jobs = static_cast<int>(count);
+}
+
+/// The separator the numbers of the options after it are read with.
+std::string SeparatorOf(const TOptions& options) {
+  return options.Separator.empty() ? RegionalDecimalSeparator() : options.Separator;
+}
+
+void ReadMethod(TOptions& options, const std::string& text) {
+  if (text == "boris") options.Method.Method = TMethod::Boris;
+  else if (text != "exact") throw EUsageError("--method takes exact or boris, got '" + text + "'");
+}
+
+void ReadStep(TOptions& options, const std::string& text) {
+  if (options.Method.Method != TMethod::Boris) {
+    throw EUsageError("--step sets the boris method's step: give --method boris");
+  }
+  const std::string what = "--step takes a positive time step, got '" + text + "'";
+  double value = 0;
+  try {
+    value = StrToFloat(text, SeparatorOf(options));
+  } catch (const Exception&) {
+    throw EUsageError(what);
+  }
+  if (!(value > 0) || !std::isfinite(value)) throw EUsageError(what);
+  options.Method.Step = value;
+}
+
+/// Lines wider than this, in pixels, would hide a path's shape: a
+/// twentieth of the anode's radius of 200.
+constexpr int MaxLineWidth = 20;
+
+void ReadLineWidth(TOptions& options, const std::string& given) {
+  if (!options.Svg) throw EUsageError("--line-width sets the width of the SVG picture's lines: give --svg FILE too");
+  // A width in pixels, its decimal point '.' or the separator the boxes use.
+  std::string text = given;
+  const std::string separator = SeparatorOf(options);
+  if (const std::size_t at = text.find(separator); separator != "." && at != std::string::npos) {
+    text.replace(at, separator.size(), ".");
+  }
+  double width = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), width);
+  if (error != std::errc() || end != text.data() + text.size() || !(width > 0 && width <= MaxLineWidth)) {
+    throw EUsageError("--line-width takes a width in pixels above 0 and up to " + std::to_string(MaxLineWidth) +
+                      ", such as 2 or 2.5, got '" + given + "'");
+  }
+  options.LineWidth = width;
+}
 
 TOptions ParseOptions(const std::vector<std::string>& args) {
   TCommand command = TCommand::Trace;

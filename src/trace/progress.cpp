@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "process_guard.h"
+#include "utf8.h"
 
 namespace {
 
@@ -20,8 +21,12 @@ std::string TwoDigits(long value) { return (value < 10 ? "0" : "") + std::to_str
 /// At most `room` bytes of `line`, cut where a UTF-8 character begins.
 std::string Fitted(const std::string& line, std::size_t room) {
   if (line.size() <= room) return line;
-  std::size_t cut = room;
-  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  std::size_t cut = 0;
+  while (cut < line.size()) {
+    const std::size_t next = cut + Utf8CharacterLength(std::string_view(line).substr(cut));
+    if (next > room) break;
+    cut = next;
+  }
   return line.substr(0, cut);
 }
 

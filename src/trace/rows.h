@@ -2,7 +2,9 @@
 // elements of one JSON array. Rows gather in a buffer that goes out when the
 // command flushes it (before it waits for the next row, so a reader sees
 // every row as soon as it and all before it are known), when it is full and
-// at the end: one write for many short rows.
+// at the end: one write for many short rows. A row may be a failed
+// run; the command's exit status then follows one rule for every command
+// that prints rows (Status()).
 #pragma once
 
 #include <ostream>
@@ -21,16 +23,18 @@ class TRows {
     buffer_ = json_ ? "[" : csvHeader;
   }
   bool Json() const { return json_; }
-  /// One row: a CSV line with its line break, or a JSON element; written
+  /// One row: a CSV line with its line break, or a JSON element, `failed`
+  /// when it reports a run that ended in an error; written
   /// at once (after `beforeWrite`) when the buffer is full, and when it is
   /// the first, so that output that cannot be written ends a command
   /// before its runs are lost.
   template <class TBeforeWrite>
-  void Row(const std::string& text, TBeforeWrite beforeWrite) {
+  void Row(const std::string& text, TBeforeWrite beforeWrite, bool failed = false) {
     const bool first = first_;
     if (json_) buffer_ += first ? "\n" : ",\n";
     buffer_ += text;
     first_ = false;
+    failed_ = failed_ || failed;
     if (first || buffer_.size() >= RowBufferBytes) Flush(beforeWrite);
   }
   /// Writes the rows gathered, if any, after calling `beforeWrite`; the
@@ -48,10 +52,15 @@ class TRows {
     first_ = false;
     Flush([] {});
   }
+  /// Every row is written whatever the others did; then the command exits 1
+  /// when any of them failed, 0 otherwise. Scripts test this status to know
+  /// whether every row holds a result.
+  int Status() const { return failed_ ? 1 : 0; }
 
  private:
   std::ostream& out_;
   bool json_;
   bool first_ = true;
   std::string buffer_;
+  bool failed_ = false;
 };

@@ -290,11 +290,11 @@ class TSweepSvg {
 };
 
 /// The runs on `options.Jobs` threads of the pool, a row each written in the
-/// order of the values as soon as it and all before it are done; whether any
-/// of the runs failed. With a picture each thread marks its paths' pixels and
+/// order of the values as soon as it and all before it are done; the rows'
+/// status (TRows::Status). With a picture each thread marks its paths' pixels and
 /// draws them on `area` as it finishes.
-bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
-             TProgress& progress, TPool& pool) {
+int RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
+            TProgress& progress, TPool& pool) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes =
@@ -320,7 +320,6 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
     }
   };
   TRows rows(out, options.Json, SweepCsvHeader(options.Swept->Name));
-  bool failed = false;
   auto tick = [&](std::int64_t done) { progress.Count("sweep: values", done, sweep.Range.Steps); };
   // A row on the line's terminal goes where the line was.
   auto clearLine = [&] { progress.ClearForOutput(); };
@@ -333,15 +332,14 @@ bool RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, 
       }
       feed.Take(i, [&](const TRow& row, const TSvgPath& path) {
         if (svg) svg->Path(i, path, row);
-        rows.Row(row.Text, clearLine);
-        failed = failed || row.Failed;
+        rows.Row(row.Text, clearLine, row.Failed);
       });
     }
   };
   pool.Run(threads, work, write, [&] { feed.Stop(); });
   progress.Clear();
   rows.End();
-  return failed;
+  return rows.Status();
 }
 
 }  // namespace
@@ -389,17 +387,17 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, 
     if (png) WritePng(*area, *png);
     if (svg) svg->End();
   };
-  bool failed = false;
+  int status = 0;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    failed = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress, pool);
+    status = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress, pool);
   } catch (const Exception&) {
     draw();
     throw;
   }
   draw();
   files.Finish();
-  if (failed) return 1;
+  if (status != 0) return status;
   FlushOutput(out);
   files.Commit();
   return 0;

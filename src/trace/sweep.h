@@ -32,7 +32,8 @@ TSweepInputs ConvertSweepInputs(const TOptions& options, const TBox* without = n
 /// order of the values as they finish (CSV, or the elements of a JSON
 /// array), the PNG written at the end: the same bytes whatever the number of
 /// threads. A row whose run failed says so and the sweep goes on; it then
-/// returns 1, otherwise 0. Output that cannot be written ends the sweep: the
-/// runs after it would be lost. On a terminal, `err` shows the progress. The
-/// runs go on `options.Jobs` threads of `pool` while the caller writes.
+/// returns the rows' status (TRows::Status: 1, otherwise 0). Output that
+/// cannot be written ends the sweep: the runs after it would be lost. On a
+/// terminal, `err` shows the progress. The runs go on `options.Jobs` threads
+/// of `pool` while the caller writes.
 int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool);

@@ -18,22 +18,11 @@ trace=$2
 keep=${3:-}
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 command -v xclip >/dev/null || { echo "xclip is not installed: skipped"; exit 77; }
-work=$(mktemp -d)
-pids=()
-cleanup() {  # the programs first, then their server
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
+source "$(dirname "$0")/window_e2e_common.sh"
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A display of its own, picked by the server.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+start_xvfb 1024x768x24 display
 export QT_QPA_PLATFORM=xcb
 
 launch() {  # LOCALE
@@ -47,20 +36,9 @@ launch() {  # LOCALE
   eventually shows 0 200 "srgb(240,240,240)" || fail "the window was never painted"
 }
 
-eventually() {  # COMMAND ARGS...: true within about ten seconds
-  for _ in $(seq 50); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
-
 shows() {  # X Y COLOUR: a fresh screenshot has COLOUR there in the drawing area
   import -window root "$work/screen.png"
   [ "$(pixel "$1" "$2")" = "$3" ]
-}
-
-ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-
-click() {  # X Y in the client area
-  xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
 }
 
 pixel() {  # X Y in the drawing area, which starts at 248, 64 of the client area
@@ -173,7 +151,7 @@ sleep 0.5
 revealing() { import -window root "$work/screen.png"; [ "$(red_pixels)" -lt 300 ]; }
 revealing || fail "$(red_pixels) red pixels half a second into Slow Motion: not revealed slowly"
 
-# Close ends the program.
+# Close ends the program, at once although Slow Motion is revealing a path.
 click 136 436
 sleep 1
 ended || fail "the program is still running a second after Close"
@@ -193,11 +171,7 @@ kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the message box"
 # stretched to the drawing area's 674 x 638 pixels, each pixel a block, and
 # Copy still gives the design's 449 x 425.
 kill "${pids[0]}"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display2" 2>"$work/xvfb2.log" &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display2" ] && break; sleep 0.1; done
-[ -s "$work/display2" ] || fail "the second Xvfb did not start: $(cat "$work/xvfb2.log")"
-DISPLAY=":$(head -n1 "$work/display2")"
+start_xvfb 1280x1024x24 display2
 QT_SCALE_FACTOR=1.5 LC_ALL=ru_RU.UTF-8 "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")

@@ -21,12 +21,7 @@ app=${*: -3:1}
 runner=("${@:1:$#-3}")
 keep=${ELECTRON_E2E_SCREENSHOTS:-}
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-work=$(mktemp -d)
-pids=()
-cleanup() {  # the programs first, then their server
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
+source "$(dirname "$0")/window_e2e_common.sh"
 dpi_key='HKCU\Control Panel\Desktop'
 restore_dpi() {  # the prefix's resolution back to the default 96 for the other tests
   "${runner[@]}" reg delete "$dpi_key" /v LogPixels /f >/dev/null 2>&1 || true
@@ -38,22 +33,12 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+start_xvfb 1280x1024x24 display
 
 # Wine takes the user's locale from LC_ALL; it keeps one for the whole
 # prefix and takes it anew from each program it starts, so the probe runs
 # under the program's.
 probe() { LC_ALL=$locale "${runner[@]}" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
-
-eventually() {  # COMMAND ARGS...: true within about ten seconds
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
 # Wine's desktop process takes the screen's size and the prefix's resolution
 # when it starts and lingers a few seconds after its last program: one left
@@ -86,8 +71,6 @@ painted() {  # the drawing area shows the window's colour, which a bare spot has
 shot() { import -window root "$work/screen.png"; }
 screen_pixel() { convert "$work/screen.png" -format "%[pixel:p{$1,$2}]" info:; }
 pixel() { screen_pixel $((wx + 248 + $1)) $((wy + 64 + $2)); }  # in the drawing area at 248, 64
-click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }  # in the client area
-ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 # Pixels of COLOUR in a part of the drawing area: count, and their bounding box.
 area() { convert "$work/screen.png" -crop "$1+$((wx + 248 + ${2%,*}))+$((wy + 64 + ${2#*,}))" +repage "$work/part.png"; }
@@ -156,11 +139,7 @@ shot
 copy_and_compare "at 96 dpi"
 
 # Close ends the program with status 0.
-click 136 436
-eventually ended || fail "the program is still running after Close"
-status=0
-wait "$app_pid" || status=$?
-[ "$status" = 0 ] || fail "the program ended with status $status after Close: $(cat "$work/app.log")"
+close_ends_the_program
 
 # Under "." the default "0,05" is rejected in a message box titled after the program.
 launch C

@@ -45,6 +45,23 @@ TEST(Utf8Sequence, TakesOnlyValidSequences) {
   }
 }
 
+TEST(Utf8CharacterLength, IsTheSequenceOrOneByte) {
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::size_t Length;
+  } cases[] = {
+      {"a letter", "ab", 1},
+      {"two bytes", "\xD0\x96z", 2},
+      {"four bytes", "\xF0\x9F\x98\x80", 4},
+      {"a stray continuation byte", "\x80\x80", 1},
+      {"an overlong form: its lead alone", "\xC0\xAE", 1},
+      {"a sequence cut short: its lead alone", "\xE2\x82", 1},
+      {"empty", "", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Length, Utf8CharacterLength(c.Text)) << c.Name;
+}
+
 TEST(DecodeUtf8, EachInvalidByteIsOneReplacement) {
   const struct {
     const char* Name;

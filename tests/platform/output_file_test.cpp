@@ -10,6 +10,7 @@
 
 #include "output_file.h"
 #include "process_guard.h"
+#include "read_file.h"
 #include "scratch_folder.h"
 
 #ifndef _WIN32
@@ -26,10 +27,6 @@ namespace fs = std::filesystem;
 class OutputFile : public testing::Test {
  protected:
   std::string Path(const char* name) const { return folder_.File(name); }
-  static std::string Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
   static void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
   /// The folder's files: no temporary one may be left among them.
   std::vector<std::string> Files() const {
@@ -57,7 +54,7 @@ TEST_F(OutputFile, AppearsOnlyWhenCommitted) {
   file.Write("X\n", 2);
   EXPECT_FALSE(fs::exists(Path("new.csv")));
   file.Commit();
-  EXPECT_EQ("pass,X\n", Read(Path("new.csv")));
+  EXPECT_EQ("pass,X\n", ReadFile(Path("new.csv")));
   EXPECT_EQ(std::vector<std::string>{"new.csv"}, Files());
 }
 
@@ -67,11 +64,11 @@ TEST_F(OutputFile, ReplacesAnOldFileWholeOrNotAtAll) {
     TOutputFile abandoned(Path("old.csv"), "CSV");
     abandoned.Write("half", 4);
   }  // not committed: a run that failed, say
-  EXPECT_EQ("the old file, longer than the new one", Read(Path("old.csv")));
+  EXPECT_EQ("the old file, longer than the new one", ReadFile(Path("old.csv")));
   TOutputFile file(Path("old.csv"), "CSV");
   file.Write("new", 3);
   file.Commit();
-  EXPECT_EQ("new", Read(Path("old.csv")));
+  EXPECT_EQ("new", ReadFile(Path("old.csv")));
   EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files());
 }
 
@@ -142,10 +139,10 @@ TEST_F(OutputFile, WritesOnThroughShortAndInterruptedWrites) {
       ReplaceWriteCall(SystemWrite);
       if (c.Error.empty()) {
         EXPECT_EQ("", error);
-        EXPECT_EQ("pass,X,Y\n", Read(Path("old.csv"))) << "all of it, in order";
+        EXPECT_EQ("pass,X,Y\n", ReadFile(Path("old.csv"))) << "all of it, in order";
       } else {
         EXPECT_EQ("Cannot write the CSV file '" + Path("old.csv") + "': " + c.Error, error);
-        EXPECT_EQ("pass,X,Y\n", Read(Path("old.csv"))) << "the file before stays";
+        EXPECT_EQ("pass,X,Y\n", ReadFile(Path("old.csv"))) << "the file before stays";
       }
       EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files());
     }
@@ -165,8 +162,8 @@ TEST_F(OutputFile, ASetPutsFilesInPlaceOnlyTogether) {
       old.Write("new", 3);
       fresh.Write("png", 3);
     }  // abandoned: the command failed
-    EXPECT_EQ("old", Read(Path("old.csv")));
-    EXPECT_EQ("png", Read(Path("new.png")));
+    EXPECT_EQ("old", ReadFile(Path("old.csv")));
+    EXPECT_EQ("png", ReadFile(Path("new.png")));
     fs::remove(Path("new.png"));
     std::string error;
     try {
@@ -181,7 +178,7 @@ TEST_F(OutputFile, ASetPutsFilesInPlaceOnlyTogether) {
       error = failure.Message();
     }
     EXPECT_EQ("Cannot write the PNG file '" + Path("full.png") + "': No space left on device", error);
-    EXPECT_EQ("old", Read(Path("old.csv"))) << "not replaced: the other file failed";
+    EXPECT_EQ("old", ReadFile(Path("old.csv"))) << "not replaced: the other file failed";
     EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files());
   }
   UseNamedTemporaryFiles(false);
@@ -245,7 +242,7 @@ TEST_F(OutputFile, ReplacesTheFileALinkNamesAndKeepsTheLink) {
   file.Write("new", 3);
   file.Commit();
   EXPECT_TRUE(fs::is_symlink(Path("link.csv")));
-  EXPECT_EQ("new", Read(Path("real.csv")));
+  EXPECT_EQ("new", ReadFile(Path("real.csv")));
 }
 
 /// The signals whose default ends the process, each of which must remove a
@@ -271,7 +268,7 @@ TEST_F(OutputFile, AnEndingSignalRemovesTheNamedTemporaryFile) {
     ASSERT_EQ(child, waitpid(child, &status, 0));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal) << ": status " << status;
     EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files()) << strsignal(signal);
-    EXPECT_EQ("old", Read(Path("old.csv")));
+    EXPECT_EQ("old", ReadFile(Path("old.csv")));
   }
 }
 

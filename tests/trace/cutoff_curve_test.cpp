@@ -15,7 +15,9 @@
 
 #include "call_tool.h"
 #include "png_image.h"
+#include "read_file.h"
 #include "reports.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -95,19 +97,20 @@ TEST(CutoffCurve, SaysWhereTheSearchCouldNotBracket) {
   const struct {
     std::vector<std::string> Args;
     std::string Row;
+    int Status = 0;  ///< 1 for a row whose runs failed
   } cases[] = {
       // Not energy enough to reach the anode even without a field.
       {{"--U", "-100:-100:1"}, "-100,,,,,never,,,,,,\n"},
       // At rest without a voltage the electron stays where it is: no law either.
       {{"--U", "0:0:1", "--Vo", "0", "--max-passes", "1000"}, "0,,,,,never,,,,,,\n"},
       {{"--U", "1e10:1e10:1"}, "10000000000,"},
-      {{"--Vo", "1e150:1e150:1", "--U", "0"}, "1e+150,2.3858384527872583e+155,,"},
+      {{"--Vo", "1e150:1e150:1", "--U", "0"}, "1e+150,2.3858384527872583e+155,,", 1},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"cutoff", "--separator", "."};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
     const TToolRun run = CallTool(args);
-    EXPECT_EQ(0, run.Status) << run.Err;
+    EXPECT_EQ(c.Status, run.Status) << run.Err;
     const std::string row = run.Out.substr(run.Out.find('\n') + 1);
     EXPECT_EQ(0u, row.find(c.Row)) << row;
   }
@@ -141,14 +144,12 @@ double Place(const std::vector<std::pair<double, double>>& ticks, double value) 
 }
 
 TEST(CutoffCurve, TheFiguresMarkersSitWhereTheRowsPutThem) {
-  const fs::path svg = fs::temp_directory_path() / ("curve-" + std::to_string(std::random_device()()) + ".svg");
+  // Removed with its folder even when an assertion ends the test early.
+  const TScratchFolder folder("cutoff-curve");
+  const fs::path svg = folder.Path() / "curve.svg";
   const TToolRun run = CallTool({"cutoff", "--separator", ".", "--U", "10:100:10", "--Vo", "0", "--svg", svg.string()});
   ASSERT_EQ(0, run.Status) << run.Err;
-  std::string picture;
-  {
-    std::ifstream file(svg);  // closed before the file is removed, which Windows needs
-    picture.assign(std::istreambuf_iterator<char>(file), {});
-  }
+  const std::string picture = ReadFile(svg);
   const auto xTicks = TickPlaces(picture, "x-tick"), yTicks = TickPlaces(picture, "y-tick");
   ASSERT_GE(xTicks.size(), 3u);
   ASSERT_GE(yTicks.size(), 3u);
@@ -188,9 +189,7 @@ TEST(CutoffCurve, TheFiguresMarkersSitWhereTheRowsPutThem) {
   ASSERT_EQ(0, std::system(("rsvg-convert '" + svg.string() + "' -o '" + png + "'").c_str()));
   const TPngImage image = ReadPng(png);
   for (const auto& [x, y] : markers) EXPECT_EQ(0x1F77B4u, image.Pixel(int(x), int(y))) << x << ", " << y;
-  fs::remove(png);
 #endif
-  fs::remove(svg);
 }
 
 /// The curve's figure for `args` and its rows as JSON.

@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "png_image.h"
+#include "read_file.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 
@@ -34,6 +36,10 @@ struct TGoldenCase {
   std::vector<std::string> Environment = {};
   std::string Stdout = {};  ///< a file for stdout, such as a device that is always full
   std::int64_t FileSizeLimit = 0;
+  /// Records a wrong usage's whole stderr, the usage too; the other wrong
+  /// usages record their message line alone, so a new option re-records
+  /// only this case and the help.
+  bool FullUsage = false;
   /// Needs /dev/full, a file size limit, bytes no Windows command line holds
   /// or a message of the system's that Windows words otherwise.
   bool PosixOnly = false;
@@ -149,8 +155,8 @@ const TGoldenCase Cases[] = {
     {"version", {"--version"}},
     {"version-sweep-without-range", {"sweep", "--version"}},
 
-    // Wrong usage: status 2, what is wrong, the usage.
-    {"usage-unknown", {"--bogus"}},
+    // Wrong usage: status 2, what is wrong, the usage (recorded in one case).
+    {.Name = "usage-unknown", .Args = {"--bogus"}, .FullUsage = true},
     {"usage-unknown-two", {"--bogus", "--x"}},
     {"usage-unknown-cluster", {"--Vo", "1", "-Vo"}},
     {"usage-unknown-empty-name", {"--=x"}},
@@ -416,8 +422,12 @@ const TGoldenCase Cases[] = {
     {"cutoff-curve-angle", {"cutoff", "--separator", ".", "--Angle", "-1:1:5"}},
     {"cutoff-curve-no-bracket", {"cutoff", "--separator", ".", "--U", "-100:1e10:3"}},
     {"cutoff-curve-no-bracket-json", {"cutoff", "--separator", ".", "--U", "-100:1e10:3", "--json"}},
-    {"cutoff-curve-runs-fail", {"cutoff", "--separator", ".", "--U", "0", "--Vo", "1e150:2e150:2"}},
-    {"cutoff-curve-runs-fail-json", {"cutoff", "--separator", ".", "--U", "0", "--Vo", "1e150:2e150:2", "--json"}},
+    {.Name = "cutoff-curve-runs-fail",
+     .Args = {"cutoff", "--separator", ".", "--U", "0", "--Vo", "1e150:2e150:2"},
+     .Changed = "exited 0 for its failed rows, where a sweep exits 1"},
+    {.Name = "cutoff-curve-runs-fail-json",
+     .Args = {"cutoff", "--separator", ".", "--U", "0", "--Vo", "1e150:2e150:2", "--json"},
+     .Changed = "exited 0 for its failed rows, where a sweep exits 1"},
     {"cutoff-curve-one-value-two-ends", {"cutoff", "--separator", ".", "--U", "50:60:1"}},
     {"cutoff-curve-bad-end", {"cutoff", "--separator", ".", "--U", "50:abc:3", "--svg", "c.svg"}, {"c.svg"}},
 
@@ -456,22 +466,29 @@ const TGoldenCase Cases[] = {
 
 fs::path GoldenDir() { return fs::path(ELECTRON_GOLDEN_DIR); }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary);
   file << bytes;
   ASSERT_TRUE(file.flush()) << path;
 }
 
+/// Where a wrong usage's message ends and the usage starts on stderr.
+constexpr std::string_view UsageStart = "\n\nUsage: electron-trace ";
+
+/// The stderr a case records: a wrong usage's message line and a mark that
+/// the usage followed, unless the case keeps the whole usage.
+std::string RecordedErr(const TGoldenCase& c, const std::string& err) {
+  const std::size_t usage = err.find(UsageStart);
+  if (c.FullUsage || usage == std::string::npos) return err;
+  return err.substr(0, usage + 1) + "(the usage follows)\n";
+}
+
 /// "status N", then stdout and stderr each as "<name> <length>", a line
 /// break, the bytes and a line break: any bytes, and readable in a diff.
-std::string Expected(const TToolRun& run) {
+std::string Expected(const TGoldenCase& c, const TToolRun& run) {
+  const std::string err = RecordedErr(c, run.Err);
   return "status " + std::to_string(run.Status) + "\nstdout " + std::to_string(run.Out.size()) + "\n" + run.Out +
-         "\nstderr " + std::to_string(run.Err.size()) + "\n" + run.Err + "\n";
+         "\nstderr " + std::to_string(err.size()) + "\n" + err + "\n";
 }
 
 /// The recorded file a case's file is kept in: "<case>.<file>", folders flattened.
@@ -511,7 +528,7 @@ void Record(const TGoldenCase& c, const char* program) {
   const TScratchFolder folder("electron-trace-golden-" + c.Name);
   Prepare(c, folder.Path());
   const TToolRun run = RunCase(c, folder.Path(), program);
-  WriteFile(GoldenDir() / (c.Name + ".expected"), Expected(run));
+  WriteFile(GoldenDir() / (c.Name + ".expected"), Expected(c, run));
   for (const std::string& file : c.Files) {
     fs::remove(GoldenFile(c, file));
     if (fs::is_regular_file(folder.Path() / file)) fs::copy_file(folder.Path() / file, GoldenFile(c, file));
@@ -549,8 +566,8 @@ TEST_P(GoldenCase, Matches) {
   const std::string expected = ReadFile(GoldenDir() / (c.Name + ".expected"));
   ASSERT_FALSE(expected.empty()) << "nothing recorded for " << c.Name;
   // One comparison, so a huge text is not printed twice; the parts then say where.
-  if (expected != Expected(run)) {
-    ADD_FAILURE() << "expected:\n" << expected.substr(0, 4000) << "\ngot:\n" << Expected(run).substr(0, 4000);
+  if (expected != Expected(c, run)) {
+    ADD_FAILURE() << "expected:\n" << expected.substr(0, 4000) << "\ngot:\n" << Expected(c, run).substr(0, 4000);
   }
   for (const std::string& file : c.Files) {
     if (fs::exists(GoldenFile(c, file))) {

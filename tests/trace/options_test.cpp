@@ -2,6 +2,9 @@
 // scripts calling the tool rely on, and the usage errors, with their texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "option_table.h"
 #include "options.h"
 
@@ -211,6 +214,42 @@ TEST(ParseOptions, TakesALineWidthInPixelsForAnSvgOnly) {
   EXPECT_EQ(noSvg, UsageError({"cutoff", "--line-width", "2"}));
   EXPECT_EQ("--line-width can be given only once",
             UsageError({"--svg", "p.svg", "--line-width", "1", "--line-width=2"}));
+}
+
+/// Each option's value lands in its own field, so a row pointing at another
+/// option's field leaves its own unset. Every row of the table has a case.
+TEST(ParseOptions, PutsEachOptionsValueInItsOwnField) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Args;
+    bool (*Landed)(const TOptions&);
+  } cases[] = {
+      {"B", {"--B", "b"}, [](const TOptions& o) { return o.Texts.B == "b"; }},
+      {"U", {"--U", "u"}, [](const TOptions& o) { return o.Texts.U == "u"; }},
+      {"Vo", {"--Vo", "v"}, [](const TOptions& o) { return o.Texts.Vo == "v"; }},
+      {"Angle", {"--Angle", "a"}, [](const TOptions& o) { return o.Texts.Angle == "a"; }},
+      {"separator", {"--separator", ";"}, [](const TOptions& o) { return o.Separator == ";"; }},
+      {"max-passes", {"--max-passes", "7"}, [](const TOptions& o) { return o.MaxPasses == 7; }},
+      {"jobs", {"sweep", "--B", "0:1:2", "--jobs", "3"}, [](const TOptions& o) { return o.Jobs == 3; }},
+      {"method", {"--method", "boris"}, [](const TOptions& o) { return o.Method.Method == TMethod::Boris; }},
+      {"step",
+       {"--separator", ".", "--method", "boris", "--step", "0.5"},
+       [](const TOptions& o) { return o.Method.Step == 0.5; }},
+      {"json", {"--json"}, [](const TOptions& o) { return o.Json; }},
+      {"csv", {"--csv", "f"}, [](const TOptions& o) { return o.Csv == "f"; }},
+      {"png", {"--png", "f"}, [](const TOptions& o) { return o.Png == "f"; }},
+      {"svg", {"--svg", "f"}, [](const TOptions& o) { return o.Svg == "f"; }},
+      {"line-width", {"--svg", "f", "--line-width", "3"}, [](const TOptions& o) { return o.LineWidth == 3; }},
+      {"quiet", {"--quiet"}, [](const TOptions& o) { return o.Quiet; }},
+      {"help", {"--help"}, [](const TOptions& o) { return o.Help; }},
+      {"version", {"--version"}, [](const TOptions& o) { return o.Version; }},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(c.Landed(ParseOptions(c.Args))) << c.Name;
+  for (const TOptionSpec& option : OptionTable) {
+    const bool covered = std::any_of(std::begin(cases), std::end(cases),
+                                     [&](const auto& c) { return std::string(c.Name) == option.Name; });
+    EXPECT_TRUE(covered) << "--" << option.Name << " has no case here";
+  }
 }
 
 TEST(UsageText, ListsEveryOptionOfTheTableOnceAndKeepsItsLinesNarrow) {

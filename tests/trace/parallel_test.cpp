@@ -16,16 +16,12 @@
 #include "cutoff_bisection.h"
 #include "fp_control.h"
 #include "parallel.h"
+#include "read_file.h"
 #include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 /// A folder of its own for the PNGs a test's runs write.
 class ParallelSweep : public testing::Test {
@@ -36,7 +32,7 @@ class ParallelSweep : public testing::Test {
     args.insert(args.begin(), "sweep");
     args.insert(args.end(), {"--separator", ",", "--jobs", std::to_string(jobs), "--png", png.string()});
     const TToolRun run = CallTool(args);
-    return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "png\n" + ReadBytes(png);
+    return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "png\n" + ReadFile(png);
   }
 
   TScratchFolder folder_{"electron-parallel"};
@@ -71,7 +67,7 @@ TEST_F(ParallelSweep, CurveGivesTheBytesOfOneThread) {
       all.insert(all.end(), args.begin(), args.end());
       const TToolRun run = CallTool(all);
       return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "svg\n" +
-             ReadBytes(svg);
+             ReadFile(svg);
     };
     const std::string one = curve(1);
     for (int jobs : {2, 15}) EXPECT_TRUE(one == curve(jobs)) << args[0] << " " << args[1] << " on " << jobs;

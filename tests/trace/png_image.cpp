@@ -1,12 +1,11 @@
 // Decoding through stb_image, an encoder-independent reader.
 #include "png_image.h"
 
-#include <fstream>
-#include <iterator>
-
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
+
+#include "read_file.h"
 
 int TPngImage::Count(std::uint32_t rgb) const {
   int count = 0;
@@ -17,8 +16,7 @@ int TPngImage::Count(std::uint32_t rgb) const {
 }
 
 TPngImage ReadPng(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::string bytes(std::istreambuf_iterator<char>(file), {});
+  const std::string bytes = ReadFile(path);
   TPngImage image;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   stbi_uc* pixels = stbi_load_from_memory(data, int(bytes.size()), &image.Width, &image.Height, &image.Channels, 3);

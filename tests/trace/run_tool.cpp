@@ -4,9 +4,10 @@
 #include "run_tool.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "read_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -148,11 +149,6 @@ HANDLE Inheritable(const std::filesystem::path& path, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
                      FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "options.h"
+#include "read_file.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 #include "three_pass_csv.h"
@@ -67,6 +68,21 @@ struct TStreamCase {
   std::vector<std::string> Listing = {};  ///< everything in the folder afterwards: no debris
   bool PosixOnly = true;                  ///< /dev names, appending, signals: not on Windows
 };
+
+#ifndef _WIN32
+/// The long trace sent `signal` while its temporary file exists: it dies of
+/// the signal, the old file as it was and nothing else beside it.
+TStreamCase StoppedTrace(const char* name, int signal) {
+  return {.Name = name,
+          .Args = LongTrace,
+          .Before = {"old.csv=old\n"},
+          .Send = signal,
+          .Status = signal,
+          .Err = "",
+          .Files = {{"old.csv", "old\n"}},
+          .Listing = {"old.csv"}};
+}
+#endif
 
 const TStreamCase Cases[] = {
     // A file opened while stdout is closed took descriptor 1, and the rows
@@ -157,38 +173,10 @@ const TStreamCase Cases[] = {
      .PosixOnly = false},
 #else
     // Stopped while the temporary file exists: the old file as it was, nothing else.
-    {.Name = "sigint-trace",
-     .Args = LongTrace,
-     .Before = {"old.csv=old\n"},
-     .Send = SIGINT,
-     .Status = SIGINT,
-     .Err = "",
-     .Files = {{"old.csv", "old\n"}},
-     .Listing = {"old.csv"}},
-    {.Name = "sigterm-trace",
-     .Args = LongTrace,
-     .Before = {"old.csv=old\n"},
-     .Send = SIGTERM,
-     .Status = SIGTERM,
-     .Err = "",
-     .Files = {{"old.csv", "old\n"}},
-     .Listing = {"old.csv"}},
-    {.Name = "sighup-trace",
-     .Args = LongTrace,
-     .Before = {"old.csv=old\n"},
-     .Send = SIGHUP,
-     .Status = SIGHUP,
-     .Err = "",
-     .Files = {{"old.csv", "old\n"}},
-     .Listing = {"old.csv"}},
-    {.Name = "sigpipe-trace",
-     .Args = LongTrace,
-     .Before = {"old.csv=old\n"},
-     .Send = SIGPIPE,
-     .Status = SIGPIPE,
-     .Err = "",
-     .Files = {{"old.csv", "old\n"}},
-     .Listing = {"old.csv"}},
+    StoppedTrace("sigint-trace", SIGINT),
+    StoppedTrace("sigterm-trace", SIGTERM),
+    StoppedTrace("sighup-trace", SIGHUP),
+    StoppedTrace("sigpipe-trace", SIGPIPE),
     {.Name = "sigterm-sweep", .Args = LongSweep, .Send = SIGTERM, .Status = SIGTERM},
     // The other signals whose default ends the process, handled alike.
     {.Name = "sigquit-trace",
@@ -243,11 +231,6 @@ const TStreamCase Cases[] = {
     {.Name = "sigxcpu-sweep", .Args = LongSweep, .Send = SIGXCPU, .Status = SIGXCPU},
 #endif
 };
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 /// The names in a folder, sorted.
 std::vector<std::string> Listing(const fs::path& folder) {

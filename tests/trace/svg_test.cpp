@@ -18,6 +18,8 @@
 
 #include "call_tool.h"
 #include "png_image.h"
+#include "read_file.h"
+#include "scratch_folder.h"
 #include "viridis.h"
 
 namespace {
@@ -58,13 +60,6 @@ std::vector<std::vector<bool>> Mask(const TPngImage& image, bool (*isPath)(std::
 
 class SvgPicture : public testing::Test {
  protected:
-  SvgPicture() : folder_(fs::temp_directory_path() / ("svg-picture-" + std::to_string(std::random_device()()))) {
-    fs::create_directories(folder_);
-  }
-  ~SvgPicture() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
   void SetUp() override {
 #ifdef _WIN32
     GTEST_SKIP() << "rsvg-convert is a Linux program";
@@ -73,7 +68,7 @@ class SvgPicture : public testing::Test {
 #endif
   }
 
-  std::string File(const std::string& name) const { return (folder_ / name).string(); }
+  std::string File(const std::string& name) const { return folder_.File(name); }
 
   /// The SVG rasterised at its own size.
   TPngImage Rasterised(const std::string& svg) const {
@@ -113,12 +108,9 @@ class SvgPicture : public testing::Test {
   }
 
   /// The file's text.
-  std::string Text(const std::string& name) const {
-    std::ifstream file(File(name));
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
+  std::string Text(const std::string& name) const { return ReadFile(File(name)); }
 
-  fs::path folder_;
+  const TScratchFolder folder_{"svg-picture"};
 };
 
 TEST_F(SvgPicture, TheDefaultRunDrawsWhereThePngDoes) { ExpectSamePaths({"--separator", ","}); }

@@ -15,6 +15,8 @@
 #include "picture_menu.h"
 #include "plot.h"
 #include "png_file.h"
+#include "read_file.h"
+#include "scratch_folder.h"
 #include "stretch.h"
 #include "window_hook.h"
 
@@ -92,20 +94,17 @@ class PictureMenu : public testing::Test {
     UseDecimalSeparator(",");
     form_ = std::make_unique<TForm1>();
     ShowAndWait(*form_);
-    folder_ = fs::temp_directory_path() / ("picture-menu-" + std::to_string(std::random_device()()));
-    fs::create_directories(folder_);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   void Start() { EXPECT_FALSE(ClickAndReadBox(*form_->Button1)); }
   const TCanvas& Area() { return form_->PaintBox1->Canvas(); }
   std::string Path(const std::string& name) const {
-    const std::u8string path = (folder_ / FromUtf8(name)).u8string();
+    const std::u8string path = (folder_.Path() / FromUtf8(name)).u8string();
     return std::string(path.begin(), path.end());
   }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) {
       const std::u8string name = entry.path().filename().u8string();
       names.emplace_back(name.begin(), name.end());
     }
@@ -117,7 +116,7 @@ class PictureMenu : public testing::Test {
   }
 
   std::unique_ptr<TForm1> form_;
-  fs::path folder_;
+  const TScratchFolder folder_{"picture-menu"};
 };
 
 TEST_F(PictureMenu, OpensOnTheDrawingAreaAndByTheKeyboardOnAButton) {
@@ -190,7 +189,7 @@ TEST_F(PictureMenu, SaveWritesThePictureAsTheToolsPng) {
   EXPECT_NE(std::string::npos, visit.DialogType.find("*.png")) << visit.DialogType;
   EXPECT_FALSE(visit.Box) << visit.Box->Text;
   const std::vector<char> png = PngBytes(Area());
-  EXPECT_EQ(std::string(png.begin(), png.end()), Read(Path("path.png")));
+  EXPECT_EQ(std::string(png.begin(), png.end()), ReadFile(Path("path.png")));
   EXPECT_EQ(std::vector<std::string>{"path.png"}, Files());
 }
 

@@ -18,6 +18,8 @@
 #include <iterator>
 #include <string>
 
+#include "read_file.h"
+
 namespace {
 
 /// The status a console program's Ctrl+C ends it with.
@@ -30,11 +32,6 @@ bool TemporaryThere(const std::wstring& folder) {
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;
-}
-
-std::string Read(const std::wstring& path) {
-  std::ifstream file(std::filesystem::path(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 }  // namespace
@@ -71,7 +68,7 @@ int wmain(int argc, wchar_t** argv) {
   GetExitCodeProcess(process.hProcess, &code);
   Sleep(100);  // a file deleted while open goes when its last handle closes
   const bool left = TemporaryThere(folder);
-  const std::string old = Read(folder + L"\\p.png");
+  const std::string old = ReadFile(folder + L"\\p.png");
   std::printf(
       "temporary file seen: %d, Ctrl+C sent: %d, tool ended: %d with 0x%lx, temporary file left: %d, old file %s\n",
       seen, sent, ended, code, left, old == OldBytes ? "kept" : "changed");
