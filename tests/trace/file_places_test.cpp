@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "options.h"
+#include "case_name.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 #include "three_pass_csv.h"
@@ -272,13 +273,7 @@ TEST_P(PlaceCase, LeavesEveryFileAsTheKernelSees) {
   EXPECT_EQ(std::vector<std::string>{"case"}, Listing(folder.Scratch.Path(), 1)) << "beside the case's folder";
 }
 
-std::string CaseName(const testing::TestParamInfo<TPlaceCase>& info) {
-  std::string name = info.param.Name;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Places, PlaceCase, testing::ValuesIn(Cases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Places, PlaceCase, testing::ValuesIn(Cases), CaseName<TPlaceCase>);
 
 }  // namespace
 

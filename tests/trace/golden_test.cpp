@@ -17,6 +17,7 @@
 
 #include "png_image.h"
 #include "read_file.h"
+#include "case_name.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 
@@ -578,12 +579,6 @@ TEST_P(GoldenCase, Matches) {
   }
 }
 
-std::string CaseName(const testing::TestParamInfo<TGoldenCase>& info) {
-  std::string name = info.param.Name;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Golden, GoldenCase, testing::ValuesIn(Cases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenCase, testing::ValuesIn(Cases), CaseName<TGoldenCase>);
 
 }  // namespace

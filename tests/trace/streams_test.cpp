@@ -24,6 +24,7 @@
 
 #include "options.h"
 #include "read_file.h"
+#include "case_name.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 #include "three_pass_csv.h"
@@ -326,13 +327,7 @@ TEST_P(StreamCase, LosesNothing) {
   EXPECT_EQ(listing, Listing(folder.Path()));
 }
 
-std::string CaseName(const testing::TestParamInfo<TStreamCase>& info) {
-  std::string name = info.param.Name;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Streams, StreamCase, testing::ValuesIn(Cases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Streams, StreamCase, testing::ValuesIn(Cases), CaseName<TStreamCase>);
 
 #ifndef _WIN32
 
