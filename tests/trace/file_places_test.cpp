@@ -14,8 +14,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "options.h"
 #include "case_name.h"
+#include "options.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 #include "three_pass_csv.h"

@@ -15,9 +15,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "case_name.h"
 #include "png_image.h"
 #include "read_file.h"
-#include "case_name.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 
@@ -75,7 +75,6 @@ std::string HugeText() { return std::string(65000, '1') + "x" + std::string(6599
 // (scripts/golden-additions.py shows nothing else moved), but for the
 // final R of a run back on the cathode (RCathode).
 const char* const RCathode = "a run back on the cathode gives R as its distance from the axis, not the marker 2";
-
 
 // The cutoff's "runs" are the search's steps, the same whatever --jobs is;
 // the cases fix --jobs at one all the same, so that a difference here is the

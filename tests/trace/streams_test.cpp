@@ -22,9 +22,9 @@
 #include <optional>
 #include <thread>
 
+#include "case_name.h"
 #include "options.h"
 #include "read_file.h"
-#include "case_name.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 #include "three_pass_csv.h"
