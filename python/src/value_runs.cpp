@@ -28,13 +28,13 @@ class TValuesFeed : public TLaneFeed {
     job.Input = input_;
     job.Input.*swept_.Value = values_[std::size_t(i)];
     job.MaxPasses = maxPasses_;
-    job.Id = i;
+    job.Index = i;
     job.Cancel = &cancel_;
     return true;
   }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
-    results_[std::size_t(job.Id)] = result;  // each slot by one thread, read once the pool's Run is over
+    results_[std::size_t(job.Index)] = result;  // each slot by one thread, read once the pool's Run is over
     finished_.fetch_add(1, std::memory_order_relaxed);
   }
 
