@@ -126,31 +126,22 @@ py::dict Trace(const TSimInput& input, const TMethodChoice& method, std::int64_t
   return d;
 }
 
-/// The search as the cutoff command makes it: `report(result)` gives the
-/// text the caller wants of it, made on the worker; empty when cancelled.
-template <class TReport>
-std::string CutoffReport(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
-                         TReport report) {
+/// The cutoff command's JSON text, and the grazing run's E and L: the
+/// search, the laws and the drift judged as the command does them.
+py::tuple Cutoff(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs) {
   TCancel cancel;
-  return Interruptible(
+  std::optional<TConservation> grazing;
+  bool drifted = false;
+  const std::string json = Interruptible(
       [&]() -> std::string {
         const TCutoff search = FindCutoffBy(input, method, maxPasses, jobs, TPool::Process(), nullptr, &cancel);
         if (cancel.Requested()) return {};  // what was found is not the cutoff
-        return report(search);
+        TCutoffResult result = CutoffResultOf(input, search, ConservationCutoff(input));
+        JudgeCutoff(result, method, maxPasses, jobs);
+        grazing = result.Grazing, drifted = result.Drifted;
+        return CutoffJson(result);
       },
       [&] { cancel.Request(); });
-}
-
-/// The cutoff command's JSON text, and the grazing run's E and L.
-py::tuple Cutoff(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs) {
-  std::optional<TConservation> grazing;
-  bool drifted = false;
-  const std::string json = CutoffReport(input, method, maxPasses, jobs, [&](const TCutoff& search) {
-    TCutoffResult result = CutoffResultOf(input, search, ConservationCutoff(input));
-    JudgeCutoff(result, method, maxPasses, jobs);
-    grazing = result.Grazing, drifted = result.Drifted;
-    return CutoffJson(result);
-  });
   return py::make_tuple(json, grazing ? py::object(ConservedDict(*grazing, drifted)) : py::none());
 }
 
