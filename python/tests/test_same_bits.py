@@ -249,10 +249,22 @@ def assert_curve_rows(expected, rows, name):
                 assert_same_bits(want[column], got[column], column)
 
 
-def test_jobs_one_and_eight_give_the_same_arrays():
-    values = np.linspace(0.0, 0.1, 37)
-    one, eight = et.sweep(B=values, jobs=1), et.sweep(B=values, jobs=8)
+# Sweeps whose rows are judged on the threads that ran them: by the exact
+# method, by the Boris rotation, and with drifted rows and the Boris runs beside them.
+JOBS_SWEEPS = [
+    dict(B=np.linspace(0.0, 0.1, 37)),
+    dict(B=np.linspace(0.0, 0.1, 37), method="boris"),
+    dict(Angle=np.linspace(1.4, 1.525, 6), max_passes=200_000),
+]
+
+
+@pytest.mark.parametrize("arguments", JOBS_SWEEPS, ids=["exact", "boris", "drifted rows"])
+def test_jobs_one_and_eight_give_the_same_sweep(arguments):
+    one, eight = et.sweep(**arguments, jobs=1), et.sweep(**arguments, jobs=8)
     assert one.tobytes() == eight.tobytes()
+
+
+def test_jobs_one_and_eight_give_the_same_cutoff():
     assert et.cutoff(Vo=3.0, jobs=1) == et.cutoff(Vo=3.0, jobs=8)
 
 
