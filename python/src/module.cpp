@@ -24,12 +24,14 @@
 #include "errors.h"
 #include "inputs.h"
 #include "interruptible.h"
+#include "method.h"
 #include "parallel.h"
 #include "plot.h"
 #include "recorded_run.h"
 #include "reports.h"
 #include "svg_picture.h"
 #include "trace_command.h"
+#include "trust.h"
 #include "value_runs.h"
 #include "viridis.h"
 
@@ -47,7 +49,8 @@ py::array_t<double> Array(TVector&& values) {
 
 py::object Number(const std::optional<double>& value) { return value ? py::object(py::float_(*value)) : py::none(); }
 
-py::dict ConservedDict(const TConservation& c) {
+/// E and L over a run, with the run's drift verdict (trust.h).
+py::dict ConservedDict(const TConservation& c, bool drifted) {
   py::dict d;
   d["E_start"] = c.Start.E;
   d["E_final"] = c.Final.E;
@@ -55,15 +58,38 @@ py::dict ConservedDict(const TConservation& c) {
   d["L_start"] = c.Start.L;
   d["L_final"] = c.Final.L;
   d["L_change"] = c.LChange;
-  d["drifted"] = IsDrifted(c);
+  d["drifted"] = drifted;
   return d;
 }
 
-/// The final state as the tool's JSON "final" gives it.
+/// The final state as the tool's JSON "final" gives it: R the distance from
+/// the axis, not the model's marker.
 py::dict FinalDict(const TElectronState& s) {
   py::dict d;
-  d["X"] = s.X, d["Y"] = s.Y, d["Vx"] = s.Vx, d["Vy"] = s.Vy, d["Ax"] = s.Ax, d["Ay"] = s.Ay, d["R"] = s.R;
+  d["X"] = s.X, d["Y"] = s.Y, d["Vx"] = s.Vx, d["Vy"] = s.Vy, d["Ax"] = s.Ax, d["Ay"] = s.Ay;
+  d["R"] = DistanceFromAxis(s);
   return d;
+}
+
+/// The energy-keeping run beside a drifted one, as the tool's JSON
+/// "energy_keeping" gives it, or None.
+py::object EnergyKeepingDict(const TTrust& trust) {
+  if (!trust.EnergyKeeping) return py::none();
+  const TEnergyKeepingRun& kept = *trust.EnergyKeeping;
+  py::dict d;
+  d["method"] = MethodName(TMethod::Boris), d["step"] = Dt;
+  d["outcome"] = kept.Error.empty() ? OutcomeName(kept.Run.End) : "error";
+  d["passes"] = kept.Error.empty() ? py::object(py::int_(kept.Run.Passes)) : py::none();
+  d["E_relative_change"] = kept.Error.empty() ? Number(kept.Conservation.ERelativeChange) : py::none();
+  d["error"] = kept.Error.empty() ? py::object(py::none()) : py::object(py::str(kept.Error));
+  return d;
+}
+
+/// The method by its name, as the tool's --method reads it; the Python
+/// layer has checked both.
+TMethodChoice Method(const std::string& name, double step) {
+  if (name == MethodName(TMethod::Boris)) return {TMethod::Boris, step};
+  return {};
 }
 
 const TBox& Swept(const std::string& name) {
@@ -72,13 +98,17 @@ const TBox& Swept(const std::string& name) {
   return *box;
 }
 
-py::dict Trace(const TSimInput& input, std::int64_t maxPasses, std::int64_t every) {
+py::dict Trace(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, std::int64_t every) {
   std::atomic<bool> cancel{false};
   TConservation conservation;
+  TTrust trust;
   TRecordedRun run = Interruptible(
       [&] {
-        TRecordedRun recorded = RecordRun(input, maxPasses, every, cancel);
-        if (recorded.Error.empty()) conservation = Conservation(input, recorded.Run.State);
+        TRecordedRun recorded = RecordRun(input, method, maxPasses, every, cancel);
+        if (!recorded.Error.empty() || recorded.Cancelled) return recorded;
+        conservation = Conservation(input, recorded.Run.State);
+        // As the tool's trace: a run of no pass is not judged.
+        if (recorded.Run.Passes > 0) trust = JudgeRun(input, method.Method, conservation, maxPasses, &cancel);
         return recorded;
       },
       [&] { cancel = true; });
@@ -89,96 +119,99 @@ py::dict Trace(const TSimInput& input, std::int64_t maxPasses, std::int64_t ever
   if (run.Error.empty()) {
     d["outcome"] = OutcomeName(run.Run.End);
     d["final"] = FinalDict(run.Run.State);
-    d["conserved"] = ConservedDict(conservation);
+    d["conserved"] = ConservedDict(conservation, trust.Drifted);
+    d["energy_keeping"] = EnergyKeepingDict(trust);
   }
+  d["step"] = TimeStep(method);
   d["t"] = Array(std::move(run.Path.T)), d["x"] = Array(std::move(run.Path.X)), d["y"] = Array(std::move(run.Path.Y));
   d["vx"] = Array(std::move(run.Path.Vx)), d["vy"] = Array(std::move(run.Path.Vy));
   return d;
 }
 
-/// The search, as the cutoff command reports it, with the grazing run's
-/// changes the curve's rows give.
-py::dict Cutoff(const TSimInput& input, std::int64_t maxPasses, int jobs) {
+/// The cutoff command's JSON text, and the grazing run's E and L: the
+/// search, the laws and the drift judged as the command does them.
+py::tuple Cutoff(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs) {
   TCancel cancel;
-  TCutoffResult result;
-  const TCurvePoint point = Interruptible(
-      [&] {
-        const TCutoff search = FindCutoffBy(input, {}, maxPasses, jobs, TPool::Process(), nullptr, &cancel);
-        if (cancel.Requested()) return TCurvePoint{};  // what was found is not the cutoff
-        TCurvePoint found = CurvePoint(input, 0.0, search, {}, maxPasses, jobs);
-        result = CutoffResultOf(input, found.Result.Search, ConservationCutoff(input));
-        return found;
+  std::optional<TConservation> grazing;
+  bool drifted = false;
+  const std::string json = Interruptible(
+      [&]() -> std::string {
+        const TCutoff search = FindCutoffBy(input, method, maxPasses, jobs, TPool::Process(), nullptr, &cancel);
+        if (cancel.Requested()) return {};  // what was found is not the cutoff
+        TCutoffResult result = CutoffResultOf(input, search, ConservationCutoff(input));
+        JudgeCutoff(result, method, maxPasses, jobs);
+        grazing = result.Grazing, drifted = result.Drifted;
+        return CutoffJson(result);
       },
       [&] { cancel.Request(); });
-  const TCutoff& search = result.Search;
-  py::dict d;
-  d["cutoff"] = Number(result.Cutoff);
-  d["reaches_anode_at"] = Number(result.ReachesAt);
-  d["runs"] = search.Runs;
-  d["result"] = CutoffResultName(search.Kind);
-  d["curve_outcome"] = CurveOutcomeName(search.Kind);
-  d["falls_back_at_once"] = result.FallsBackAtOnce;
-  d["outcome_at_zero_field"] = result.FailedAtZeroField ? "error" : OutcomeName(search.ZeroField);
-  d["relative_width"] = CutoffRelativeWidth;
-  d["formula"] = Number(result.Formula);
-  d["relative_difference"] = Number(result.Difference);
-  const bool failed = search.Kind == TCutoffKind::RunFails;
-  d["failing_B"] = failed ? Number(search.FailsAt) : py::none();
-  d["error"] = failed ? py::object(py::str(search.Error)) : py::none();
-  d["does_not_reach_anode_at"] = failed && search.HasStops ? Number(search.Stops) : py::none();
-  d["grazing"] = point.Grazing ? py::object(ConservedDict(*point.Grazing)) : py::none();
-  return d;
+  return py::make_tuple(json, grazing ? py::object(ConservedDict(*grazing, drifted)) : py::none());
+}
+
+/// One row of the cutoff curve as the tool's JSON gives it, its search
+/// first as the curve's (the exact method's window looked for by the point).
+std::string CurveRow(const TSimInput& input, double value, const TMethodChoice& method, std::int64_t maxPasses,
+                     int jobs) {
+  TCancel cancel;
+  return Interruptible(
+      [&]() -> std::string {
+        const TCutoff search = method.Method == TMethod::Exact
+                                   ? FindCutoff(input, maxPasses, jobs, TPool::Process(), nullptr, &cancel)
+                                   : FindCutoffBy(input, method, maxPasses, jobs, TPool::Process());
+        if (cancel.Requested()) return {};
+        return CurveJsonRow("value", CurvePoint(input, value, search, method, maxPasses, jobs));
+      },
+      [&] { cancel.Request(); });
 }
 
 /// Where the tool's JSON has null in a column of numbers.
 constexpr double Null = std::numeric_limits<double>::quiet_NaN();
 
-/// The sweep's columns, a value each, as the tool's rows give them.
+/// The sweep's columns, a value each, as the tool's rows give them; the
+/// energy-keeping run's outcome empty and its passes -1 where there is none.
 struct TSweepColumns {
-  std::vector<std::int64_t> Passes;
+  std::vector<std::int64_t> Passes, KeptPasses;
   std::vector<double> R, FlightTime, EChange, LChange;
-  std::vector<std::string> Outcome, Error;
+  std::vector<std::string> Outcome, Error, KeptOutcome;
+  std::vector<std::uint8_t> Drifted;
 
   void Add(const TTraceResult& row) {
     const bool failed = !row.Error.empty();
     Passes.push_back(row.Run.Passes);
     FlightTime.push_back(::FlightTime(row));
-    R.push_back(failed ? Null : row.Run.State.R);
+    R.push_back(failed ? Null : DistanceFromAxis(row.Run.State));
     EChange.push_back(failed ? Null : row.Conservation.ERelativeChange);
     LChange.push_back(failed ? Null : row.Conservation.LChange);
     Outcome.push_back(failed ? "error" : OutcomeName(row.Run.End));
     Error.push_back(row.Error);
+    Drifted.push_back(row.Trust.Drifted);
+    const std::optional<TEnergyKeepingRun>& kept = row.Trust.EnergyKeeping;
+    KeptOutcome.push_back(!kept ? "" : kept->Error.empty() ? OutcomeName(kept->Run.End) : "error");
+    KeptPasses.push_back(kept && kept->Error.empty() ? kept->Run.Passes : -1);
   }
 };
 
-/// The runs of a sweep and their rows, all on threads other than the interpreter's.
-TSweepColumns SweepColumns(const TSimInput& input, const TBox& swept, const std::vector<double>& values,
-                           std::int64_t maxPasses, int jobs, const std::atomic<bool>& cancel) {
-  const std::vector<TLaneResult> runs = RunValues(input, swept, values, maxPasses, jobs, cancel);
-  TSweepColumns columns;
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    TTraceResult row;
-    row.Run = runs[i].Run;
-    TSimInput run = input;
-    run.*swept.Value = values[i];
-    if (!runs[i].Error.empty()) row.Error = DisplayText(runs[i].Error);
-    else row.Conservation = Conservation(run, row.Run.State);
-    columns.Add(row);
-  }
-  return columns;
+template <class T>
+py::array_t<T> Copied(const std::vector<T>& values) {
+  return py::array_t<T>(py::ssize_t(values.size()), values.data());
 }
 
 py::dict Sweep(const TSimInput& input, const std::string& name, const std::vector<double>& values,
-               std::int64_t maxPasses, int jobs) {
+               const TMethodChoice& method, std::int64_t maxPasses, int jobs) {
   const TBox& swept = Swept(name);
   std::atomic<bool> cancel{false};
-  TSweepColumns columns = Interruptible([&] { return SweepColumns(input, swept, values, maxPasses, jobs, cancel); },
-                                        [&] { cancel = true; });
+  TSweepColumns columns = Interruptible(
+      [&] {
+        TSweepColumns made;
+        for (const TTraceResult& row : RunValues(input, swept, values, method, maxPasses, jobs, cancel)) made.Add(row);
+        return made;
+      },
+      [&] { cancel = true; });
   py::dict d;
-  d["passes"] = py::array_t<std::int64_t>(py::ssize_t(columns.Passes.size()), columns.Passes.data());
+  d["passes"] = Copied(columns.Passes), d["energy_keeping_passes"] = Copied(columns.KeptPasses);
+  d["drifted"] = Copied(columns.Drifted).attr("astype")("bool");
   d["R"] = Array(std::move(columns.R)), d["flight_time"] = Array(std::move(columns.FlightTime));
   d["E_relative_change"] = Array(std::move(columns.EChange)), d["L_change"] = Array(std::move(columns.LChange));
-  d["outcome"] = columns.Outcome, d["error"] = columns.Error;
+  d["outcome"] = columns.Outcome, d["error"] = columns.Error, d["energy_keeping_outcome"] = columns.KeptOutcome;
   return d;
 }
 
@@ -250,16 +283,23 @@ PYBIND11_MODULE(_core, m) {
   m.attr("Dt") = Dt;
   m.def("default_jobs", &DefaultJobs);
   m.attr("MAX_JOBS") = MaxJobs;
-  m.def("trace", [](double B, double U, double Vo, double Angle, std::int64_t maxPasses, std::int64_t every) {
-    return Trace({B, U, Vo, Angle}, maxPasses, every);
+  m.def("trace", [](double B, double U, double Vo, double Angle, const std::string& method, double step,
+                    std::int64_t maxPasses, std::int64_t every) {
+    return Trace({B, U, Vo, Angle}, Method(method, step), maxPasses, every);
   });
-  m.def("cutoff", [](double U, double Vo, double Angle, std::int64_t maxPasses, int jobs) {
-    return Cutoff({0.0, U, Vo, Angle}, maxPasses, jobs);
+  m.def("cutoff", [](double U, double Vo, double Angle, const std::string& method, double step, std::int64_t maxPasses,
+                     int jobs) {
+    return Cutoff({0.0, U, Vo, Angle}, Method(method, step), maxPasses, jobs);
   });
-  m.def("sweep", [](double B, double U, double Vo, double Angle, const std::string& name,
-                    const std::vector<double>& values, std::int64_t maxPasses, int jobs) {
-    return Sweep({B, U, Vo, Angle}, name, values, maxPasses, jobs);
+  m.def("curve_row", [](double U, double Vo, double Angle, double value, const std::string& method, double step,
+                        std::int64_t maxPasses, int jobs) {
+    return CurveRow({0.0, U, Vo, Angle}, value, Method(method, step), maxPasses, jobs);
   });
+  m.def("sweep",
+        [](double B, double U, double Vo, double Angle, const std::string& name, const std::vector<double>& values,
+           const std::string& method, double step, std::int64_t maxPasses, int jobs) {
+          return Sweep({B, U, Vo, Angle}, name, values, Method(method, step), maxPasses, jobs);
+        });
   m.def("picture", [](const std::vector<std::tuple<double, double, double, double, std::int64_t>>& runs) {
     return Picture(PictureRuns(runs));
   });

@@ -3,6 +3,7 @@
 // and the velocity beside it.
 #include "recorded_run.h"
 
+#include "boris.h"
 #include "errors.h"
 #include "fp_control.h"
 #include "fp_errors.h"
@@ -30,8 +31,8 @@ void Fit(TRecordedPath& path) {
   }
 }
 
-void Record(TRecordedPath& path, std::int64_t passes, const TElectronState& s) {
-  path.T.push_back(double(passes) * Dt);
+void Record(TRecordedPath& path, std::int64_t passes, const TElectronState& s, double step = Dt) {
+  path.T.push_back(double(passes) * step);
   path.X.push_back(s.X);
   path.Y.push_back(s.Y);
   path.Vx.push_back(s.Vx);
@@ -49,10 +50,32 @@ void Fail(TRecordedRun& out, std::int64_t passes, const EMathError& error) {
   else out.ErrorType = "EMathError";
 }
 
-}  // namespace
+/// The Boris rotation's run, its states as the tool's CSV has them.
+TRecordedRun RecordBorisRun(const TSimInput& input, double step, std::int64_t maxPasses, std::int64_t every,
+                            const std::atomic<bool>& cancel) {
+  TRecordedRun out;
+  Reserve(out.Path, std::min(ReservedPoints, maxPasses / every + 1));
+  std::int64_t passes = 0, untilRecord = 0;
+  auto visit = [&](const TElectronState& s) {
+    if (untilRecord-- == 0) {
+      Record(out.Path, passes, s, step);
+      untilRecord = every - 1;
+    }
+    ++passes;
+  };
+  try {
+    out.Run = RunBoris(input, step, TStateCallback::From(visit), maxPasses, &cancel);
+  } catch (const EMathError& error) {
+    Fail(out, passes, error);
+  }
+  out.Cancelled = cancel.load();
+  Fit(out.Path);
+  return out;
+}
 
-TRecordedRun RecordRun(const TSimInput& input, std::int64_t maxPasses, std::int64_t every,
-                       const std::atomic<bool>& cancel) {
+/// The exact method's run: the single run's loop, recording as it goes.
+TRecordedRun RecordExactRun(const TSimInput& input, std::int64_t maxPasses, std::int64_t every,
+                            const std::atomic<bool>& cancel) {
   const TModelPrecision precision;
   TRecordedRun out;
   Reserve(out.Path, std::min(ReservedPoints, maxPasses / every + 1));
@@ -93,4 +116,12 @@ TRecordedRun RecordRun(const TSimInput& input, std::int64_t maxPasses, std::int6
     Fail(out, passes, error);
   }
   return out;
+}
+
+}  // namespace
+
+TRecordedRun RecordRun(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, std::int64_t every,
+                       const std::atomic<bool>& cancel) {
+  if (method.Method == TMethod::Boris) return RecordBorisRun(input, method.Step, maxPasses, every, cancel);
+  return RecordExactRun(input, maxPasses, every, cancel);
 }

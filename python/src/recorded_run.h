@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "huge_pages.h"
+#include "method.h"
 #include "trajectory.h"
 
 /// Every `Every`-th pass's start, from the first: its time (passes before it
-/// times Dt), position and velocity, each the stored double.
+/// times the method's step), position and velocity, each the stored double.
 using TColumn = std::vector<double, THugePageAllocator<double>>;
 struct TRecordedPath {
   TColumn T, X, Y, Vx, Vy;
@@ -27,8 +28,8 @@ struct TRecordedRun {
   TRecordedPath Path;
 };
 
-/// Runs `input` as RunTrajectory does, keeping every `every`-th pass's start
-/// (every >= 1). An arithmetic error ends the run and is kept; what was
-/// recorded up to it stays. `cancel` turning true drops the run soon.
-TRecordedRun RecordRun(const TSimInput& input, std::int64_t maxPasses, std::int64_t every,
+/// Runs `input` by `method` as RunByMethod does, keeping every `every`-th
+/// pass's start (every >= 1). An arithmetic error ends the run and is kept;
+/// what was recorded up to it stays. `cancel` turning true drops the run soon.
+TRecordedRun RecordRun(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, std::int64_t every,
                        const std::atomic<bool>& cancel);

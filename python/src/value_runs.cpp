@@ -4,17 +4,20 @@
 
 #include <algorithm>
 
+#include "errors.h"
 #include "parallel.h"
+#include "trust.h"
 
 namespace {
 
 class TValuesFeed : public TLaneFeed {
  public:
-  TValuesFeed(const TSimInput& input, const TBox& swept, const std::vector<double>& values, std::int64_t maxPasses,
-              int threads, const std::atomic<bool>& cancel)
+  TValuesFeed(const TSimInput& input, const TBox& swept, const std::vector<double>& values, const TMethodChoice& method,
+              std::int64_t maxPasses, int threads, const std::atomic<bool>& cancel)
       : input_(input),
         swept_(swept),
         values_(values),
+        method_(method),
         maxPasses_(maxPasses),
         threads_(threads),
         cancel_(cancel),
@@ -28,19 +31,38 @@ class TValuesFeed : public TLaneFeed {
     job.Input = input_;
     job.Input.*swept_.Value = values_[std::size_t(i)];
     job.MaxPasses = maxPasses_;
+    job.Method = method_;
     job.Index = i;
     job.Cancel = &cancel_;
     return true;
   }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
-    results_[std::size_t(job.Index)] = result;  // each slot by one thread, read once the pool's Run is over
+    // Each slot by one thread, read once the pool's Run is over.
+    results_[std::size_t(job.Index)] = Judged(job.Input, result);
     finished_.fetch_add(1, std::memory_order_relaxed);
   }
 
-  std::vector<TLaneResult> Results() { return std::move(results_); }
+  std::vector<TTraceResult> Results() { return std::move(results_); }
 
  private:
+  /// The row's result as the tool's sweep makes it: a run that failed has no
+  /// conserved quantities, one of no pass is not judged.
+  TTraceResult Judged(const TSimInput& input, const TLaneResult& lane) const {
+    TTraceResult result;
+    result.Run = lane.Run;
+    result.Method = method_;
+    if (!lane.Error.empty()) {
+      result.Error = DisplayText(lane.Error);
+      return result;
+    }
+    result.Conservation = Conservation(input, lane.Run.State);
+    if (lane.Run.Passes > 0 && !lane.Cancelled) {
+      result.Trust = JudgeRun(input, method_.Method, result.Conservation, maxPasses_, &cancel_);
+    }
+    return result;
+  }
+
   std::int64_t Count() const { return std::int64_t(values_.size()); }
   std::int64_t FairShare() const {
     return (Count() - finished_.load(std::memory_order_relaxed) + threads_ - 1) / threads_;
@@ -49,21 +71,23 @@ class TValuesFeed : public TLaneFeed {
   const TSimInput input_;
   const TBox& swept_;
   const std::vector<double>& values_;
+  const TMethodChoice method_;
   const std::int64_t maxPasses_;
   const std::int64_t threads_;
   const std::atomic<bool>& cancel_;
-  std::vector<TLaneResult> results_;
+  std::vector<TTraceResult> results_;
   std::atomic<std::int64_t> next_{0}, finished_{0};
 };
 
 }  // namespace
 
-std::vector<TLaneResult> RunValues(const TSimInput& input, const TBox& swept, const std::vector<double>& values,
-                                   std::int64_t maxPasses, int jobs, const std::atomic<bool>& cancel) {
+std::vector<TTraceResult> RunValues(const TSimInput& input, const TBox& swept, const std::vector<double>& values,
+                                    const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                                    const std::atomic<bool>& cancel) {
   const std::int64_t count = std::max<std::int64_t>(std::int64_t(values.size()), 1);
   const int threads = int(std::clamp<std::int64_t>(jobs, 1, count));
   const int lanes = int(std::clamp<std::int64_t>((count + threads - 1) / threads, 1, MaxLanes));
-  TValuesFeed feed(input, swept, values, maxPasses, threads, cancel);
+  TValuesFeed feed(input, swept, values, method, maxPasses, threads, cancel);
   auto work = [&] { RunLanes(feed, lanes); };
   // The caller's thread is one of them: it takes values until none is left.
   TPool::Process().Run(

@@ -15,6 +15,7 @@ LONG_WORK = {
     "cutoff": "et.cutoff(Angle=1.5707963, jobs=2)",
     "cutoff curve": "et.cutoff_curve(Angle=[1.5707963, 1.5707964], jobs=2)",
     "trace": "et.trace(U=0.0, Vo=0.0, max_passes=10**10, every=10**6)",
+    "Boris trace": "et.trace(U=0.0, Vo=0.0, method='boris', max_passes=10**10, every=10**6)",
 }
 
 SCRIPT = """

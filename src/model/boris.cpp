@@ -134,8 +134,9 @@ TRunResult RunBoris(const TSimInput& input, double step, TPositionCallback plot,
       input, step, [](double, double) {}, maxPasses, cancel);
 }
 
-TRunResult RunBoris(const TSimInput& input, double step, TStateCallback visit, std::int64_t maxPasses) {
-  return Run(input, step, visit, maxPasses, nullptr);
+TRunResult RunBoris(const TSimInput& input, double step, TStateCallback visit, std::int64_t maxPasses,
+                    const std::atomic<bool>* cancel) {
+  return Run(input, step, visit, maxPasses, cancel);
 }
 
 TRunResult RunBoris(const TSimInput& input, double step, std::int64_t maxPasses) {

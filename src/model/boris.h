@@ -25,7 +25,8 @@ TRunResult RunBoris(const TSimInput& input, double step, TPositionCallback plot,
 
 /// The same run handing `visit` the state each pass starts from, its
 /// velocity at the position's time.
-TRunResult RunBoris(const TSimInput& input, double step, TStateCallback visit, std::int64_t maxPasses = MaxPasses);
+TRunResult RunBoris(const TSimInput& input, double step, TStateCallback visit, std::int64_t maxPasses = MaxPasses,
+                    const std::atomic<bool>* cancel = nullptr);
 
 /// A run with nothing to draw.
 TRunResult RunBoris(const TSimInput& input, double step, std::int64_t maxPasses = MaxPasses);

@@ -10,13 +10,14 @@ bool RunDrifted(const TSimInput& input, TMethod method, const TConservation& con
   return IsDrifted(conservation, MagneticCoefficient(input.B));
 }
 
-TTrust JudgeRun(const TSimInput& input, TMethod method, const TConservation& conservation, std::int64_t maxPasses) {
+TTrust JudgeRun(const TSimInput& input, TMethod method, const TConservation& conservation, std::int64_t maxPasses,
+                const std::atomic<bool>* cancel) {
   TTrust trust;
   trust.Drifted = RunDrifted(input, method, conservation);
   if (!trust.Drifted || method != TMethod::Exact) return trust;
   TEnergyKeepingRun kept;
   try {
-    kept.Run = RunBoris(input, Dt, maxPasses);
+    kept.Run = RunBoris(input, Dt, TPositionCallback{}, maxPasses, cancel);
     kept.Conservation = Conservation(input, kept.Run.State);
   } catch (const EMathError& error) {
     kept.Error = DisplayText(error.Message());

@@ -3,6 +3,7 @@
 // finds on the same inputs, for the reports to show beside it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,5 +31,7 @@ bool RunDrifted(const TSimInput& input, TMethod method, const TConservation& con
 
 /// The run's trust: when it drifted under the exact method, also the
 /// energy-keeping run of the same inputs and pass bound. Nothing is run for
-/// a run that held.
-TTrust JudgeRun(const TSimInput& input, TMethod method, const TConservation& conservation, std::int64_t maxPasses);
+/// a run that held. A run whose `cancel` turns true ends soon, its result
+/// then of no use.
+TTrust JudgeRun(const TSimInput& input, TMethod method, const TConservation& conservation, std::int64_t maxPasses,
+                const std::atomic<bool>* cancel = nullptr);
