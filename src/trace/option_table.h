@@ -30,13 +30,16 @@ class TOptionTarget {
   constexpr TOptionTarget(bool TOptions::*flag) : Flag(flag) {}
   constexpr TOptionTarget(std::string TInputTexts::*box) : Box(box) {}
   constexpr TOptionTarget(std::optional<std::string> TOptions::*file) : File(file) {}
-  constexpr TOptionTarget(TReader read) : Read(read) {}
+  constexpr TOptionTarget(TReader read) : Read(read), Reads(true) {}
 
   /// Exactly one of these is set.
   bool TOptions::*Flag = nullptr;
   std::string TInputTexts::*Box = nullptr;
   std::optional<std::string> TOptions::*File = nullptr;
   TReader Read = nullptr;
+  /// Set with Read: a function's address is no constant under the address
+  /// sanitizer, so the table's check below counts this instead.
+  bool Reads = false;
 };
 
 /// The readers of the values that need checking (options.cpp).
@@ -103,8 +106,7 @@ inline constexpr TOptionSpec OptionTable[] = {
 constexpr bool EveryRowHasOneTarget() {
   for (const TOptionSpec& option : OptionTable) {
     const TOptionTarget& target = option.Target;
-    const int set =
-        (target.Flag != nullptr) + (target.Box != nullptr) + (target.File != nullptr) + (target.Read != nullptr);
+    const int set = (target.Flag != nullptr) + (target.Box != nullptr) + (target.File != nullptr) + int(target.Reads);
     if (set != 1 || (target.Flag != nullptr) != (option.Value == nullptr)) return false;
   }
   return true;
