@@ -15,7 +15,6 @@
 
 #include "cancel.h"
 #include "captions.h"
-#include "svg_caption.h"
 #include "conserved.h"
 #include "cutoff.h"
 #include "cutoff_curve.h"
@@ -29,6 +28,7 @@
 #include "plot.h"
 #include "recorded_run.h"
 #include "reports.h"
+#include "svg_caption.h"
 #include "svg_picture.h"
 #include "trace_command.h"
 #include "trust.h"
@@ -139,7 +139,8 @@ py::tuple Cutoff(const TSimInput& input, const TMethodChoice& method, std::int64
         const TCutoff search = FindCutoffBy(input, method, maxPasses, jobs, TPool::Process(), nullptr, &cancel);
         if (cancel.Requested()) return {};  // what was found is not the cutoff
         TCutoffResult result = CutoffResultOf(input, search, ConservationCutoff(input));
-        JudgeCutoff(result, method, maxPasses, jobs);
+        JudgeCutoff(result, method, maxPasses, jobs, &cancel);
+        if (cancel.Requested()) return {};
         grazing = result.Grazing, drifted = result.Drifted;
         return CutoffJson(result);
       },
@@ -156,9 +157,11 @@ std::string CurveRow(const TSimInput& input, double value, const TMethodChoice& 
       [&]() -> std::string {
         const TCutoff search = method.Method == TMethod::Exact
                                    ? FindCutoff(input, maxPasses, jobs, TPool::Process(), nullptr, &cancel)
-                                   : FindCutoffBy(input, method, maxPasses, jobs, TPool::Process());
+                                   : FindCutoffBy(input, method, maxPasses, jobs, TPool::Process(), nullptr, &cancel);
         if (cancel.Requested()) return {};
-        return CurveJsonRow("value", CurvePoint(input, value, search, method, maxPasses, jobs));
+        const TCurvePoint point = CurvePoint(input, value, search, method, maxPasses, jobs, &cancel);
+        if (cancel.Requested()) return {};
+        return CurveJsonRow("value", point);
       },
       [&] { cancel.Request(); });
 }

@@ -16,6 +16,8 @@ LONG_WORK = {
     "cutoff curve": "et.cutoff_curve(Angle=[1.5707963, 1.5707964], jobs=2)",
     "trace": "et.trace(U=0.0, Vo=0.0, max_passes=10**10, every=10**6)",
     "Boris trace": "et.trace(U=0.0, Vo=0.0, method='boris', max_passes=10**10, every=10**6)",
+    "Boris cutoff": "et.cutoff(U=0.0, Vo=0.0, method='boris', max_passes=10**10, jobs=2)",
+    "Boris cutoff curve": "et.cutoff_curve(Vo=[0.0, 0.0], U=0.0, method='boris', max_passes=10**10, jobs=2)",
 }
 
 SCRIPT = """

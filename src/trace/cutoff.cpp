@@ -2,6 +2,7 @@
 // report; the search on full runs is in cutoff_search.cpp.
 #include "cutoff.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "boris.h"
@@ -55,10 +56,15 @@ std::optional<double> ConservationWindowFloor(const TSimInput& input) {
 
 TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs, TPool& pool,
                      TProgress* progress, TCancel* cancel) {
-  const TCutoff search = method.Method == TMethod::Exact ? FindCutoff(input, maxPasses, jobs, pool, progress, cancel)
-                                                         : FindCutoffByProbes(input, method, maxPasses, jobs);
+  // The probes read a flag; a request sets it.
+  std::atomic<bool> cancelled{false};
+  const TCancel::TWhile stopping(method.Method == TMethod::Exact ? nullptr : cancel, [&] { cancelled = true; });
+  const TCutoff search = method.Method == TMethod::Exact
+                             ? FindCutoff(input, maxPasses, jobs, pool, progress, cancel)
+                             : FindCutoffByProbes(input, method, maxPasses, jobs, &cancelled);
   if (search.Kind != TCutoffKind::NeverReachesAnode || (cancel && cancel->Requested())) return search;
-  return SearchWindow(input, method, maxPasses, jobs, search);
+  const TCancel::TWhile windowStopping(method.Method == TMethod::Exact ? cancel : nullptr, [&] { cancelled = true; });
+  return SearchWindow(input, method, maxPasses, jobs, search, &cancelled);
 }
 
 TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std::optional<double> formula) {
@@ -76,7 +82,8 @@ TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std:
   return result;
 }
 
-void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs) {
+void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                 TCancel* cancel) {
   result.Method = method;
   const TCutoff& search = result.Search;
   const bool grazes = search.Kind == TCutoffKind::Found || search.Kind == TCutoffKind::ReachesAnodeAlways;
@@ -95,7 +102,8 @@ void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_
   }
   result.Drifted = RunDrifted(grazing, method.Method, *result.Grazing);
   if (result.Drifted && method.Method == TMethod::Exact) {
-    result.EnergyKeeping = FindCutoffBy(result.Input, {TMethod::Boris, Dt}, maxPasses, jobs, TPool::Process());
+    result.EnergyKeeping =
+        FindCutoffBy(result.Input, {TMethod::Boris, Dt}, maxPasses, jobs, TPool::Process(), nullptr, cancel);
   }
 }
 

@@ -29,14 +29,14 @@ enum class TCutoffKind {
 
 struct TCutoff {
   TCutoffKind Kind = TCutoffKind::Found;
-  double Reaches = 0;  ///< the largest B tried whose run passes the anode
-  double Stops = 0;    ///< the smallest B tried whose run does not: the cutoff
-  int Runs = 0;        ///< steps of the search: the runs one after another would make
+  double Reaches = 0;                  ///< the largest B tried whose run passes the anode
+  double Stops = 0;                    ///< the smallest B tried whose run does not: the cutoff
+  int Runs = 0;                        ///< steps of the search: the runs one after another would make
   TRunEnd ZeroField = TRunEnd::Anode;  ///< how the run at B = 0 ended, unless it failed
   std::int64_t ZeroFieldPasses = 0;    ///< and after how many passes
-  bool HasStops = false;  ///< RunFails: whether a B that does not pass the anode was found
-  double FailsAt = 0;     ///< RunFails: the B whose run failed
-  std::string Error;      ///< RunFails: its error's display text
+  bool HasStops = false;               ///< RunFails: whether a B that does not pass the anode was found
+  double FailsAt = 0;                  ///< RunFails: the B whose run failed
+  std::string Error;                   ///< RunFails: its error's display text
   /// Under a retarding field the Bs that reach the anode may form a window
   /// below the cutoff: when one was found, its lower edge, bracketed as the
   /// cutoff is (WindowBelow does not pass the anode, WindowFrom does).
@@ -133,7 +133,9 @@ TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std:
 /// Runs the grazing run of `result`'s search by `method` for its E and L,
 /// judges its drift and, when it drifted under the exact method, searches
 /// the cutoff again by the Boris rotation at the model's step.
-void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs);
+/// A request on `cancel` ends that search soon.
+void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                 TCancel* cancel = nullptr);
 
 /// The cutoff by bisection beside the conservation laws' value, printed;
 /// returns 0. On a terminal, `err` shows the progress. The search runs on

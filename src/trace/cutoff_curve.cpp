@@ -2,6 +2,7 @@
 #include "cutoff_curve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <utility>
@@ -96,6 +97,15 @@ void Mark(const TCurvePoint& point, TChartMarks& marks) {
   }
 }
 
+/// The window of reaching B below the cutoff, looked for after `found`; a
+/// request on `cancel` ends the looking soon.
+TCutoff WithWindow(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                   const TCutoff& found, TCancel* cancel) {
+  std::atomic<bool> cancelled{false};
+  const TCancel::TWhile stopping(cancel, [&] { cancelled = true; });
+  return SearchWindow(input, method, maxPasses, jobs, found, &cancelled);
+}
+
 /// Whether finishing the point of `search` runs searches of its own on the
 /// pool (the edges of a retarding field's window, the energy-keeping cutoff
 /// of a drifted grazing run), which the searches side by side must have let
@@ -112,16 +122,16 @@ bool NeedsSearches(const TSimInput& input, const TCutoff& search) {
 }  // namespace
 
 TCurvePoint CurvePoint(const TSimInput& input, double value, const TCutoff& found, const TMethodChoice& method,
-                       std::int64_t maxPasses, int jobs) {
+                       std::int64_t maxPasses, int jobs, TCancel* cancel) {
   TCurvePoint point;
   point.Value = value;
   const TCutoff search = found.Kind == TCutoffKind::NeverReachesAnode && method.Method == TMethod::Exact
-                             ? SearchWindow(input, method, maxPasses, jobs, found)
+                             ? WithWindow(input, method, maxPasses, jobs, found, cancel)
                              : found;
   point.Result = CutoffResultOf(input, search, ConservationCutoff(input));
   // The laws assume the electron sets out for the anode.
   if (point.Result.FallsBackAtOnce) point.Result.Formula.reset();
-  JudgeCutoff(point.Result, method, maxPasses, jobs);
+  JudgeCutoff(point.Result, method, maxPasses, jobs, cancel);
   if (search.Kind == TCutoffKind::Found) point.Grazing = point.Result.Grazing;
   point.Drifted = point.Result.Drifted;
   return point;
@@ -179,8 +189,8 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
   // The figure takes its place only once every row is out.
   FlushOutput(out);
   if (svg) {
-    const std::string picture = ChartSvg(
-        CurveChart(curve.Input, *options.Swept, curve.Range, options.Method.Method, std::move(marks), options.LineWidth));
+    const std::string picture = ChartSvg(CurveChart(curve.Input, *options.Swept, curve.Range, options.Method.Method,
+                                                    std::move(marks), options.LineWidth));
     svg->Write(picture.data(), picture.size());
     // A command whose rows failed replaces no file, as every failed command.
     if (rows.Status() == 0) svg->Commit();

@@ -28,8 +28,9 @@ struct TCurvePoint {
 /// value, the grazing run's conserved quantities and its drift beside the
 /// search's bracket (JudgeCutoff); under a retarding field, the window of
 /// reaching B looked for first (SearchWindow).
+/// A request on `cancel` ends those searches soon.
 TCurvePoint CurvePoint(const TSimInput& input, double value, const TCutoff& search, const TMethodChoice& method,
-                       std::int64_t maxPasses, int jobs);
+                       std::int64_t maxPasses, int jobs, TCancel* cancel = nullptr);
 
 /// The cutoff at each value of `options.Swept`'s range, the searches side
 /// by side on `options.Jobs` threads of `pool`, printed as rows in the order

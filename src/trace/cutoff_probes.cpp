@@ -44,11 +44,13 @@ std::vector<TProbeResult> TProber::Probe(const std::vector<double>& fields) {
   std::vector<TProbeResult> results(fields.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < fields.size();) {
+    for (std::size_t i; (i = next.fetch_add(1)) < fields.size() && !Cancelled();) {
       TSimInput input = input_;
       input.B = fields[i];
       try {
-        const TRunResult run = RunByMethod(input, method_, TPositionCallback{}, maxPasses_);
+        const TRunResult run = method_.Method == TMethod::Boris
+                                   ? RunBoris(input, method_.Step, TPositionCallback{}, maxPasses_, cancel_)
+                                   : RunByMethod(input, method_, TPositionCallback{}, maxPasses_);
         results[i] = {run.End, run.Passes, {}};
       } catch (const EMathError& error) {
         results[i] = {TRunEnd::Limit, 0, DisplayText(error.Message())};
@@ -66,7 +68,7 @@ TProber::TBracket TProber::Bisect(double inside, double outside, bool insideReac
   // As many levels as the threads can run at once: 2^levels - 1 runs.
   int levels = 1;
   while (levels < MaxLevelsARound && (1 << (levels + 1)) - 1 <= jobs_) ++levels;
-  while (!Narrow(bracket.Inside, bracket.Outside)) {
+  while (!Narrow(bracket.Inside, bracket.Outside) && !Cancelled()) {
     const double a = std::min(bracket.Inside, bracket.Outside), b = std::max(bracket.Inside, bracket.Outside);
     std::vector<double> fields;
     Levels(a, b, levels, fields);
@@ -100,7 +102,7 @@ namespace {}  // namespace
 bool Doubling(TProber& prober, double guess, TCutoff& cutoff) {
   int doublings = 0;
   double next = guess;
-  while (true) {
+  while (!prober.Cancelled()) {
     std::vector<double> fields;
     for (int i = 0; i < std::max(prober.Jobs(), 1) && doublings <= MaxDoublings && next <= LargestField; ++i) {
       fields.push_back(next);
@@ -125,10 +127,12 @@ bool Doubling(TProber& prober, double guess, TCutoff& cutoff) {
       cutoff.Reaches = fields[i];
     }
   }
+  return false;  // cancelled
 }
 
-TCutoff FindCutoffByProbes(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs) {
-  TProber prober(input, method, maxPasses, jobs);
+TCutoff FindCutoffByProbes(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                           const std::atomic<bool>* cancel) {
+  TProber prober(input, method, maxPasses, jobs, cancel);
   TCutoff cutoff;
   const TProbeResult zero = prober.Probe(0.0);
   cutoff.ZeroField = zero.End;

@@ -4,6 +4,7 @@
 // search (cutoff_search.cpp) does not look for.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,11 +22,14 @@ struct TProbeResult {
 };
 
 /// Runs `input` at given B by one method, on up to `jobs` threads of the
-/// process's pool, and counts the runs.
+/// process's pool, and counts the runs. Once `cancel` turns true the runs
+/// going end soon, none starts, and the searches below stop with what they
+/// have (the Python module's Ctrl+C).
 class TProber {
  public:
-  TProber(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs)
-      : input_(input), method_(method), maxPasses_(maxPasses), jobs_(jobs) {}
+  TProber(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+          const std::atomic<bool>* cancel = nullptr)
+      : input_(input), method_(method), maxPasses_(maxPasses), jobs_(jobs), cancel_(cancel) {}
 
   /// The runs at each of `fields`, at once; the results in their order.
   /// The caller counts what it reads (Read).
@@ -54,12 +58,14 @@ class TProber {
   /// Counts `steps` more runs the search read the answers of.
   void Read(int steps) { runs_ += steps; }
   int Jobs() const { return jobs_; }
+  bool Cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 
  private:
   TSimInput input_;
   TMethodChoice method_;
   std::int64_t maxPasses_;
   int jobs_;
+  const std::atomic<bool>* cancel_;
   int runs_ = 0;
 };
 
@@ -76,8 +82,9 @@ bool Doubling(TProber& prober, double guess, TCutoff& cutoff);
 /// otherwise says what it tried (Scanned). The search as it was when the
 /// laws give no cutoff above 0.
 TCutoff SearchWindow(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
-                     const TCutoff& search);
+                     const TCutoff& search, const std::atomic<bool>* cancel = nullptr);
 
 /// The cutoff by `method` as FindCutoff searches it (B = 0, doubling from
 /// the conservation laws' value, bisection), each step's runs on the pool.
-TCutoff FindCutoffByProbes(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs);
+TCutoff FindCutoffByProbes(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                           const std::atomic<bool>* cancel = nullptr);
