@@ -13,7 +13,7 @@ declare -A needs=(
          qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libx11-dev
          nlohmann-json3-dev libstb-dev librsvg2-bin libacl1-dev
          fonts-liberation fonts-dejavu-core"
-  [test]="libgtest-dev libbenchmark-dev locales xvfb xdotool xclip imagemagick x11-utils clang-format-14 python3-pyatspi at-spi2-core dbus"
+  [test]="libgtest-dev libbenchmark-dev locales xvfb xdotool xclip imagemagick x11-utils clang-format-14 python3-pyatspi at-spi2-core dbus acl"
   # The Python module's build, its tests and the lesson notebook CI runs.
   [python]="pybind11-dev python3-dev python3-numpy python3-pytest python3-nbclient python3-ipykernel python3-matplotlib"
   [windows]="g++-mingw-w64-x86-64-posix wine64 googletest fonts-wine groff gdb"
