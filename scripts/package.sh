@@ -50,11 +50,9 @@ timed "the Linux release build" cmake --build "$linux" -j "$jobs"
 # SOURCE_DATE_EPOCH (the last commit's time unless given), the debugging
 # information names the sources relative to the clone, and the zips and the
 # installer carry that time for every file.
-windows_epoch=$SOURCE_DATE_EPOCH
-windows_env=(env SOURCE_DATE_EPOCH="$windows_epoch")
-"${windows_env[@]}" cmake -S . -B "$windows" --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$windows" --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DELECTRON_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD=." >/dev/null
-timed "the Windows release build" "${windows_env[@]}" cmake --build "$windows" -j "$jobs"
+timed "the Windows release build" cmake --build "$windows" -j "$jobs"
 
 # The version and the copyright line as the programs have them.
 header="$linux/generated/electron_version.h"
@@ -73,18 +71,18 @@ cp "$linux"/packages/*.deb "$linux"/packages/*.ddeb "$dist"/
 # naming its .debug file (the debugging information split off, which gdb
 # finds beside the program), and the texts.
 windows_name=electron-capacitor-$version-win64
-"${windows_env[@]}" cmake --install "$windows" --prefix "$windows/stage/$windows_name" --strip >/dev/null
+cmake --install "$windows" --prefix "$windows/stage/$windows_name" --strip >/dev/null
 mkdir -p "$windows/debug/$windows_name"
 for program in electron-capacitor electron-trace; do
   built=$(find "$windows/src" -name "$program.exe")
   debug=$windows/debug/$windows_name/$program.debug
-  "${windows_env[@]}" x86_64-w64-mingw32-objcopy --only-keep-debug "$built" "$debug"
-  "${windows_env[@]}" x86_64-w64-mingw32-objcopy --add-gnu-debuglink="$debug" "$windows/stage/$windows_name/$program.exe"
+  x86_64-w64-mingw32-objcopy --only-keep-debug "$built" "$debug"
+  x86_64-w64-mingw32-objcopy --add-gnu-debuglink="$debug" "$windows/stage/$windows_name/$program.exe"
 done
 zip_folder() {  # FOLDER ZIP: FOLDER's files in ZIP, sorted, with fixed times and modes
   local parent name
   parent=$(dirname "$1") name=$(basename "$1")
-  find "$1" -type f -exec chmod 644 {} + -exec touch -d "@$windows_epoch" {} +
+  find "$1" -type f -exec chmod 644 {} + -exec touch -d "@$SOURCE_DATE_EPOCH" {} +
   (cd "$parent" && find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -X -D -q -9 -@ "$2")
 }
 timed "the zips" zip_folder "$windows/stage/$windows_name" "$PWD/$dist/$windows_name.zip"

@@ -6,16 +6,15 @@
 #include "Unit1_form.h"
 
 #include "application.h"
-#include "boris.h"
 #include "conserved.h"
 #include "drift.h"
-#include "errors.h"
 #include "plot.h"
 #include "run_notes.h"
 #include "scheme_colors.h"
 #include "slow_motion.h"
 #include "svg_picture.h"
 #include "trajectory.h"
+#include "trust.h"
 
 TForm1* Form1 = nullptr;
 
@@ -81,24 +80,13 @@ TRunResult TForm1::RunAndDraw(const TSimInput& input, const TPlotColors& colors,
 /// The run in words for assistive technology and Details, and as the
 /// tool's SVG for Save and Copy.
 void TForm1::Describe(const TRunRecord& run, const TSvgPath& path) {
-  PaintBox1->SetNotes({PictureStem(run.Texts), DrawingAreaSvgStart(Ratio(), 0) + SvgPolyline(path, PathColor) + SvgEnd(),
+  PaintBox1->SetNotes({PictureStem(run.Texts),
+                       DrawingAreaSvgStart(Ratio(), 0) + SvgPolyline(path, PathColor) + SvgEnd(),
                        RunDetails(run, Application->DecimalSeparator())});
   PaintBox1->SetAccessibleDescription(RunDescription(run));
-
 }
 
 namespace {
-
-/// "20,000,000": a count with its thousands grouped, as the messages show it.
-std::string Grouped(std::int64_t count) {
-  const std::string digits = std::to_string(count);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
 
 /// "92": a fraction as per cent, to two digits.
 std::string Percent(double fraction) {
@@ -107,24 +95,20 @@ std::string Percent(double fraction) {
   return text;
 }
 
-/// What the energy-keeping method finds for the same inputs.
-std::string EnergyKeepingFinding(const TSimInput& input) {
+/// What the energy-keeping method found for the same inputs.
+std::string EnergyKeepingFinding(const TEnergyKeepingRun& kept) {
   const std::string with = "With a step that keeps the energy, ";
-  try {
-    const TRunResult kept = RunBoris(input, Dt);
-    const std::string pass = Grouped(kept.Passes);
-    switch (kept.End) {
-      case TRunEnd::Cathode:
-        return with + "the electron falls back on the cathode in pass " + pass + ".";
-      case TRunEnd::Anode:
-        return with + "the electron reaches the anode in pass " + pass + ".";
-      case TRunEnd::Limit:
-        break;
-    }
-    return with + "the electron reaches neither electrode within " + pass + " passes.";
-  } catch (const EMathError& error) {
-    return with + "the run fails too: " + DisplayText(error.Message());
+  if (!kept.Error.empty()) return with + "the run fails too: " + kept.Error;
+  const std::string pass = GroupedDigits(kept.Run.Passes);
+  switch (kept.Run.End) {
+    case TRunEnd::Cathode:
+      return with + "the electron falls back on the cathode in pass " + pass + ".";
+    case TRunEnd::Anode:
+      return with + "the electron reaches the anode in pass " + pass + ".";
+    case TRunEnd::Limit:
+      break;
   }
+  return with + "the electron reaches neither electrode within " + pass + " passes.";
 }
 
 }  // namespace
@@ -132,20 +116,22 @@ std::string EnergyKeepingFinding(const TSimInput& input) {
 std::optional<std::string> DriftMessage(const TSimInput& input, const TRunResult& run) {
   if (run.Passes == 0) return std::nullopt;
   const TConservation conservation = Conservation(input, run.State);
-  const double K = MagneticCoefficient(input.B);
-  if (!IsDrifted(conservation, K)) return std::nullopt;
+  const TTrust trust = JudgeRun(input, TMethod::Exact, conservation, MaxPasses);
+  if (!trust.Drifted) return std::nullopt;
   const double change = conservation.ERelativeChange;
   const std::string energy =
       std::string("the energy ") + (change < 0 ? "fell" : "grew") + " by " + Percent(change) + " %";
-  const std::string what = std::fabs(K) * Dt > LargeKickBound
+  const std::string what = KickTooLarge(MagneticCoefficient(input.B))
                                ? "The magnetic field turns the velocity too far in each time step, so " + energy
                                : "During this run " + energy;
-  return what + ": the path shows the time step's error, not the physics. " + EnergyKeepingFinding(input);
+  return what + ": the path shows the time step's error, not the physics. " +
+         EnergyKeepingFinding(*trust.EnergyKeeping);
 }
 
 /// "The run was stopped after 20,000,000 passes: ..."
 std::string PassBoundMessage() {
-  return "The run was stopped after " + Grouped(MaxPasses) + " passes: the electron had reached neither electrode.";
+  return "The run was stopped after " + GroupedDigits(MaxPasses) +
+         " passes: the electron had reached neither electrode.";
 }
 
 /// Clear: the whole window repainted with its background, the drawing wiped.

@@ -6,6 +6,7 @@
 #include "cutoff.h"
 #include "drift.h"
 #include "number_text.h"
+#include "trust.h"
 
 namespace {
 
@@ -36,11 +37,10 @@ std::string Outcome(const TRunResult& result) {
 }
 
 /// "moved by 0.074 % of its scale, within 1 %" or "drifted by 12 % of its scale, ..."
-std::string DriftVerdict(const TConservation& conservation, const std::string& separator) {
+std::string DriftVerdict(const TConservation& conservation, bool drifted, const std::string& separator) {
   const std::string change = Number(conservation.ERelativeChange * 100, separator) + " % of its scale";
   const std::string bound = Number(DriftThreshold * 100, separator) + " %";
-  if (IsDrifted(conservation))
-    return "drifted by " + change + ", over " + bound + ": the path is the time step's, not the physics'";
+  if (drifted) return "drifted by " + change + ", over " + bound + ": the path is the time step's, not the physics'";
   return "moved by " + change + ", within " + bound;
 }
 
@@ -54,7 +54,8 @@ std::string CutoffLine(const TRunRecord& run, const std::string& separator) {
 }  // namespace
 
 TRunRecord RecordRun(const TInputTexts& texts, const TSimInput& input, const TRunResult& result) {
-  return {texts, input, result, Conservation(input, result.State)};
+  const TConservation conservation = Conservation(input, result.State);
+  return {texts, input, result, conservation, RunDrifted(input, TMethod::Exact, conservation)};
 }
 
 std::string BlankDescription() { return "Nothing drawn yet: Start draws the electrodes and the electron's path."; }
@@ -63,7 +64,7 @@ std::string FailedRunDescription() { return "The electrodes and the path of a ru
 
 std::string RunDescription(const TRunRecord& run) {
   return "The electrodes and the electron's path; the electron " + Outcome(run.Result) + "; its energy " +
-         DriftVerdict(run.Conservation, ".") + ".";
+         DriftVerdict(run.Conservation, run.Drifted, ".") + ".";
 }
 
 std::string RunDetails(const TRunRecord& run, const std::string& separator) {
@@ -75,7 +76,8 @@ std::string RunDetails(const TRunRecord& run, const std::string& separator) {
          "Flight time: " + n(double(run.Result.Passes) * Dt) + " (passes × the time step " + n(Dt) + ")\n" +
          "E at the start " + n(c.Start.E) + ", at the end " + n(c.Final.E) + ", relative change " +
          n(c.ERelativeChange) + "\n" + "L at the start " + n(c.Start.L) + ", at the end " + n(c.Final.L) + ", change " +
-         n(c.LChange) + "\n" + CutoffLine(run, separator) + "\n" + "Energy: " + DriftVerdict(c, separator) + ".";
+         n(c.LChange) + "\n" + CutoffLine(run, separator) + "\n" +
+         "Energy: " + DriftVerdict(c, run.Drifted, separator) + ".";
 }
 
 std::string PictureStem(const TInputTexts& texts) {

@@ -15,6 +15,7 @@ struct TRunRecord {
   TSimInput Input;
   TRunResult Result;
   TConservation Conservation;
+  bool Drifted = false;  ///< by the tool's rule for the exact method (trust.h)
 };
 
 /// The record of a finished run of `input`.

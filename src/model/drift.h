@@ -22,6 +22,9 @@ inline constexpr double DriftThreshold = 0.01;
 /// its first pass, whatever its final E says (B above 17.06 T).
 inline constexpr double LargeKickBound = 0.1;
 
+/// Whether the exact method's kick K Dt is beyond the small rotation.
+inline bool KickTooLarge(double K) { return !(std::fabs(K) * Dt <= LargeKickBound); }
+
 /// Whether the run's energy moved by more than DriftThreshold of its scale.
 inline bool IsDrifted(const TConservation& conservation) {
   const double change = conservation.ERelativeChange;
@@ -31,5 +34,5 @@ inline bool IsDrifted(const TConservation& conservation) {
 /// The same for a run of the exact method, whose kick `K` Dt may also be
 /// beyond the small rotation.
 inline bool IsDrifted(const TConservation& conservation, double K) {
-  return IsDrifted(conservation) || !(std::fabs(K) * Dt <= LargeKickBound);
+  return IsDrifted(conservation) || KickTooLarge(K);
 }

@@ -128,8 +128,8 @@ std::string DriftLine(const TSimInput& input, const TTraceResult& result) {
   const double change = result.Conservation.ERelativeChange;
   const std::string energy =
       std::string("the energy ") + (change < 0 ? "fell" : "grew") + " by " + PercentText(change) + " % of its scale";
-  const double kick = std::fabs(MagneticCoefficient(input.B)) * Dt;
-  const bool bigKick = result.Method.Method == TMethod::Exact && !(kick <= LargeKickBound);
+  const double K = MagneticCoefficient(input.B), kick = std::fabs(K) * Dt;
+  const bool bigKick = result.Method.Method == TMethod::Exact && KickTooLarge(K);
   const std::string why = bigKick ? "drifted: K Dt is " + NumberText(kick) + ", above " + NumberText(LargeKickBound) +
                                         ", so no pass's magnetic kick is a small rotation (" + energy + ")"
                                   : "drifted: " + energy + ", more than " + PercentText(DriftThreshold) + " %";
@@ -195,8 +195,8 @@ std::string RunFailure(const TCutoffResult& result) {
     const std::string tried = cutoff.Reaches == 0 ? "at B 0" : "at every B tried, up to " + NumberText(cutoff.Reaches);
     return "the electron passes the anode " + tried + "; " + failure;
   }
-  return "the electron passes the anode at " + NumberText(cutoff.Reaches) + ", not at " +
-         NumberText(cutoff.Stops) + ", and " + failure + " (between them)";
+  return "the electron passes the anode at " + NumberText(cutoff.Reaches) + ", not at " + NumberText(cutoff.Stops) +
+         ", and " + failure + " (between them)";
 }
 
 /// No B reached the anode, not even inside the laws' window: what was tried.

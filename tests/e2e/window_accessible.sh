@@ -25,7 +25,8 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# The session's bus starts the accessibility bus when the program asks for it.
+# window_accessible.py reads the program's tree on the accessibility bus,
+# which this session bus of the test's own starts when Qt's bridge asks.
 dbus-run-session -- bash -c '
   LC_ALL=ru_RU.UTF-8 "$1" >"$2/app.log" 2>&1 &  # the "," the default texts need
   app=$!
