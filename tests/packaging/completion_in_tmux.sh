@@ -15,10 +15,17 @@ if [ "$1" = installed ]; then
 fi
 work=$(mktemp -d)
 socket=$work/tmux
-trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+# kill-server returns before the shell and the server have gone; the server
+# removes its socket last, so wait for that before removing the folder.
+cleanup() {
+  tmux -S "$socket" kill-server 2>/dev/null || true
+  for _ in $(seq 50); do [ -e "$socket" ] || break; sleep 0.1; done
+  rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
+}
+trap cleanup EXIT
 mkdir "$work/files"
 touch "$work/files/path.png"
-printf '%s\n' "$source_line" "PS1='$ '" >"$work/bashrc"
+printf '%s\n' "$source_line" "PS1='$ '" "unset HISTFILE" >"$work/bashrc"
 tmux -S "$socket" new-session -d -x 160 -y 40 -c "$work/files" \
   "env -i HOME='$work' TERM=xterm PATH='$PATH' bash --rcfile '$work/bashrc' -i"
 failures=0
