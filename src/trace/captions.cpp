@@ -4,7 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "reports.h"
+#include "number_text.h"
+#include "report_texts.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "boris.h"
 #include "cutoff_probes.h"
+#include "cutoff_report.h"
 #include "errors.h"
 #include "extended.h"
 #include "fp_control.h"
-#include "reports.h"
 #include "trust.h"
 
 namespace {

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "chart_svg.h"
+#include "curve_report.h"
 #include "cutoff_probes.h"
 #include "drift.h"
+#include "number_text.h"
 #include "output_file.h"
 #include "progress.h"
-#include "reports.h"
 #include "rows.h"
 #include "sweep.h"
 #include "trust.h"

@@ -8,7 +8,6 @@
 #include "cutoff_curve.h"
 #include "errors.h"
 #include "output_file.h"
-#include "reports.h"
 #include "sweep.h"
 #include "trace_command.h"
 #include "utf8.h"

@@ -21,11 +21,11 @@
 #include "parallel.h"
 #include "path_pixels.h"
 #include "progress.h"
-#include "reports.h"
 #include "rows.h"
 #include "str_to_float.h"
 #include "svg_caption.h"
 #include "svg_picture.h"
+#include "sweep_report.h"
 #include "trace_command.h"
 #include "viridis.h"
 

@@ -8,9 +8,10 @@
 #include "captions.h"
 #include "errors.h"
 #include "fp_errors.h"
-#include "reports.h"
+#include "number_text.h"
 #include "svg_caption.h"
 #include "svg_picture.h"
+#include "trace_report.h"
 
 namespace {
 

@@ -10,25 +10,14 @@
 #include <vector>
 
 #include "canvas.h"
-#include "conserved.h"
 #include "csv_file.h"
 #include "options.h"
 #include "plot.h"
 #include "png_file.h"
 #include "progress.h"
 #include "svg_path.h"
+#include "trace_result.h"
 #include "trajectory.h"
-#include "trust.h"
-
-struct TTraceResult {
-  TRunResult Run;                      ///< the model's result; only Passes when Error is set
-  std::optional<TPixelPos> LastPixel;  ///< of the last plotted position, if any
-  std::int64_t DistinctPixels = 0;     ///< distinct path pixels on the drawing area
-  TConservation Conservation;          ///< E and L from the start to the final state, unless Error is set
-  std::string Error;                   ///< the arithmetic error's display text, empty when none
-  TMethodChoice Method;                ///< the integrator the run used
-  TTrust Trust;                        ///< whether it drifted, and then the energy-keeping run
-};
 
 /// Where a run's positions go besides the canvas, each when given.
 struct TRunSinks {

@@ -14,9 +14,9 @@
 #include <sstream>
 
 #include "call_tool.h"
+#include "number_text.h"
 #include "png_image.h"
 #include "read_file.h"
-#include "reports.h"
 #include "scratch_folder.h"
 
 namespace {

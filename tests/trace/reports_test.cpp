@@ -8,7 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "reports.h"
+#include "cutoff_report.h"
+#include "number_text.h"
+#include "sweep_report.h"
+#include "trace_report.h"
 
 namespace {
 

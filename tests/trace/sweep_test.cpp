@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "call_tool.h"
+#include "number_text.h"
 #include "png_image.h"
-#include "reports.h"
 #include "run_tool.h"
 #include "scratch_folder.h"
 #include "sweep.h"
