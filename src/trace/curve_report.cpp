@@ -14,17 +14,17 @@ namespace {
 
 /// The curve's numbers of one value, each empty where there is none.
 struct TCurveNumbers {
-  std::optional<double> Reaches, Stops, Formula, Difference, EChange, LChange;
+  std::optional<double> ReachingB, StoppingB, Formula, Difference, EChange, LChange;
   std::optional<double> LowerEdge;      ///< the window's lowest B that passes the anode
   std::optional<double> EnergyKeeping;  ///< the Boris rotation's cutoff beside a drifted search
 };
 
 TCurveNumbers CurveNumbers(const TCurvePoint& point) {
   const TCutoff& c = point.Result.Search;
-  const bool stopped = c.Kind == TCutoffKind::Found || (c.Kind == TCutoffKind::RunFails && c.HasStops);
+  const bool stopped = c.Kind == TCutoffKind::Found || (c.Kind == TCutoffKind::RunFails && c.HasStoppingB);
   TCurveNumbers numbers;
-  numbers.Reaches = point.Result.ReachesAt;
-  if (stopped) numbers.Stops = c.Stops;
+  numbers.ReachingB = point.Result.ReachesAt;
+  if (stopped) numbers.StoppingB = c.StoppingB;
   numbers.Formula = point.Result.Formula;
   numbers.Difference = point.Result.Difference;
   if (point.Grazing) {
@@ -33,7 +33,7 @@ TCurveNumbers CurveNumbers(const TCurvePoint& point) {
   }
   if (c.Window) numbers.LowerEdge = c.WindowFrom;
   const std::optional<TCutoff>& kept = point.Result.EnergyKeeping;
-  if (kept && kept->Kind == TCutoffKind::Found) numbers.EnergyKeeping = kept->Stops;
+  if (kept && kept->Kind == TCutoffKind::Found) numbers.EnergyKeeping = kept->StoppingB;
   return numbers;
 }
 
@@ -49,8 +49,8 @@ std::string CurveCsvHeader(const char* name) {
 
 std::string CurveCsvRow(const TCurvePoint& point) {
   const TCurveNumbers n = CurveNumbers(point);
-  return NumberText(point.Value) + "," + CsvNumber(n.Reaches) + "," + CsvNumber(n.Stops) + "," + CsvNumber(n.Formula) +
-         "," + CsvNumber(n.Difference) + "," + CurveOutcomeName(point.Result.Search.Kind) + "," +
+  return NumberText(point.Value) + "," + CsvNumber(n.ReachingB) + "," + CsvNumber(n.StoppingB) + "," +
+         CsvNumber(n.Formula) + "," + CsvNumber(n.Difference) + "," + CurveOutcomeName(point.Result.Search.Kind) + "," +
          CsvField(point.Result.Search.Error) + "," + CsvNumber(n.EChange) + "," + CsvNumber(n.LChange) + "," +
          CsvNumber(n.LowerEdge) + "," + (point.Result.Grazing ? (point.Drifted ? "true" : "false") : "") + "," +
          CsvNumber(n.EnergyKeeping) + "\n";
@@ -60,8 +60,8 @@ std::string CurveJsonRow(const char* name, const TCurvePoint& point) {
   const TCurveNumbers n = CurveNumbers(point);
   using nlohmann::json;
   json row{{name, point.Value},
-           {"reaches_anode_at", JsonNumberOrNull(n.Reaches)},
-           {"cutoff", JsonNumberOrNull(n.Stops)},
+           {"reaches_anode_at", JsonNumberOrNull(n.ReachingB)},
+           {"cutoff", JsonNumberOrNull(n.StoppingB)},
            {"formula", JsonNumberOrNull(n.Formula)},
            {"relative_difference", JsonNumberOrNull(n.Difference)},
            {"outcome", CurveOutcomeName(point.Result.Search.Kind)},

@@ -76,8 +76,8 @@ TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std:
   // Every B the search tries after the first run is positive.
   result.FailedAtZeroField = search.Kind == TCutoffKind::RunFails && search.FailsAt == 0;
   result.Formula = formula;
-  if (search.Kind == TCutoffKind::Found) result.Cutoff = search.Stops;
-  if (search.Kind != TCutoffKind::NeverReachesAnode && !result.FailedAtZeroField) result.ReachesAt = search.Reaches;
+  if (search.Kind == TCutoffKind::Found) result.Cutoff = search.StoppingB;
+  if (search.Kind != TCutoffKind::NeverReachesAnode && !result.FailedAtZeroField) result.ReachesAt = search.ReachingB;
   if (result.Cutoff && formula && *formula != 0) result.Difference = (*result.Cutoff - *formula) / *formula;
   return result;
 }
@@ -89,9 +89,9 @@ void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_
   const bool grazes = search.Kind == TCutoffKind::Found || search.Kind == TCutoffKind::ReachesAnodeAlways;
   if (!grazes) return;
   TSimInput grazing = result.Input;
-  grazing.B = search.Reaches;
-  if (search.ReachesRun.Passes > 0 && method.Method == TMethod::Exact) {
-    result.Grazing = Conservation(grazing, search.ReachesRun.State);
+  grazing.B = search.ReachingB;
+  if (search.ReachingRun.Passes > 0 && method.Method == TMethod::Exact) {
+    result.Grazing = Conservation(grazing, search.ReachingRun.State);
   } else {
     // Searches that keep only how their runs ended: the grazing run again, for its state.
     try {

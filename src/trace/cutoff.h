@@ -21,20 +21,20 @@
 inline constexpr double CutoffRelativeWidth = 1e-9;
 
 enum class TCutoffKind {
-  Found,               ///< Reaches < cutoff <= Stops
+  Found,               ///< ReachingB < cutoff <= StoppingB
   NeverReachesAnode,   ///< not even at B = 0: every B stops the electron
-  ReachesAnodeAlways,  ///< at every B tried, up to Reaches
+  ReachesAnodeAlways,  ///< at every B tried, up to ReachingB
   RunFails,            ///< the run at FailsAt ended in an arithmetic error
 };
 
 struct TCutoff {
   TCutoffKind Kind = TCutoffKind::Found;
-  double Reaches = 0;                  ///< the largest B tried whose run passes the anode
-  double Stops = 0;                    ///< the smallest B tried whose run does not: the cutoff
+  double ReachingB = 0;                ///< the bracket's foot: the largest B tried whose run passes the anode
+  double StoppingB = 0;                ///< its top: the smallest B tried whose run does not, the cutoff
   int Runs = 0;                        ///< steps of the search: the runs one after another would make
   TRunEnd ZeroField = TRunEnd::Anode;  ///< how the run at B = 0 ended, unless it failed
   std::int64_t ZeroFieldPasses = 0;    ///< and after how many passes
-  bool HasStops = false;               ///< RunFails: whether a B that does not pass the anode was found
+  bool HasStoppingB = false;           ///< RunFails: whether a B that does not pass the anode was found
   double FailsAt = 0;                  ///< RunFails: the B whose run failed
   std::string Error;                   ///< RunFails: its error's display text
   /// Under a retarding field the Bs that reach the anode may form a window
@@ -46,9 +46,9 @@ struct TCutoff {
   /// from ScanFrom to ScanTo.
   int Scanned = 0;
   double ScanFrom = 0, ScanTo = 0;
-  /// The run at Reaches, when one passed the anode: the grazing run, whose
+  /// The run at ReachingB, when one passed the anode: the grazing run, whose
   /// final state the curve's E and L are read from.
-  TRunResult ReachesRun;
+  TRunResult ReachingRun;
 };
 
 /// Brackets the cutoff between a B that passes the anode and one that does

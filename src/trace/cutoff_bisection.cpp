@@ -37,17 +37,17 @@ void TBisection::Take(double B, const TRunAnswer& answer) {
       cutoff_.ZeroField = answer.Run.End;
       cutoff_.ZeroFieldPasses = answer.Run.Passes;
       if (!answer.Reaches()) return Finish(TCutoffKind::NeverReachesAnode);
-      cutoff_.ReachesRun = answer.Run;
+      cutoff_.ReachingRun = answer.Run;
       phase_ = TPhase::Doubling;
       return;
     case TPhase::Doubling:
       return TakeDoubling(answer);
     case TPhase::Bisecting:
       if (answer.Reaches()) {
-        cutoff_.Reaches = B;
-        cutoff_.ReachesRun = answer.Run;
+        cutoff_.ReachingB = B;
+        cutoff_.ReachingRun = answer.Run;
       } else {
-        cutoff_.Stops = B;
+        cutoff_.StoppingB = B;
       }
       return FinishIfNarrow();
     case TPhase::Done:
@@ -57,13 +57,13 @@ void TBisection::Take(double B, const TRunAnswer& answer) {
 
 void TBisection::TakeDoubling(const TRunAnswer& answer) {
   if (!answer.Reaches()) {
-    cutoff_.Stops = doubled_;
-    cutoff_.HasStops = true;
+    cutoff_.StoppingB = doubled_;
+    cutoff_.HasStoppingB = true;
     phase_ = TPhase::Bisecting;
     return FinishIfNarrow();
   }
-  cutoff_.Reaches = doubled_;
-  cutoff_.ReachesRun = answer.Run;
+  cutoff_.ReachingB = doubled_;
+  cutoff_.ReachingRun = answer.Run;
   if (doublings_ == MaxDoublings || doubled_ > LargestField / 2) return Finish(TCutoffKind::ReachesAnodeAlways);
   doubled_ *= 2;
   ++doublings_;
@@ -75,11 +75,11 @@ void TBisection::Finish(TCutoffKind kind) {
 }
 
 /// The middle of the bracket, the B a bisection runs next.
-double TBisection::Middle() const { return cutoff_.Reaches + (cutoff_.Stops - cutoff_.Reaches) / 2; }
+double TBisection::Middle() const { return cutoff_.ReachingB + (cutoff_.StoppingB - cutoff_.ReachingB) / 2; }
 
 /// A bracket narrow enough, or with no double left inside it, is the answer.
 void TBisection::FinishIfNarrow() {
-  const double reaches = cutoff_.Reaches, stops = cutoff_.Stops, middle = Middle();
+  const double reaches = cutoff_.ReachingB, stops = cutoff_.StoppingB, middle = Middle();
   if (!(stops - reaches > CutoffRelativeWidth * stops) || middle <= reaches || middle >= stops)
     Finish(TCutoffKind::Found);
 }

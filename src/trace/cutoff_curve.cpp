@@ -92,7 +92,7 @@ TChart CurveChart(const TSimInput& input, const TBox& swept, const TSweepRange& 
 void Mark(const TCurvePoint& point, TChartMarks& marks) {
   const TCutoff& search = point.Result.Search;
   if (search.Kind == TCutoffKind::Found) {
-    marks.Markers.push_back({point.Value, search.Stops, search.Reaches, search.Stops, point.Drifted});
+    marks.Markers.push_back({point.Value, search.StoppingB, search.ReachingB, search.StoppingB, point.Drifted});
   } else if (search.Kind != TCutoffKind::RunFails) {
     marks.Edges.push_back({point.Value, search.Kind == TCutoffKind::ReachesAnodeAlways});
   }
@@ -114,10 +114,10 @@ TCutoff WithWindow(const TSimInput& input, const TMethodChoice& method, std::int
 bool NeedsSearches(const TSimInput& input, const TCutoff& search) {
   if (search.Kind == TCutoffKind::NeverReachesAnode) return input.U < 0;
   const bool grazes = search.Kind == TCutoffKind::Found || search.Kind == TCutoffKind::ReachesAnodeAlways;
-  if (!grazes || search.ReachesRun.Passes == 0) return grazes;
+  if (!grazes || search.ReachingRun.Passes == 0) return grazes;
   TSimInput grazing = input;
-  grazing.B = search.Reaches;
-  return RunDrifted(grazing, TMethod::Exact, Conservation(grazing, search.ReachesRun.State));
+  grazing.B = search.ReachingB;
+  return RunDrifted(grazing, TMethod::Exact, Conservation(grazing, search.ReachingRun.State));
 }
 
 }  // namespace

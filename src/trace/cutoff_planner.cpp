@@ -14,8 +14,8 @@ double TGuess::ChanceOfReaching(double B) const {
 
 TGuess GuessWithin(std::optional<double> formula, const TCutoff& bracket) {
   if (!formula || !(*formula > 0) || !std::isfinite(*formula)) return {};
-  const double above = bracket.HasStops ? bracket.Stops : std::numeric_limits<double>::infinity();
-  const double centre = std::clamp(*formula, bracket.Reaches, std::max(bracket.Reaches, above));
+  const double above = bracket.HasStoppingB ? bracket.StoppingB : std::numeric_limits<double>::infinity();
+  const double centre = std::clamp(*formula, bracket.ReachingB, std::max(bracket.ReachingB, above));
   return {centre, std::max(GuessSpread * *formula, std::abs(centre - *formula))};
 }
 

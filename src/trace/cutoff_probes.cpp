@@ -120,11 +120,11 @@ bool Doubling(TProber& prober, double guess, TCutoff& cutoff) {
         return false;
       }
       if (!results[i].Reaches()) {
-        cutoff.Stops = fields[i];
-        cutoff.HasStops = true;
+        cutoff.StoppingB = fields[i];
+        cutoff.HasStoppingB = true;
         return true;
       }
-      cutoff.Reaches = fields[i];
+      cutoff.ReachingB = fields[i];
     }
   }
   return false;  // cancelled
@@ -151,9 +151,9 @@ TCutoff FindCutoffByProbes(const TSimInput& input, const TMethodChoice& method, 
   const std::optional<double> formula = ConservationCutoff(input);
   const double guess = formula && std::isfinite(*formula) && *formula > 0 ? *formula : FallbackGuess;
   if (!Doubling(prober, guess, cutoff)) return done(TCutoffKind::ReachesAnodeAlways);
-  const TProber::TBracket bracket = prober.Bisect(cutoff.Reaches, cutoff.Stops, true);
-  cutoff.Reaches = bracket.Inside;
-  cutoff.Stops = bracket.Outside;
+  const TProber::TBracket bracket = prober.Bisect(cutoff.ReachingB, cutoff.StoppingB, true);
+  cutoff.ReachingB = bracket.Inside;
+  cutoff.StoppingB = bracket.Outside;
   if (bracket.Failed) {
     cutoff.Kind = TCutoffKind::RunFails;
     cutoff.FailsAt = bracket.FailsAt;

@@ -71,7 +71,7 @@ class TProber {
 
 /// Doubles `guess` until a run does not pass the anode, as many doublings
 /// a round as there are threads; into `cutoff` the largest B that passes
-/// (kept when none does) and the first that does not (HasStops), or the
+/// (kept when none does) and the first that does not (HasStoppingB), or the
 /// failing run (RunFails). False when no B up to the largest field stops it.
 bool Doubling(TProber& prober, double guess, TCutoff& cutoff);
 

@@ -52,12 +52,13 @@ json EnergyKeepingCutoff(const TCutoffResult& result) {
   const TCutoff& kept = *result.EnergyKeeping;
   const bool found = kept.Kind == TCutoffKind::Found;
   const bool difference = found && result.Formula && *result.Formula != 0;
-  return {{"method", "boris"},
-          {"step", Dt},
-          {"result", KindNames(kept.Kind).Cutoff},
-          {"cutoff", found ? json(kept.Stops) : json(nullptr)},
-          {"runs", kept.Runs},
-          {"relative_difference", difference ? json((kept.Stops - *result.Formula) / *result.Formula) : json(nullptr)}};
+  return {
+      {"method", "boris"},
+      {"step", Dt},
+      {"result", KindNames(kept.Kind).Cutoff},
+      {"cutoff", found ? json(kept.StoppingB) : json(nullptr)},
+      {"runs", kept.Runs},
+      {"relative_difference", difference ? json((kept.StoppingB - *result.Formula) / *result.Formula) : json(nullptr)}};
 }
 
 /// "33 runs": the search's steps, one run each.
@@ -70,12 +71,13 @@ std::string RunFailure(const TCutoffResult& result) {
   const TCutoff& cutoff = result.Search;
   const std::string failure = "the run at B " + NumberText(cutoff.FailsAt) + " fails with: " + cutoff.Error;
   if (result.FailedAtZeroField) return failure;
-  if (!cutoff.HasStops) {
-    const std::string tried = cutoff.Reaches == 0 ? "at B 0" : "at every B tried, up to " + NumberText(cutoff.Reaches);
+  if (!cutoff.HasStoppingB) {
+    const std::string tried =
+        cutoff.ReachingB == 0 ? "at B 0" : "at every B tried, up to " + NumberText(cutoff.ReachingB);
     return "the electron passes the anode " + tried + "; " + failure;
   }
-  return "the electron passes the anode at " + NumberText(cutoff.Reaches) + ", not at " + NumberText(cutoff.Stops) +
-         ", and " + failure + " (between them)";
+  return "the electron passes the anode at " + NumberText(cutoff.ReachingB) + ", not at " +
+         NumberText(cutoff.StoppingB) + ", and " + failure + " (between them)";
 }
 
 /// No B reached the anode, not even inside the laws' window: what was tried.
@@ -101,7 +103,7 @@ std::string CutoffLine(const TCutoffResult& result);
 std::string CutoffTrustLines(const TCutoffResult& result) {
   if (!result.Drifted || !result.Grazing) return "";
   const double change = result.Grazing->ERelativeChange;
-  std::string text = "the grazing run at B " + NumberText(result.Search.Reaches) + " drifted: its energy " +
+  std::string text = "the grazing run at B " + NumberText(result.Search.ReachingB) + " drifted: its energy " +
                      (change < 0 ? "fell" : "grew") + " by " + PercentText(change) +
                      " % of its scale; the cutoff found is then the time step's, not the physics'\n";
   if (!result.EnergyKeeping) return text;
@@ -115,8 +117,8 @@ std::string CutoffLine(const TCutoffResult& result) {
   const TCutoff& cutoff = result.Search;
   switch (cutoff.Kind) {
     case TCutoffKind::Found:
-      return "cutoff B " + NumberText(cutoff.Stops) + " (passes the anode at " + NumberText(cutoff.Reaches) +
-             ", not at " + NumberText(cutoff.Stops) + "; " + RunCount(cutoff) + ")\n";
+      return "cutoff B " + NumberText(cutoff.StoppingB) + " (passes the anode at " + NumberText(cutoff.ReachingB) +
+             ", not at " + NumberText(cutoff.StoppingB) + "; " + RunCount(cutoff) + ")\n";
     case TCutoffKind::NeverReachesAnode: {
       if (cutoff.Scanned > 0) return NoWindowLine(cutoff);
       const char* why = cutoff.ZeroField == TRunEnd::Cathode ? "returns to the cathode"
@@ -125,7 +127,7 @@ std::string CutoffLine(const TCutoffResult& result) {
              RunCount(cutoff) + ")\n";
     }
     case TCutoffKind::ReachesAnodeAlways:
-      return "no cutoff found: the electron passes the anode at every B tried, up to " + NumberText(cutoff.Reaches) +
+      return "no cutoff found: the electron passes the anode at every B tried, up to " + NumberText(cutoff.ReachingB) +
              " (" + RunCount(cutoff) + ")\n";
     case TCutoffKind::RunFails:
       break;
@@ -175,7 +177,8 @@ std::string CutoffJson(const TCutoffResult& result) {
     // The bracket so far, the failing B and its error.
     object["failing_B"] = cutoff.FailsAt;
     object["error"] = cutoff.Error;
-    object["does_not_reach_anode_at"] = JsonNumberOrNull(cutoff.HasStops ? std::optional(cutoff.Stops) : std::nullopt);
+    object["does_not_reach_anode_at"] =
+        JsonNumberOrNull(cutoff.HasStoppingB ? std::optional(cutoff.StoppingB) : std::nullopt);
   }
   return JsonText(object);
 }

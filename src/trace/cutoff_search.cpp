@@ -276,9 +276,9 @@ class TCutoffFeed : public TLaneFeed {
     const TCutoffPlanner& planner = search.Planner;
     std::string text = "cutoff: step " + std::to_string(planner.Steps() + 1);
     const TCutoff& cutoff = planner.Search().Cutoff();
-    if (cutoff.HasStops) {
-      text += ", B between " + NumberText(cutoff.Reaches) + " and " + NumberText(cutoff.Stops);
-      const double levels = std::log2((cutoff.Stops - cutoff.Reaches) / (CutoffRelativeWidth * cutoff.Stops));
+    if (cutoff.HasStoppingB) {
+      text += ", B between " + NumberText(cutoff.ReachingB) + " and " + NumberText(cutoff.StoppingB);
+      const double levels = std::log2((cutoff.StoppingB - cutoff.ReachingB) / (CutoffRelativeWidth * cutoff.StoppingB));
       if (levels > 0) {
         const int left = int(std::ceil(levels));
         text += ", about " + std::to_string(left) + (left == 1 ? " step left" : " steps left");

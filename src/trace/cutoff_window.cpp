@@ -43,7 +43,7 @@ TCutoff Edges(TProber& prober, double reaching, double law, TCutoff cutoff) {
   const TProber::TBracket lower = prober.Bisect(reaching, 0.0, true);
   cutoff.WindowFrom = lower.Inside;
   cutoff.WindowBelow = lower.Outside;
-  cutoff.Reaches = reaching;
+  cutoff.ReachingB = reaching;
   auto failed = [&](double at, const std::string& error) {
     cutoff.Kind = TCutoffKind::RunFails;
     cutoff.FailsAt = at;
@@ -57,9 +57,9 @@ TCutoff Edges(TProber& prober, double reaching, double law, TCutoff cutoff) {
     cutoff.Runs = prober.Runs();
     return cutoff;
   }
-  const TProber::TBracket upper = prober.Bisect(cutoff.Reaches, cutoff.Stops, true);
-  cutoff.Reaches = upper.Inside;
-  cutoff.Stops = upper.Outside;
+  const TProber::TBracket upper = prober.Bisect(cutoff.ReachingB, cutoff.StoppingB, true);
+  cutoff.ReachingB = upper.Inside;
+  cutoff.StoppingB = upper.Outside;
   if (upper.Failed) return failed(upper.FailsAt, upper.Error);
   cutoff.Kind = TCutoffKind::Found;
   cutoff.Runs = prober.Runs();

@@ -42,12 +42,12 @@ TEST(Bisection, ZeroThenDoublingThenHalvingTheBracket) {
   EXPECT_EQ((std::vector<double>{0, 1, 2, 4, 3}), std::vector<double>(asked.begin(), asked.begin() + 5));
   const TCutoff& cutoff = search.Cutoff();
   EXPECT_EQ(TCutoffKind::Found, cutoff.Kind);
-  EXPECT_TRUE(cutoff.HasStops);
-  EXPECT_LT(cutoff.Reaches, 3);
-  EXPECT_GE(cutoff.Stops, 3);
-  EXPECT_LE(cutoff.Stops - cutoff.Reaches, CutoffRelativeWidth * cutoff.Stops);
+  EXPECT_TRUE(cutoff.HasStoppingB);
+  EXPECT_LT(cutoff.ReachingB, 3);
+  EXPECT_GE(cutoff.StoppingB, 3);
+  EXPECT_LE(cutoff.StoppingB - cutoff.ReachingB, CutoffRelativeWidth * cutoff.StoppingB);
   // The bracket's lower end keeps its own run, the grazing one.
-  EXPECT_EQ(std::int64_t(cutoff.Reaches * 1e6), cutoff.ReachesRun.Passes);
+  EXPECT_EQ(std::int64_t(cutoff.ReachingB * 1e6), cutoff.ReachingRun.Passes);
 }
 
 TEST(Bisection, EndsWithoutABracketWhereNoneCanBeMade) {
@@ -67,7 +67,7 @@ TEST(Bisection, EndsWithoutABracketWhereNoneCanBeMade) {
     TBisection search(1);
     EXPECT_EQ(c.Runs, Bisect(search, c.Cutoff, c.FailsAt).size()) << c.Name;
     EXPECT_EQ(c.Kind, search.Cutoff().Kind) << c.Name;
-    EXPECT_FALSE(search.Cutoff().HasStops) << c.Name;
+    EXPECT_FALSE(search.Cutoff().HasStoppingB) << c.Name;
     if (c.Kind == TCutoffKind::RunFails) {
       EXPECT_EQ(c.FailsAt, search.Cutoff().FailsAt) << c.Name;
     }
@@ -80,8 +80,8 @@ TEST(Bisection, StopsWhereNoDoubleIsLeftInsideTheBracket) {
   TBisection search(tiny);
   Bisect(search, 2 * tiny);
   EXPECT_EQ(TCutoffKind::Found, search.Cutoff().Kind);
-  EXPECT_EQ(2 * tiny, search.Cutoff().Stops);
-  EXPECT_EQ(tiny, search.Cutoff().Reaches);
+  EXPECT_EQ(2 * tiny, search.Cutoff().StoppingB);
+  EXPECT_EQ(tiny, search.Cutoff().ReachingB);
 }
 
 TEST(SerialCutoff, TakesThirtyThreeRunsAtTheDefaults) {
@@ -89,12 +89,12 @@ TEST(SerialCutoff, TakesThirtyThreeRunsAtTheDefaults) {
   const TCutoff cutoff = SerialCutoff({0, 50, 10, 0});
   EXPECT_EQ(TCutoffKind::Found, cutoff.Kind);
   EXPECT_EQ(33, cutoff.Runs);
-  TSimInput grazing{cutoff.Reaches, 50, 10, 0};
+  TSimInput grazing{cutoff.ReachingB, 50, 10, 0};
   const TRunResult again = RunTrajectory(grazing);
   EXPECT_EQ(TRunEnd::Anode, again.End);
-  EXPECT_EQ(again.Passes, cutoff.ReachesRun.Passes);
-  EXPECT_EQ(again.State.X, cutoff.ReachesRun.State.X);
-  EXPECT_EQ(again.State.Vy, cutoff.ReachesRun.State.Vy);
+  EXPECT_EQ(again.Passes, cutoff.ReachingRun.Passes);
+  EXPECT_EQ(again.State.X, cutoff.ReachingRun.State.X);
+  EXPECT_EQ(again.State.Vy, cutoff.ReachingRun.State.Vy);
 }
 
 }  // namespace

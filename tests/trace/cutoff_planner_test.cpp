@@ -114,9 +114,9 @@ TEST(CutoffPlanner, FindsWhatTheBisectionFindsAloneWhateverTheLanesAndDurations)
         SCOPED_TRACE(std::string(runs.Name) + ", guess " + std::to_string(guess) + ", lanes " + std::to_string(lanes));
         const TSimulated planned = Simulate(runs, lanes, guess);
         EXPECT_EQ(alone.Cutoff.Kind, planned.Cutoff.Kind);
-        EXPECT_EQ(alone.Cutoff.Reaches, planned.Cutoff.Reaches);
-        EXPECT_EQ(alone.Cutoff.Stops, planned.Cutoff.Stops);
-        EXPECT_EQ(alone.Cutoff.ReachesRun.Passes, planned.Cutoff.ReachesRun.Passes);
+        EXPECT_EQ(alone.Cutoff.ReachingB, planned.Cutoff.ReachingB);
+        EXPECT_EQ(alone.Cutoff.StoppingB, planned.Cutoff.StoppingB);
+        EXPECT_EQ(alone.Cutoff.ReachingRun.Passes, planned.Cutoff.ReachingRun.Passes);
         EXPECT_EQ(alone.Steps, planned.Steps);
         EXPECT_TRUE(planned.TreeWithinBound) << "the live tree below the root outgrew 2 x slots x its depth";
       }

@@ -59,14 +59,14 @@ TEST(ConservationCutoff, NoneWhereTheElectronCannotReachTheAnode) {
 TEST(FindCutoff, DefaultsLieJustBelowItAndItMatchesTheFormula) {
   const TCutoff cutoff = FindCutoff(Defaults);
   ASSERT_EQ(TCutoffKind::Found, cutoff.Kind);
-  EXPECT_LE(cutoff.Stops - cutoff.Reaches, CutoffRelativeWidth * cutoff.Stops);
-  EXPECT_TRUE(ReachesAnode(Defaults, cutoff.Reaches));
-  EXPECT_FALSE(ReachesAnode(Defaults, cutoff.Stops));
+  EXPECT_LE(cutoff.StoppingB - cutoff.ReachingB, CutoffRelativeWidth * cutoff.StoppingB);
+  EXPECT_TRUE(ReachesAnode(Defaults, cutoff.ReachingB));
+  EXPECT_FALSE(ReachesAnode(Defaults, cutoff.StoppingB));
   const double formula = *ConservationCutoff(Defaults);
-  EXPECT_NEAR(1, cutoff.Stops / formula, FormulaTolerance);
+  EXPECT_NEAR(1, cutoff.StoppingB / formula, FormulaTolerance);
   // The window's B of 0.05 passes the anode just below the cutoff (R ends at 1.000005).
-  EXPECT_LT(0.05, cutoff.Reaches);
-  EXPECT_LT(cutoff.Stops, 0.051);
+  EXPECT_LT(0.05, cutoff.ReachingB);
+  EXPECT_LT(cutoff.StoppingB, 0.051);
   EXPECT_LT(cutoff.Runs, 40);
 }
 
@@ -75,7 +75,7 @@ TEST(FindCutoff, AcrossVoltagesAndSpeedsItFollowsTheFormula) {
   for (const TSimInput& input : inputs) {
     const TCutoff cutoff = FindCutoff(input);
     ASSERT_EQ(TCutoffKind::Found, cutoff.Kind) << input.U << " " << input.Vo << " " << input.Angle;
-    EXPECT_NEAR(1, cutoff.Stops / *ConservationCutoff(input), FormulaTolerance)
+    EXPECT_NEAR(1, cutoff.StoppingB / *ConservationCutoff(input), FormulaTolerance)
         << input.U << " " << input.Vo << " " << input.Angle;
   }
 }
@@ -98,7 +98,7 @@ TEST(FindCutoff, SaysSoWhenEveryFieldTriedPassesTheAnode) {
   // too long for the turning and the path spirals out at every B tried.
   const TCutoff cutoff = FindCutoff({0, 1e10, 10, 0});
   EXPECT_EQ(TCutoffKind::ReachesAnodeAlways, cutoff.Kind);
-  EXPECT_TRUE(ReachesAnode({0, 1e10, 10, 0}, cutoff.Reaches));
+  EXPECT_TRUE(ReachesAnode({0, 1e10, 10, 0}, cutoff.ReachingB));
 }
 
 TEST(FindCutoff, StopsWhereARunEndsInAnArithmeticError) {
@@ -118,13 +118,13 @@ TEST(FindCutoff, StopsWhereARunEndsInAnArithmeticError) {
     EXPECT_EQ(TCutoffKind::RunFails, cutoff.Kind);
     EXPECT_EQ("Floating point overflow.", cutoff.Error);
     EXPECT_EQ(c.Runs, cutoff.Runs);
-    EXPECT_FALSE(cutoff.HasStops);
+    EXPECT_FALSE(cutoff.HasStoppingB);
     TSimInput failing = c.Input;
     failing.B = cutoff.FailsAt;
     EXPECT_THROW(RunTrajectory(failing), EOverflow);
     if (c.ReachedAtZero) {
-      EXPECT_LT(cutoff.Reaches, cutoff.FailsAt);
-      EXPECT_TRUE(ReachesAnode(c.Input, cutoff.Reaches));
+      EXPECT_LT(cutoff.ReachingB, cutoff.FailsAt);
+      EXPECT_TRUE(ReachesAnode(c.Input, cutoff.ReachingB));
     }
   }
 }
@@ -153,7 +153,7 @@ TEST(FindCutoff, EndsAtOnceOnARequestMadeBeforeItAndThePoolGoesOn) {
   // The same pool then serves a whole search.
   const TCutoff next = FindCutoff(Defaults, MaxPasses, 2);
   EXPECT_EQ(TCutoffKind::Found, next.Kind);
-  EXPECT_EQ(FindCutoff(Defaults).Stops, next.Stops);
+  EXPECT_EQ(FindCutoff(Defaults).StoppingB, next.StoppingB);
 }
 
 TEST(CutoffCommand, SaysPlainlyWhereRunsFail) {
@@ -182,9 +182,9 @@ TEST(CutoffCommand, PrintsBothValuesAndTheirDifference) {
   const TCutoff cutoff = FindCutoff(Defaults);
   const double formula = *ConservationCutoff(Defaults);
   EXPECT_EQ("found", json["result"]);
-  EXPECT_EQ(cutoff.Stops, json["cutoff"]);
+  EXPECT_EQ(cutoff.StoppingB, json["cutoff"]);
   EXPECT_EQ(formula, json["formula"]);
-  EXPECT_EQ((cutoff.Stops - formula) / formula, json["relative_difference"]);
+  EXPECT_EQ((cutoff.StoppingB - formula) / formula, json["relative_difference"]);
   EXPECT_EQ(cutoff.Runs, json["runs"]);
 }
 

@@ -119,15 +119,15 @@ const TCutoffCase CutoffCases[] = {
 /// the runs made) and the grazing run kept for the curve.
 void ExpectTheSameSearch(const TCutoff& expected, const TCutoff& actual) {
   EXPECT_EQ(expected.Kind, actual.Kind);
-  EXPECT_EQ(expected.Reaches, actual.Reaches);
-  EXPECT_EQ(expected.Stops, actual.Stops);
-  EXPECT_EQ(expected.HasStops, actual.HasStops);
+  EXPECT_EQ(expected.ReachingB, actual.ReachingB);
+  EXPECT_EQ(expected.StoppingB, actual.StoppingB);
+  EXPECT_EQ(expected.HasStoppingB, actual.HasStoppingB);
   EXPECT_EQ(expected.FailsAt, actual.FailsAt);
   EXPECT_EQ(expected.Error, actual.Error);
   EXPECT_EQ(expected.ZeroField, actual.ZeroField);
   EXPECT_EQ(expected.ZeroFieldPasses, actual.ZeroFieldPasses);
   EXPECT_EQ(expected.Runs, actual.Runs);
-  const TRunResult &grazing = expected.ReachesRun, &kept = actual.ReachesRun;
+  const TRunResult &grazing = expected.ReachingRun, &kept = actual.ReachingRun;
   EXPECT_EQ(grazing.Passes, kept.Passes);
   EXPECT_EQ(grazing.End, kept.End);
   for (auto field : {&TElectronState::X, &TElectronState::Y, &TElectronState::Vx, &TElectronState::Vy,
@@ -190,8 +190,8 @@ TEST(ParallelCutoff, GivesTheSameOnEachOfManySearchesInARow) {
   const TCutoff first = FindCutoff({0, 50, 10, 0}, 20000, 4);
   for (int i = 0; i < 20; ++i) {
     const TCutoff again = FindCutoff({0, 50, 10, 0}, 20000, 1 + i % 6, pool);
-    ASSERT_EQ(first.Stops, again.Stops) << i;
-    ASSERT_EQ(first.Reaches, again.Reaches) << i;
+    ASSERT_EQ(first.StoppingB, again.StoppingB) << i;
+    ASSERT_EQ(first.ReachingB, again.ReachingB) << i;
   }
 }
 

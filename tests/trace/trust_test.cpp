@@ -100,8 +100,8 @@ TEST(BorisCutoff, MeetsTheConservationLawAndConvergesAsTheStepsSquare) {
     const TCutoff fine = FindCutoffBy(input, {TMethod::Boris, Dt / 10}, MaxPasses, 4, TPool::Process());
     ASSERT_EQ(TCutoffKind::Found, model.Kind) << input.U;
     ASSERT_EQ(TCutoffKind::Found, fine.Kind) << input.U;
-    EXPECT_LE(RelativeDifference(model.Stops, law), 1e-4) << "U " << input.U << ", Vo " << input.Vo;
-    EXPECT_LE(RelativeDifference(fine.Stops, law), 1e-6) << "U " << input.U << ", Vo " << input.Vo;
+    EXPECT_LE(RelativeDifference(model.StoppingB, law), 1e-4) << "U " << input.U << ", Vo " << input.Vo;
+    EXPECT_LE(RelativeDifference(fine.StoppingB, law), 1e-6) << "U " << input.U << ", Vo " << input.Vo;
   }
 }
 
@@ -110,8 +110,8 @@ TEST(BorisCutoff, IsTheSameWhateverTheThreads) {
   const TCutoff one = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 1, TPool::Process());
   for (const int jobs : {2, 3, 7, 15}) {
     const TCutoff many = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, jobs, TPool::Process());
-    EXPECT_EQ(one.Stops, many.Stops) << jobs;
-    EXPECT_EQ(one.Reaches, many.Reaches) << jobs;
+    EXPECT_EQ(one.StoppingB, many.StoppingB) << jobs;
+    EXPECT_EQ(one.ReachingB, many.ReachingB) << jobs;
     EXPECT_EQ(one.Runs, many.Runs) << jobs;
   }
 }
@@ -152,17 +152,17 @@ TEST(RetardingWindow, BothEdgesFoundAndTheUpperOneIsTheLaws) {
     const TCutoff cutoff = FindCutoffBy(input, {TMethod::Boris, Dt}, MaxPasses, 4, TPool::Process());
     ASSERT_EQ(TCutoffKind::Found, cutoff.Kind) << input.U;
     ASSERT_TRUE(cutoff.Window) << input.U;
-    EXPECT_LE(RelativeDifference(cutoff.Stops, law), 1e-6) << input.U;
+    EXPECT_LE(RelativeDifference(cutoff.StoppingB, law), 1e-6) << input.U;
     // The laws' floor is a bound the electron may not reach; where it does, the edge lies on it.
     EXPECT_GE(cutoff.WindowFrom, floor * (1 - 1e-3)) << input.U;
-    EXPECT_LT(cutoff.WindowFrom, cutoff.Stops) << input.U;
+    EXPECT_LT(cutoff.WindowFrom, cutoff.StoppingB) << input.U;
     EXPECT_EQ(TRunEnd::Cathode, cutoff.ZeroField) << input.U;
   }
   // The exact method finds the same window, within its step's error.
   const TSimInput issue{0, -49, 10, -1.5};
   const TCutoff exact = FindCutoffBy(issue, {}, MaxPasses, 4, TPool::Process());
   ASSERT_TRUE(exact.Window);
-  EXPECT_LE(RelativeDifference(exact.Stops, *ConservationCutoff(issue)), 1e-3);
+  EXPECT_LE(RelativeDifference(exact.StoppingB, *ConservationCutoff(issue)), 1e-3);
   EXPECT_LT(exact.WindowFrom, 0.008);  // the tool's own trace at B 0.008 passes the anode
 }
 
