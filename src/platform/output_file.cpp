@@ -25,9 +25,6 @@ constexpr std::size_t ShortNameRoom = 16;
 /// Names of a file that exists elsewhere tried before giving up.
 constexpr int TemporaryAttempts = 16;
 
-TWriteCall WriteCall = sys::WriteSome;
-bool NamedOnly = false;
-
 fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
 /// Whether `unit` continues a character begun before it (UTF-8 on POSIX,
@@ -41,8 +38,7 @@ bool Continues(TUnit unit) {
 /// ".<name, cut to fit>~<random>" beside `name`: hidden, and no longer
 /// than the name itself (or a short name's room), so a name as long as the
 /// file system takes can still be written.
-sys::TName TemporaryName(const sys::TName& name) {
-  static std::mt19937 random{std::random_device()()};
+sys::TName TemporaryName(const sys::TName& name, std::mt19937& random) {
   std::size_t kept = std::min(name.size(), std::max(name.size(), ShortNameRoom) - RandomLength - 2);
   while (kept > 0 && kept < name.size() && Continues(name[kept])) --kept;
   sys::TName temporary = sys::TName(1, '.') + name.substr(0, kept) + sys::TName(1, '~');
@@ -90,7 +86,8 @@ std::string CannotWrite(const char* kind, const std::string& path, int error) {
   return std::string("Cannot write the ") + kind + " file '" + path + "': " + sys::ErrorText(error);
 }
 
-TOutputFile::TOutputFile(std::string path, const char* kind) : path_(std::move(path)), kind_(kind) {
+TOutputFile::TOutputFile(std::string path, const char* kind, TOutputCalls calls)
+    : path_(std::move(path)), kind_(kind), calls_(std::move(calls)), random_(std::random_device()()) {
   if (path_ == "-") {
     OpenInPlace(sys::WriteAlongside(1));
     return;
@@ -129,10 +126,10 @@ void TOutputFile::OpenInPlace(int descriptor) {
 }
 
 void TOutputFile::CreateTemporary() {
-  descriptor_ = NamedOnly ? -1 : sys::CreateUnnamed(place_);
+  descriptor_ = calls_.NamedTemporary ? -1 : sys::CreateUnnamed(place_);
   unnamed_ = descriptor_ >= 0;
   if (unnamed_) return;
-  int error = NamedOnly ? EOPNOTSUPP : errno;
+  int error = calls_.NamedTemporary ? EOPNOTSUPP : errno;
   if (error == EOPNOTSUPP) {
     for (int attempt = 0; attempt < TemporaryAttempts && (error = EEXIST) == EEXIST; ++attempt) {
       if (CreateNamedTemporary(error)) return;
@@ -159,7 +156,7 @@ bool TOutputFile::LinkTemporary(int& error) {
 /// a signal ends the process.
 template <class TMake>
 bool TOutputFile::TemporaryEntry(int& error, TMake make) {
-  temporary_ = TemporaryName(place_.Name);
+  temporary_ = TemporaryName(place_.Name, random_);
   // A signal between the entry's creation and its keeping would leave it behind.
   HoldEndingSignals();
   const bool made = make();
@@ -177,7 +174,7 @@ bool TOutputFile::TemporaryEntry(int& error, TMake make) {
 void TOutputFile::Write(const char* data, std::size_t size) {
   while (size > 0 && error_ == 0) {
     errno = 0;
-    const long written = WriteCall(descriptor_, data, size);
+    const long written = calls_.Write(descriptor_, data, size);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       error_ = written < 0 && errno != 0 ? errno : EIO;
@@ -307,10 +304,6 @@ bool SameOutputFile(const std::string& a, const std::string& b) {
   if (!first.Known || !second.Known || first.Exists != second.Exists || !(first.File == second.File)) return false;
   return first.Exists || sys::SameName(first.Name, second.Name);
 }
-
-TWriteCall ReplaceWriteCall(TWriteCall call) { return std::exchange(WriteCall, call); }
-
-void UseNamedTemporaryFiles(bool named) { NamedOnly = named; }
 
 void FlushOutput(std::ostream& out) {
   if (out) {

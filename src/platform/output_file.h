@@ -14,8 +14,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,25 @@ class EFileError : public Exception {
 /// "Cannot write the <kind> file '<path>': <the reason of errno `error`>"
 std::string CannotWrite(const char* kind, const std::string& path, int error);
 
+/// Writes some of a file's bytes: how many, or -1 with errno.
+using TWriteCall = std::function<long(int descriptor, const char* data, std::size_t size)>;
+
+/// How an output file meets the system: through the system's own calls,
+/// unless a test gives it a write that is short or interrupted, or named
+/// temporary files as on a file system that has no unnamed ones (FAT, NFS),
+/// to show what a signal leaves.
+struct TOutputCalls {
+  TWriteCall Write = output_system::WriteSome;
+  bool NamedTemporary = false;  ///< a name from the start
+};
+
 class TOutputFile {
  public:
   /// Finds out at once, before a long run is spent on it, whether `path`
   /// (UTF-8, "-" for standard output) can be written; throws EFileError
   /// with the reason. What is at `path` stays as it is until Commit. `kind`
   /// names the file in messages.
-  TOutputFile(std::string path, const char* kind);
+  TOutputFile(std::string path, const char* kind, TOutputCalls calls = {});
   /// A file not committed leaves nothing behind.
   ~TOutputFile();
   TOutputFile(const TOutputFile&) = delete;
@@ -74,6 +88,8 @@ class TOutputFile {
 
   std::string path_;
   const char* kind_;
+  TOutputCalls calls_;
+  std::mt19937 random_;             ///< of the temporary names, one sequence per file
   output_system::TPlace place_;     ///< the folder and the name; no folder when written in place
   output_system::TName temporary_;  ///< the temporary file's name; empty when it has none
   output_system::TName kept_;       ///< what a signal's handler removes
@@ -116,16 +132,6 @@ class TOutputSet {
 /// its file system compares names: ignoring case on Windows), through
 /// links or a bind mount.
 bool SameOutputFile(const std::string& a, const std::string& b);
-
-/// The call that writes a file's bytes, the system's write() unless a test
-/// puts one in place that writes short or is interrupted. Returns the call
-/// it replaces.
-using TWriteCall = long (*)(int descriptor, const char* data, std::size_t size);
-TWriteCall ReplaceWriteCall(TWriteCall call);
-
-/// Whether temporary files get a name from the start, as on a file system
-/// that has no unnamed files (FAT, NFS): for tests of what a signal leaves.
-void UseNamedTemporaryFiles(bool named);
 
 /// Flushes `out`; a full disk or a closed pipe is an error, not a silent
 /// success: throws Exception "Cannot write the output: <reason>".

@@ -90,31 +90,30 @@ TEST_F(OutputFile, SaysWhyItCannotBeWritten) {
   EXPECT_TRUE(Files().empty());
 }
 
-/// The system's write, which the calls below go through.
-TWriteCall SystemWrite = nullptr;
-
 /// Writes as a slow pipe or a signal would let it: one byte at a time,
 /// every other call interrupted before it wrote anything.
-long ShortAndInterrupted(int descriptor, const char* data, std::size_t) {
-  static bool interrupt = false;
-  interrupt = !interrupt;
-  if (interrupt) {
-    errno = EINTR;
-    return -1;
-  }
-  return SystemWrite(descriptor, data, 1);
+TWriteCall ShortAndInterrupted() {
+  return [interrupt = false](int descriptor, const char* data, std::size_t) mutable -> long {
+    interrupt = !interrupt;
+    if (interrupt) {
+      errno = EINTR;
+      return -1;
+    }
+    return output_system::WriteSome(descriptor, data, 1);
+  };
 }
 
 /// Writes 4 bytes, then finds the disk full.
-long FullAfterFourBytes(int descriptor, const char* data, std::size_t size) {
-  static std::size_t written = 0;
-  if (written >= 4) {
-    errno = ENOSPC;
-    return -1;
-  }
-  const long some = SystemWrite(descriptor, data, std::min<std::size_t>(size, 4 - written));
-  written += std::size_t(some);
-  return some;
+TWriteCall FullAfterFourBytes() {
+  return [written = std::size_t(0)](int descriptor, const char* data, std::size_t size) mutable -> long {
+    if (written >= 4) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const long some = output_system::WriteSome(descriptor, data, std::min<std::size_t>(size, 4 - written));
+    written += std::size_t(some);
+    return some;
+  };
 }
 
 TEST_F(OutputFile, WritesOnThroughShortAndInterruptedWrites) {
@@ -122,21 +121,18 @@ TEST_F(OutputFile, WritesOnThroughShortAndInterruptedWrites) {
   const struct {
     TWriteCall Call;
     std::string Error;  ///< of Commit, empty when none
-  } cases[] = {{ShortAndInterrupted, ""}, {FullAfterFourBytes, "No space left on device"}};
+  } cases[] = {{ShortAndInterrupted(), ""}, {FullAfterFourBytes(), "No space left on device"}};
   // In a file with no name yet, and in a named one, as on FAT or NFS.
   for (const bool named : {false, true}) {
-    UseNamedTemporaryFiles(named);
     for (const auto& c : cases) {
-      SystemWrite = ReplaceWriteCall(c.Call);
       std::string error;
       try {
-        TOutputFile file(Path("old.csv"), "CSV");
+        TOutputFile file(Path("old.csv"), "CSV", {c.Call, named});
         file.Write("pass,X,Y\n", 9);
         file.Commit();
       } catch (const EFileError& failure) {
         error = failure.Message();
       }
-      ReplaceWriteCall(SystemWrite);
       if (c.Error.empty()) {
         EXPECT_EQ("", error);
         EXPECT_EQ("pass,X,Y\n", ReadFile(Path("old.csv"))) << "all of it, in order";
@@ -147,17 +143,16 @@ TEST_F(OutputFile, WritesOnThroughShortAndInterruptedWrites) {
       EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files());
     }
   }
-  UseNamedTemporaryFiles(false);
 }
 
 // A failed command's files: complete ones kept under new names only, and
 // one that cannot be finished keeps every other from replacing its file.
 TEST_F(OutputFile, ASetPutsFilesInPlaceOnlyTogether) {
   for (const bool named : {false, true}) {
-    UseNamedTemporaryFiles(named);
+    const TOutputCalls calls{.NamedTemporary = named};
     Put(Path("old.csv"), "old");
     {
-      TOutputFile old(Path("old.csv"), "CSV"), fresh(Path("new.png"), "PNG");
+      TOutputFile old(Path("old.csv"), "CSV", calls), fresh(Path("new.png"), "PNG", calls);
       const TOutputSet files{&old, &fresh};
       old.Write("new", 3);
       fresh.Write("png", 3);
@@ -167,12 +162,10 @@ TEST_F(OutputFile, ASetPutsFilesInPlaceOnlyTogether) {
     fs::remove(Path("new.png"));
     std::string error;
     try {
-      TOutputFile old(Path("old.csv"), "CSV"), full(Path("full.png"), "PNG");
+      TOutputFile old(Path("old.csv"), "CSV", calls), full(Path("full.png"), "PNG", {FullAfterFourBytes(), named});
       TOutputSet files{&old, &full};
       old.Write("new", 3);
-      SystemWrite = ReplaceWriteCall(FullAfterFourBytes);
       full.Write("more than four bytes", 20);
-      ReplaceWriteCall(SystemWrite);
       files.Commit();
     } catch (const EFileError& failure) {
       error = failure.Message();
@@ -181,7 +174,6 @@ TEST_F(OutputFile, ASetPutsFilesInPlaceOnlyTogether) {
     EXPECT_EQ("old", ReadFile(Path("old.csv"))) << "not replaced: the other file failed";
     EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files());
   }
-  UseNamedTemporaryFiles(false);
 }
 
 #ifndef _WIN32
@@ -258,8 +250,7 @@ TEST_F(OutputFile, AnEndingSignalRemovesTheNamedTemporaryFile) {
     if (child == 0) {
       ::signal(signal, SIG_DFL);
       PrepareProcess();
-      UseNamedTemporaryFiles(true);
-      TOutputFile file(Path("old.csv"), "CSV");
+      TOutputFile file(Path("old.csv"), "CSV", {.NamedTemporary = true});
       file.Write("new", 3);
       raise(signal);
       _exit(0);  // not ended by it: the case fails on the status

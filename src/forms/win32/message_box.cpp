@@ -90,7 +90,8 @@ void WidenToCaption(HWND box) {
   MoveButtons(box, grow / 2, 0);
 }
 
-/// The hook that watches for the box being opened, while it is.
+/// The hook that watches for the box being opened, while it is. A global:
+/// a CBT hook's procedure gets no context to find it by, and must unhook it.
 HHOOK boxHook = nullptr;
 
 /// The message box's procedure while it lays itself out: once its own
