@@ -5,6 +5,7 @@
 
 #include "axis.h"
 #include "chart_svg.h"
+#include "hex_text.h"
 #include "plot.h"
 #include "viridis.h"
 
@@ -69,12 +70,8 @@ std::string BarTicksSvg(int top, double from, double to) {
 }  // namespace
 
 std::string SvgColor(TColor color) {
-  static constexpr char Hex[] = "0123456789abcdef";
   std::string text = "#";
-  for (const std::uint8_t channel : {GetRValue(color), GetGValue(color), GetBValue(color)}) {
-    text += Hex[channel >> 4];
-    text += Hex[channel & 15];
-  }
+  for (const std::uint8_t channel : {GetRValue(color), GetGValue(color), GetBValue(color)}) AppendHex(text, channel, 2);
   return text;
 }
 

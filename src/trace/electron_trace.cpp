@@ -7,6 +7,7 @@
 #include "cutoff.h"
 #include "cutoff_curve.h"
 #include "errors.h"
+#include "hex_text.h"
 #include "output_file.h"
 #include "sweep.h"
 #include "trace_command.h"
@@ -61,10 +62,10 @@ bool IsBidirectionalControl(char32_t c) {
   return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
-  static constexpr char Hex[] = "0123456789abcdef";
+/// "\x1b", "\u202e": `value` escaped after `prefix` in `digits` hex digits.
+void AppendEscape(std::string& out, const char* prefix, unsigned value, int digits) {
   out += prefix;
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += Hex[(value >> shift) & 0xF];
+  AppendHex(out, value, digits);
 }
 
 }  // namespace
@@ -85,16 +86,16 @@ std::string ShownOnTerminal(std::string_view message) {
     char32_t c = 0;
     const std::size_t length = Utf8Sequence(rest, c);
     if (length == 0) {
-      AppendHex(shown, "\\x", static_cast<unsigned char>(rest[0]), 2);
+      AppendEscape(shown, "\\x", static_cast<unsigned char>(rest[0]), 2);
       rest.remove_prefix(1);
       continue;
     }
     if (c == '\n') shown += "\\n";
     else if (c == '\t') shown += "\\t";
     else if (c == '\r') shown += "\\r";
-    else if (c < 0x20 || c == 0x7F) AppendHex(shown, "\\x", unsigned(c), 2);
-    else if (c >= 0x80 && c < 0xA0) AppendHex(shown, "\\u", unsigned(c), 4);  // C1 controls such as CSI
-    else if (IsBidirectionalControl(c)) AppendHex(shown, "\\u", unsigned(c), 4);
+    else if (c < 0x20 || c == 0x7F) AppendEscape(shown, "\\x", unsigned(c), 2);
+    else if (c >= 0x80 && c < 0xA0) AppendEscape(shown, "\\u", unsigned(c), 4);  // C1 controls such as CSI
+    else if (IsBidirectionalControl(c)) AppendEscape(shown, "\\u", unsigned(c), 4);
     else shown.append(rest.substr(0, length));
     rest.remove_prefix(length);
   }
