@@ -11,6 +11,7 @@
 #include "errors.h"
 #include "extended.h"
 #include "fp_control.h"
+#include "run_status.h"
 #include "trust.h"
 
 namespace {
@@ -116,5 +117,6 @@ int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err,
   JudgeCutoff(result, options.Method, options.MaxPasses, options.Jobs);
   progress.Clear();
   out << (options.Json ? CutoffJson(result) + "\n" : CutoffSummary(result));
-  return 0;
+  // A search a run's error stopped has no cutoff to give, as a curve's failed row has none.
+  return RunsStatus(cutoff.Kind == TCutoffKind::RunFails);
 }

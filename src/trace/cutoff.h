@@ -138,6 +138,7 @@ void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_
                  TCancel* cancel = nullptr);
 
 /// The cutoff by bisection beside the conservation laws' value, printed;
-/// returns 0. On a terminal, `err` shows the progress. The search runs on
+/// returns 1 when a run's arithmetic error stopped the search (RunsStatus),
+/// else 0. On a terminal, `err` shows the progress. The search runs on
 /// `pool` (FindCutoff).
 int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool);

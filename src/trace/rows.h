@@ -3,14 +3,15 @@
 // command flushes it (before it waits for the next row, so a reader sees
 // every row as soon as it and all before it are known), when it is full and
 // at the end: one write for many short rows. A row may be a failed
-// run; the command's exit status then follows one rule for every command
-// that prints rows (Status()).
+// run; the command's exit status then follows the one rule of every
+// command (Status()).
 #pragma once
 
 #include <ostream>
 #include <string>
 
 #include "output_file.h"
+#include "run_status.h"
 
 /// Bytes of rows gathered before they are written whether or not the command
 /// waits.
@@ -52,10 +53,9 @@ class TRows {
     first_ = false;
     Flush([] {});
   }
-  /// Every row is written whatever the others did; then the command exits 1
-  /// when any of them failed, 0 otherwise. Scripts test this status to know
-  /// whether every row holds a result.
-  int Status() const { return failed_ ? 1 : 0; }
+  /// Every row is written whatever the others did; then the command exits
+  /// by RunsStatus: 1 when any of them failed.
+  int Status() const { return RunsStatus(failed_); }
 
  private:
   std::ostream& out_;

@@ -19,17 +19,18 @@ const TSimInput Defaults{0.05, 50, 10, 0};
 
 /// The cutoff command's output, which must succeed.
 /// The cutoff command's output, its runs one after another as they count them.
-std::string Cutoff(std::vector<std::string> args) {
+/// What the cutoff prints, exiting with `status` (1 when a run failed).
+std::string Cutoff(std::vector<std::string> args, int status = 0) {
   args.insert(args.begin(), {"cutoff", "--separator", ",", "--jobs", "1"});
   std::ostringstream out, err;
-  EXPECT_EQ(0, ElectronTrace(args, out, err)) << err.str();
+  EXPECT_EQ(status, ElectronTrace(args, out, err)) << err.str();
   EXPECT_EQ("", err.str());
   return out.str();
 }
 
-nlohmann::json CutoffJson(std::vector<std::string> args) {
+nlohmann::json CutoffJson(std::vector<std::string> args, int status = 0) {
   args.push_back("--json");
-  return nlohmann::json::parse(Cutoff(args));
+  return nlohmann::json::parse(Cutoff(args, status));
 }
 
 bool ReachesAnode(TSimInput input, double B) {
@@ -157,12 +158,11 @@ TEST(FindCutoff, EndsAtOnceOnARequestMadeBeforeItAndThePoolGoesOn) {
 }
 
 TEST(CutoffCommand, SaysPlainlyWhereRunsFail) {
-  EXPECT_NE(std::string::npos,
-            Cutoff({"--Vo", "1e150", "--U", "0"})
-                .find("no cutoff found: the electron passes the anode at every B tried, up to "
-                      "2.3858384527872583e+155; the run at B 4.771676905574517e+155 fails with: "
-                      "Floating point overflow. (29 runs)\n"));
-  const nlohmann::json object = CutoffJson({"--Vo", "1e150", "--U", "0"});
+  EXPECT_NE(std::string::npos, Cutoff({"--Vo", "1e150", "--U", "0"}, 1)
+                                   .find("no cutoff found: the electron passes the anode at every B tried, up to "
+                                         "2.3858384527872583e+155; the run at B 4.771676905574517e+155 fails with: "
+                                         "Floating point overflow. (29 runs)\n"));
+  const nlohmann::json object = CutoffJson({"--Vo", "1e150", "--U", "0"}, 1);
   EXPECT_EQ("run_fails", object["result"]);
   EXPECT_EQ("Floating point overflow.", object["error"]);
   EXPECT_EQ(4.771676905574517e+155, object["failing_B"]);
@@ -171,7 +171,7 @@ TEST(CutoffCommand, SaysPlainlyWhereRunsFail) {
   EXPECT_TRUE(object["does_not_reach_anode_at"].is_null());
   EXPECT_EQ("anode", object["outcome_at_zero_field"]);
 
-  const nlohmann::json zero = CutoffJson({"--U", "1e308"});
+  const nlohmann::json zero = CutoffJson({"--U", "1e308"}, 1);
   EXPECT_EQ("error", zero["outcome_at_zero_field"]);
   EXPECT_TRUE(zero["reaches_anode_at"].is_null());
   EXPECT_EQ(0, zero["failing_B"]);

@@ -33,14 +33,21 @@ TEST(ElectronTrace, SendsEachOutcomeWhereItBelongs) {
   EXPECT_EQ(UsageText(), CallTool({"-h"}).Out);
 }
 
-/// The commands that print rows share one rule: every row is written, then
-/// the status is 1 when any row is a failed run (scripts test it), else 0.
-TEST(ElectronTrace, RowsThatFailedGiveOneStatusInEveryCommand) {
+/// Every command shares one rule: all it found is written (every row, a
+/// search's bracket so far), then the status is 1 when any run failed
+/// (scripts test it), else 0; a search with no cutoff is a result.
+TEST(ElectronTrace, RunsThatFailedGiveOneStatusInEveryCommand) {
   const struct {
     std::vector<std::string> Args;
     int Status;
-    std::size_t Lines;  ///< the CSV's header and every row; JSON's brackets and rows
+    std::size_t Lines;  ///< the CSV's header and every row; JSON's brackets and rows; a summary's lines
+    std::string Err = "";
   } cases[] = {
+      {{"--separator", ".", "--B", "3e305", "--U", "0", "--Vo", "1e-299"}, 1, 0, "Floating point overflow.\n"},
+      {{"cutoff", "--separator", ".", "--Vo", "1e307"}, 1, 3},           // the search stopped by a failed run
+      {{"cutoff", "--separator", ".", "--U", "1e308", "--json"}, 1, 1},  // the first run, at B 0, failed
+      {{"cutoff", "--separator", ".", "--U", "1e10"}, 0, 6},             // reaches the anode at every B tried
+      {{"cutoff", "--separator", ".", "--U", "-50"}, 0, 3},              // never reaches it
       {{"sweep", "--separator", ".", "--Vo", "1e307:1e308:2", "--B", "1e300"}, 1, 3},
       {{"cutoff", "--separator", ".", "--Vo", "1e307:1e308:2"}, 1, 3},
       {{"sweep", "--separator", ".", "--B", "0:2e306:3"}, 1, 4},  // the first row fine, the others not
@@ -53,7 +60,7 @@ TEST(ElectronTrace, RowsThatFailedGiveOneStatusInEveryCommand) {
     const TToolRun run = CallTool(c.Args);
     EXPECT_EQ(c.Status, run.Status) << testing::PrintToString(c.Args);
     EXPECT_EQ(c.Lines, std::size_t(std::count(run.Out.begin(), run.Out.end(), '\n'))) << run.Out;
-    EXPECT_EQ("", run.Err) << testing::PrintToString(c.Args);
+    EXPECT_EQ(c.Err, run.Err) << testing::PrintToString(c.Args);
   }
 }
 

@@ -75,6 +75,8 @@ std::string HugeText() { return std::string(65000, '1') + "x" + std::string(6599
 // (scripts/golden-additions.py shows nothing else moved), but for the
 // final R of a run back on the cathode (RCathode).
 const char* const RCathode = "a run back on the cathode gives R as its distance from the axis, not the marker 2";
+const char* const SearchFailedExits1 =
+    "a search a run's error stopped exited 0; it exits 1, as a sweep or a curve with a failed row does";
 
 // The cutoff's "runs" are the search's steps, the same whatever --jobs is;
 // the cases fix --jobs at one all the same, so that a difference here is the
@@ -399,10 +401,18 @@ const TGoldenCase Cases[] = {
      .Args = {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "-10"},
      .Changed = "gave the conservation laws' B for an electron that never leaves the cathode"},
     {"cutoff-falls-back-json", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "-10", "--json"}},
-    {"cutoff-runs-fail", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "1e150", "--U", "0"}},
-    {"cutoff-runs-fail-json", {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "1e150", "--U", "0", "--json"}},
-    {"cutoff-fails-at-zero", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e308"}},
-    {"cutoff-fails-at-zero-json", {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e308", "--json"}},
+    {.Name = "cutoff-runs-fail",
+     .Args = {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "1e150", "--U", "0"},
+     .Changed = SearchFailedExits1},
+    {.Name = "cutoff-runs-fail-json",
+     .Args = {"cutoff", "--jobs", "1", "--separator", ",", "--Vo", "1e150", "--U", "0", "--json"},
+     .Changed = SearchFailedExits1},
+    {.Name = "cutoff-fails-at-zero",
+     .Args = {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e308"},
+     .Changed = SearchFailedExits1},
+    {.Name = "cutoff-fails-at-zero-json",
+     .Args = {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e308", "--json"},
+     .Changed = SearchFailedExits1},
     {.Name = "cutoff-reaches-always",
      .Args = {"cutoff", "--jobs", "1", "--separator", ",", "--U", "1e10"},
      .Changed = "said U 1e+10 for 10000000000"},
