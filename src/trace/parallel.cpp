@@ -39,7 +39,8 @@ void TPool::Serve(int index) {
   std::unique_lock lock(mutex_);
   // The first thread a Run starts starts the others, so that the caller
   // goes on to its own part at once.
-  while (int(threads_.size()) < target_) threads_.emplace_back(&TPool::Serve, this, int(threads_.size()));
+  placement_.Release();  // its maker placed it before letting go of the lock
+  while (int(threads_.size()) < target_) StartThread();
   std::uint64_t seen = 0;
   for (;;) {
     wake_.wait(lock, [&] { return closing_ || generation_ != seen; });
@@ -62,13 +63,19 @@ void TPool::Serve(int index) {
   }
 }
 
+/// Under the lock: one more thread, on a processor of its own until it runs.
+void TPool::StartThread() {
+  const int index = int(threads_.size());
+  placement_.Place(threads_.emplace_back(&TPool::Serve, this, index), index);
+}
+
 void TPool::Run(int threads, const std::function<void(int)>& work, const std::function<void()>& meanwhile,
                 const std::function<void()>& stop) {
   const std::lock_guard running(run_);
   {
     const std::lock_guard lock(mutex_);
     target_ = std::max(target_, threads);
-    if (int(threads_.size()) < target_) threads_.emplace_back(&TPool::Serve, this, int(threads_.size()));
+    if (int(threads_.size()) < target_) StartThread();
     work_ = &work;
     stop_ = &stop;
     error_ = nullptr;

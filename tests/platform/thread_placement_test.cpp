@@ -1,0 +1,60 @@
+// A new thread placed on a processor of its own runs there until it lets
+// go, then anywhere the process may run; where there is nowhere else to
+// place it, it is left alone.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <atomic>
+#include <thread>
+
+#include "thread_placement.h"
+
+namespace {
+
+struct TMasks {
+  cpu_set_t Placed, Released;
+};
+
+/// The masks a thread made and placed by `placement` sees before and after it lets go.
+TMasks MasksOfAPlacedThread(const TThreadPlacement& placement) {
+  TMasks masks;
+  std::atomic<bool> placed{false};
+  std::thread thread([&] {
+    while (!placed) std::this_thread::yield();
+    sched_getaffinity(0, sizeof masks.Placed, &masks.Placed);
+    placement.Release();
+    sched_getaffinity(0, sizeof masks.Released, &masks.Released);
+  });
+  placement.Place(thread, 0);
+  placed = true;
+  thread.join();
+  return masks;
+}
+
+TEST(ThreadPlacement, HoldsANewThreadOnOneProcessorUntilItLetsGo) {
+  cpu_set_t process;
+  ASSERT_EQ(0, sched_getaffinity(0, sizeof process, &process));
+  if (CPU_COUNT(&process) < 2) GTEST_SKIP() << "one processor: nowhere else to place a thread";
+  const TMasks masks = MasksOfAPlacedThread(TThreadPlacement());
+  cpu_set_t placedInProcess;
+  CPU_AND(&placedInProcess, &masks.Placed, &process);
+  EXPECT_EQ(1, CPU_COUNT(&masks.Placed));
+  EXPECT_EQ(1, CPU_COUNT(&placedInProcess)) << "one of the process's own";
+  EXPECT_TRUE(CPU_EQUAL(&process, &masks.Released));
+}
+
+TEST(ThreadPlacement, LeavesAThreadAloneWhereTheProcessHasOneProcessor) {
+  cpu_set_t process, one;
+  ASSERT_EQ(0, sched_getaffinity(0, sizeof process, &process));
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof one, &one));
+  const TThreadPlacement placement;
+  const TMasks masks = MasksOfAPlacedThread(placement);
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof process, &process));
+  EXPECT_TRUE(CPU_EQUAL(&one, &masks.Placed));
+  EXPECT_TRUE(CPU_EQUAL(&one, &masks.Released));
+}
+
+}  // namespace
