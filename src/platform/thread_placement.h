@@ -1,11 +1,11 @@
 // Where a pool's new threads first run. A thread made by a busy thread is
 // queued on its maker's processor, and on a machine whose other processors
-// sleep it waits there until the scheduler's next balancing tick (about
-// 4 ms on the development machine, longer than the default cutoff's whole
-// search). Placing each new thread on its own idle processor until it has
-// started, then letting it run anywhere, has it at work within a fraction
-// of a millisecond. Where the system offers no such placement (Windows),
-// nothing is done.
+// sleep it waits there until the scheduler's next balancing tick (several
+// milliseconds on the development machine, longer than the default
+// cutoff's whole search). Keeping each new thread off its maker's processor
+// until it has started has the scheduler put it at once on another, an idle
+// one where there is one; once started it may run anywhere again. Where the
+// system offers no such placement (Windows), nothing is done.
 #pragma once
 
 #include <thread>
@@ -13,15 +13,15 @@
 
 class TThreadPlacement {
  public:
-  /// Reads the processors the process may run on, and the caller's.
+  /// Reads the processors the calling thread may run on.
   TThreadPlacement();
 
-  /// On the maker, right after making it: keeps the `index`th new thread on
-  /// one of the processors, the caller's last, until it calls Release.
-  void Place(std::thread& thread, int index) const;
+  /// On the maker, right after making it: keeps `thread` off the maker's
+  /// processor until the thread calls Release.
+  void Place(std::thread& thread) const;
   /// On the new thread, once placed: free to run on any of the processors.
   void Release() const;
 
  private:
-  std::vector<int> processors_;  ///< the process's, the caller's after the others
+  std::vector<int> processors_;
 };

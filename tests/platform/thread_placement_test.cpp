@@ -1,6 +1,6 @@
-// A new thread placed on a processor of its own runs there until it lets
-// go, then anywhere the process may run; where there is nowhere else to
-// place it, it is left alone.
+// A new thread is kept off its maker's processor until it lets go, then
+// runs anywhere the process may; where there is nowhere else to place it,
+// it is left alone.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -26,21 +26,28 @@ TMasks MasksOfAPlacedThread(const TThreadPlacement& placement) {
     placement.Release();
     sched_getaffinity(0, sizeof masks.Released, &masks.Released);
   });
-  placement.Place(thread, 0);
+  placement.Place(thread);
   placed = true;
   thread.join();
   return masks;
 }
 
-TEST(ThreadPlacement, HoldsANewThreadOnOneProcessorUntilItLetsGo) {
+TEST(ThreadPlacement, HoldsANewThreadOffItsMakersProcessorUntilItLetsGo) {
   cpu_set_t process;
   ASSERT_EQ(0, sched_getaffinity(0, sizeof process, &process));
   if (CPU_COUNT(&process) < 2) GTEST_SKIP() << "one processor: nowhere else to place a thread";
-  const TMasks masks = MasksOfAPlacedThread(TThreadPlacement());
-  cpu_set_t placedInProcess;
-  CPU_AND(&placedInProcess, &masks.Placed, &process);
-  EXPECT_EQ(1, CPU_COUNT(&masks.Placed));
-  EXPECT_EQ(1, CPU_COUNT(&placedInProcess)) << "one of the process's own";
+  const TThreadPlacement placement;  // knows all of the process's processors
+  // The maker held on one of them, so that the one to avoid is known.
+  const int maker = sched_getcpu();
+  cpu_set_t makers;
+  CPU_ZERO(&makers);
+  CPU_SET(maker, &makers);
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof makers, &makers));
+  const TMasks masks = MasksOfAPlacedThread(placement);
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof process, &process));
+  cpu_set_t others = process;
+  CPU_CLR(maker, &others);
+  EXPECT_TRUE(CPU_EQUAL(&others, &masks.Placed)) << "every processor of the process's but the maker's";
   EXPECT_TRUE(CPU_EQUAL(&process, &masks.Released));
 }
 
