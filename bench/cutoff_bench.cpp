@@ -24,7 +24,7 @@ void Search(benchmark::State& state, TSimInput input, std::int64_t maxPasses) {
 void DefaultCutoff(benchmark::State& state) { Search(state, {0, 50, 10, 0}, MaxPasses); }
 void TangentialCutoff(benchmark::State& state) { Search(state, {0, 50, 10, 1.5707963}, MaxPasses); }
 
-BENCHMARK(DefaultCutoff)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DefaultCutoff)->Arg(1)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TangentialCutoff)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -38,8 +38,10 @@ void TPool::Serve(int index) {
   HoldAsynchronousSignals();
   std::unique_lock lock(mutex_);
   // The first thread a Run starts starts the others, so that the caller
-  // goes on to its own part at once.
-  while (int(threads_.size()) < target_) threads_.emplace_back(&TPool::Serve, this, int(threads_.size()));
+  // goes on to its own part at once: each new thread two more, so that
+  // each goes to work soon after it starts rather than once all are made.
+  placement_.Release();  // its maker placed it before letting go of the lock
+  for (int more = 0; more < 2 && int(threads_.size()) < target_; ++more) StartThread();
   std::uint64_t seen = 0;
   for (;;) {
     wake_.wait(lock, [&] { return closing_ || generation_ != seen; });
@@ -62,13 +64,16 @@ void TPool::Serve(int index) {
   }
 }
 
+/// Under the lock: one more thread, kept off this one's processor until it runs.
+void TPool::StartThread() { placement_.Place(threads_.emplace_back(&TPool::Serve, this, int(threads_.size()))); }
+
 void TPool::Run(int threads, const std::function<void(int)>& work, const std::function<void()>& meanwhile,
                 const std::function<void()>& stop) {
   const std::lock_guard running(run_);
   {
     const std::lock_guard lock(mutex_);
     target_ = std::max(target_, threads);
-    if (int(threads_.size()) < target_) threads_.emplace_back(&TPool::Serve, this, int(threads_.size()));
+    if (int(threads_.size()) < target_) StartThread();
     work_ = &work;
     stop_ = &stop;
     error_ = nullptr;

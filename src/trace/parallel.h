@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "thread_placement.h"
+
 /// The number of threads a command uses unless told: one per hardware thread.
 inline int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
@@ -48,6 +50,7 @@ class TPool {
 
  private:
   void Serve(int index);
+  void StartThread();
 
   std::mutex run_;  ///< held by the Run in progress
   std::mutex mutex_;
@@ -61,4 +64,6 @@ class TPool {
   const std::function<void(int)>* work_ = nullptr;
   const std::function<void()>* stop_ = nullptr;
   std::exception_ptr error_;
+
+  const TThreadPlacement placement_;  ///< read as the pool is made, on the command's thread
 };

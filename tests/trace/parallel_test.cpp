@@ -11,6 +11,10 @@
 #include <stdexcept>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "call_tool.h"
 #include "cutoff.h"
 #include "cutoff_bisection.h"
@@ -216,6 +220,29 @@ TEST(Pool, RunsTheWorkOnEachThreadBesideTheCaller) {
   }
   EXPECT_EQ(8, pool.Threads()) << "threads are started once and kept";
 }
+
+#if defined(__linux__)
+// New threads are placed each on one processor until they start; every
+// thread must then be free to run on all of the process's, or a busy
+// processor would hold it for the rest of the process.
+TEST(Pool, LeavesEveryThreadFreeToRunOnAnyProcessor) {
+  cpu_set_t process;
+  ASSERT_EQ(0, sched_getaffinity(0, sizeof process, &process));
+  TPool pool;
+  for (int threads : {3, 8}) {
+    std::vector<cpu_set_t> masks(static_cast<std::size_t>(threads));
+    std::atomic<int> started{0};
+    auto work = [&](int thread) {
+      sched_getaffinity(0, sizeof(cpu_set_t), &masks[std::size_t(thread)]);
+      ++started;
+    };
+    pool.Run(
+        threads, work, [&] { AwaitCount(started, threads); }, [] {});
+    for (int thread = 0; thread < threads; ++thread)
+      EXPECT_TRUE(CPU_EQUAL(&process, &masks[std::size_t(thread)])) << thread << " of " << threads;
+  }
+}
+#endif
 
 // A thread that finishes before the caller has even started waiting, the
 // caller finishing first (the threads then skip their work), and runs back
