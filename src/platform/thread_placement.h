@@ -1,11 +1,11 @@
 // Where a pool's new threads first run. A thread made by a busy thread is
 // queued on its maker's processor, and on a machine whose other processors
-// sleep it waits there until the scheduler's next balancing tick (several
-// milliseconds on the development machine, longer than the default
-// cutoff's whole search). Keeping each new thread off its maker's processor
-// until it has started has the scheduler put it at once on another, an idle
-// one where there is one; once started it may run anywhere again. Where the
-// system offers no such placement (Windows), nothing is done.
+// sleep it waits there until the scheduler next balances its queues, which
+// can come after a short cutoff search has ended. Keeping each new thread
+// off its maker's processor until it has started has the scheduler put it
+// at once on another, an idle one where there is one; once started it may
+// run anywhere again. Where the system offers no such placement (Windows),
+// nothing is done.
 #pragma once
 
 #include <thread>
