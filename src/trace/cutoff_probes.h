@@ -34,6 +34,9 @@ class TProber {
   /// The runs at each of `fields`, at once; the results in their order.
   /// The caller counts what it reads (Read).
   std::vector<TProbeResult> Probe(const std::vector<double>& fields);
+  /// One run at B; a run whose `stop` turns true ends soon (by the Boris
+  /// rotation: the exact method's run goes to its end).
+  TProbeResult RunAt(double B, const std::atomic<bool>* stop) const;
   TProbeResult Probe(double B) {
     Read(1);
     return Probe(std::vector<double>{B}).front();
@@ -42,7 +45,8 @@ class TProber {
   /// Bisects between `inside` and `outside`, whose runs reach and do not
   /// reach the anode or the other way round, until the two are
   /// CutoffRelativeWidth apart (of the larger): the bracket's two ends, as
-  /// plain bisection would leave them, a few levels a round on the threads.
+  /// plain bisection would leave them, the levels below made ahead on the
+  /// threads as they come free.
   /// A failing run stops it: `failure` then holds the B and its result.
   struct TBracket {
     double Inside, Outside;

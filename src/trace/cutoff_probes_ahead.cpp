@@ -1,0 +1,176 @@
+// TProber's bisection with the runs of the levels below the B it asks for
+// made ahead, each as a thread comes free. A quick answer (a run that passes
+// the anode within a few thousand passes) moves the bisection on while a
+// long one (a run kept to the pass bound) is still going, and the runs the
+// bisection leaves behind are stopped. The bracket is plain bisection's:
+// each step reads the answer of the run at exactly the B it would have run
+// alone, so which runs were made ahead only decides how soon it has it.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "cutoff_probes.h"
+#include "parallel.h"
+
+namespace {
+
+/// How often the caller's thread looks at the cancel flag while the runs go.
+constexpr std::chrono::milliseconds CancelPoll{2};
+
+double Middle(double a, double b) { return a + (b - a) / 2; }
+
+bool Narrow(double a, double b) {
+  const double top = std::max(std::fabs(a), std::fabs(b)), middle = Middle(a, b);
+  return !(std::fabs(b - a) > CutoffRelativeWidth * top) || middle == a || middle == b;
+}
+
+/// Levels of the tree below the bisection's B that runs are made for: room
+/// for two runs a thread, so a thread that comes free finds one to make.
+int LevelsAhead(int jobs) {
+  int levels = 1;
+  while ((1 << levels) - 1 < 2 * jobs && levels < 12) ++levels;
+  return levels;
+}
+
+/// A B of the tree: its run going, or the answer it gave.
+struct TAhead {
+  std::atomic<bool> Stop{false};  ///< left behind or cancelled: its run may end
+  bool Answered = false;
+  TProbeResult Result;
+};
+
+class TAheadBisection {
+ public:
+  TAheadBisection(TProber& prober, double inside, double outside, bool insideReaches)
+      : prober_(prober),
+        bracket_{inside, outside, false, 0, {}},
+        insideReaches_(insideReaches),
+        levels_(LevelsAhead(prober.Jobs())) {}
+
+  TProber::TBracket Run() {
+    std::unique_lock lock(mutex_);
+    Walk();
+    if (over_) return bracket_;
+    lock.unlock();
+    TPool::Process().Run(
+        std::max(prober_.Jobs(), 1), [&](int) { Work(); }, [&] { Watch(); }, [&] { End(); });
+    return bracket_;
+  }
+
+ private:
+  /// Under the lock: the first B of the tree, level by level, with no run yet.
+  std::optional<double> NextToRun() const {
+    std::deque<std::pair<std::pair<double, double>, int>> open{{Ends(), 0}};
+    while (!open.empty()) {
+      const auto [ends, level] = open.front();
+      open.pop_front();
+      if (level == levels_ || Narrow(ends.first, ends.second)) continue;
+      const double m = Middle(ends.first, ends.second);
+      if (!ahead_.count(m)) return m;
+      open.push_back({{ends.first, m}, level + 1});
+      open.push_back({{m, ends.second}, level + 1});
+    }
+    return std::nullopt;
+  }
+
+  /// Under the lock: the bisection's steps whose answers are there, then the
+  /// runs it left behind stopped.
+  void Walk() {
+    while (!over_) {
+      const auto [a, b] = Ends();
+      if (Narrow(a, b)) {
+        over_ = true;
+        break;
+      }
+      const double m = Middle(a, b);
+      const auto at = ahead_.find(m);
+      if (at == ahead_.end() || !at->second->Answered) break;
+      const TProbeResult& result = at->second->Result;
+      prober_.Read(1);
+      if (!result.Error.empty()) {
+        bracket_.Failed = true;
+        bracket_.FailsAt = m;
+        bracket_.Error = result.Error;
+        over_ = true;
+        break;
+      }
+      (result.Reaches() == insideReaches_ ? bracket_.Inside : bracket_.Outside) = m;
+    }
+    const auto [a, b] = Ends();
+    for (auto it = ahead_.begin(); it != ahead_.end();) {
+      if (!over_ && a < it->first && it->first < b) {
+        ++it;
+        continue;
+      }
+      it->second->Stop = true;
+      it = ahead_.erase(it);
+    }
+    changed_.notify_all();
+  }
+
+  /// On each thread of the pool: the next run ahead, until the bisection ends.
+  void Work() {
+    std::unique_lock lock(mutex_);
+    while (!over_) {
+      const std::optional<double> B = NextToRun();
+      if (!B) {
+        changed_.wait(lock);
+        continue;
+      }
+      const auto run = std::make_shared<TAhead>();
+      ahead_.emplace(*B, run);
+      lock.unlock();
+      TProbeResult result = prober_.RunAt(*B, &run->Stop);
+      lock.lock();
+      if (run->Stop) continue;  // left behind: no longer in the tree
+      run->Answered = true;
+      run->Result = std::move(result);
+      Walk();
+    }
+  }
+
+  /// On the caller: a cancel request reaches the runs going.
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!over_) {
+      changed_.wait_for(lock, CancelPoll);
+      if (prober_.Cancelled()) EndLocked();
+    }
+  }
+
+  void End() {
+    const std::lock_guard lock(mutex_);
+    EndLocked();
+  }
+  void EndLocked() {
+    over_ = true;
+    Walk();
+  }
+
+  std::pair<double, double> Ends() const {
+    return {std::min(bracket_.Inside, bracket_.Outside), std::max(bracket_.Inside, bracket_.Outside)};
+  }
+
+  TProber& prober_;
+  TProber::TBracket bracket_;
+  bool insideReaches_;
+  int levels_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<double, std::shared_ptr<TAhead>> ahead_;  ///< the tree's Bs with a run, by B
+  bool over_ = false;
+};
+
+}  // namespace
+
+TProber::TBracket TProber::Bisect(double inside, double outside, bool insideReaches) {
+  return TAheadBisection(*this, inside, outside, insideReaches).Run();
+}
