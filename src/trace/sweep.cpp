@@ -71,8 +71,14 @@ constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 8192;
 constexpr std::int64_t RowsPerWake = 1024;
 constexpr std::chrono::microseconds BatchWait{500};
 
-/// Read back from the scratch file this much at a time.
-constexpr std::size_t SpilledChunk = 1 << 20;
+/// Read back from the scratch file this much at a time; and the SVG's text
+/// gathered up to this much before it goes to the file, so that a sweep of
+/// short runs does not make a system call for each path.
+constexpr std::size_t SpilledChunk = 1 << 20, SvgBufferBytes = 1 << 20;
+/// The buffer of a short run's path a slot keeps for the values after,
+/// beside the row's: a sweep of short runs then allocates none per run
+/// (and frees none another thread allocated, a lock in the heap).
+constexpr std::size_t KeptPathBuffer = 1024;
 
 /// The row of the run of `input` as the reports take it, its drift judged.
 TTraceResult Traced(const TSimInput& input, const TLaneResult& lane, const TOptions& options) {
@@ -212,11 +218,18 @@ class TSweepFeed : public TLaneFeed {
   template <class TWrite>
   void Take(std::int64_t i, TWrite write) {
     THeld& held = Slot(i);
-    // Freed here, so that a slot keeps no long path's buffer for later values.
-    const TPathText path = std::exchange(held.Path, TPathText());
-    write(std::as_const(held.Row), path);
+    TPathText& path = held.Path;
+    write(std::as_const(held.Row), std::as_const(path));
     const bool overHalf = PathsOverHalfBudget();
     heldPathBytes_ -= std::int64_t(path.Text.size());
+    // A short path's buffer stays for the values after, as the row's does;
+    // a long one's is freed, so that the slots keep no more than this each.
+    if (path.Text.capacity() > KeptPathBuffer) {
+      path = TPathText();
+    } else {
+      path.Text.clear();
+      path.Spilled.clear();
+    }
     held.Done = false;
     if (overHalf && !PathsOverHalfBudget()) Wake(room_);  // room again for paths
     const std::int64_t left = next_ - (written_ += 1);
@@ -308,7 +321,7 @@ class TSweepSvg {
   }
   /// Value `i`'s path, after those before it.
   void Path(const TSweepFeed& feed, const TPathText& path, const TRow& row) {
-    feed.ReadSpilled(path, [&](const char* data, std::size_t size) { file_.Write(data, size); });
+    feed.ReadSpilled(path, [&](const char* data, std::size_t size) { Write(data, size); });
     Write(path.Text);
     tally_.Add(row.Failed, row.End);
   }
@@ -318,16 +331,27 @@ class TSweepSvg {
         SvgColourBar(DrawingAreaHeight, label, sweep_.Range.From, sweep_.Range.To) +
         SvgCaption(DrawingAreaHeight + ColourBarBandHeight, SweepCaption(sweep_.Input, swept_, sweep_.Range, tally_)) +
         SvgEnd());
+    Flush();
   }
 
  private:
-  void Write(const std::string& text) { file_.Write(text.data(), text.size()); }
+  void Write(const std::string& text) { Write(text.data(), text.size()); }
+  void Write(const char* data, std::size_t size) {
+    if (buffer_.size() + size > SvgBufferBytes) Flush();
+    if (size >= SvgBufferBytes) file_.Write(data, size);
+    else buffer_.append(data, size);
+  }
+  void Flush() {
+    file_.Write(buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
 
   TOutputFile& file_;
   const TBox& swept_;
   const TSweepInputs& sweep_;
   double lineWidth_;
   TSweepTally tally_;
+  std::string buffer_;  ///< written, not yet in the file
 };
 
 /// A thread's feed when the sweep draws an SVG: one lane, so the positions
