@@ -23,14 +23,21 @@ std::string ReadBack(const TScratchFile& file, std::int64_t offset, std::size_t 
 
 TEST(ScratchFile, GivesBackEachPieceWhereItWent) {
   TScratchFolder folder("electron-scratch");
-  TScratchFile file(folder.Path());
-  // Pieces of unequal sizes, one of them over a megabyte and one empty.
-  const std::vector<std::string> pieces = {"<g>", std::string(3 << 19, 'x') + "end", "", "\n</g>\n", "\0\x01"};
-  std::vector<std::int64_t> offsets;
-  for (const std::string& piece : pieces) offsets.push_back(file.Append(piece.data(), piece.size()));
-  for (std::size_t i = pieces.size(); i-- > 0;) {
-    EXPECT_EQ(pieces[i], ReadBack(file, offsets[i], pieces[i].size())) << "piece " << i;
+  {
+    TScratchFile file(folder.Path());
+    // Pieces of unequal sizes, one of them over a megabyte and one empty.
+    const std::vector<std::string> pieces = {"<g>", std::string(3 << 19, 'x') + "end", "", "\n</g>\n",
+                                             std::string("\0\x01", 2)};
+    std::vector<std::int64_t> offsets;
+    for (const std::string& piece : pieces) offsets.push_back(file.Append(piece.data(), piece.size()));
+    for (std::size_t i = pieces.size(); i-- > 0;) {
+      EXPECT_EQ(pieces[i], ReadBack(file, offsets[i], pieces[i].size())) << "piece " << i;
+    }
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_empty(folder.Path())) << "the open file has a name";
+#endif
   }
+  // On Windows it has one until it is closed.
   EXPECT_TRUE(fs::is_empty(folder.Path())) << "the file left a name in its folder";
 }
 
