@@ -2,6 +2,7 @@
 #include "sweep.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -129,14 +130,14 @@ class TSweepFeed : public TLaneFeed {
  public:
   /// An SVG sweep's paths take `svgBudget` bytes at most (HeldSvgBytes),
   /// spilling what is over into a scratch file in `scratchFolder`.
-  TSweepFeed(const TOptions& options, const TSweepInputs& sweep, int threads, std::int64_t capacity,
+  TSweepFeed(const TOptions& options, const TSweepInputs& sweep, int threads, int lanes, std::int64_t capacity,
              std::int64_t svgBudget, std::filesystem::path scratchFolder)
       : options_(options),
         sweep_(sweep),
         threads_(threads),
         held_(std::size_t(capacity)),
         svgBudget_(svgBudget),
-        runShare_(std::max<std::int64_t>(svgBudget / (4 * threads), 1)),
+        runShare_(std::max<std::int64_t>(svgBudget / (4 * std::int64_t(threads) * lanes), 1)),
         scratchFolder_(std::move(scratchFolder)) {}
 
   bool Take(TLaneJob& job, int running) override {
@@ -354,45 +355,58 @@ class TSweepSvg {
   std::string buffer_;  ///< written, not yet in the file
 };
 
-/// A thread's feed when the sweep draws an SVG: one lane, so the positions
-/// plotted between taking a run and giving its result are that run's own;
-/// its path goes to the feed as SVG text a polyline at a time, so that no
-/// long path is held whole. Interleaved lanes would mix the paths.
+/// A thread's feed when the sweep draws an SVG: the path of each run its
+/// lanes have going, told apart by the job's Index that comes with each
+/// position, goes to the feed as SVG text a polyline at a time, so that no
+/// long path is held whole.
 class TSvgLaneFeed : public TLaneFeed {
  public:
   TSvgLaneFeed(TSweepFeed& feed, const TSweepSvg& svg) : feed_(feed), svg_(svg) {}
   bool Take(TLaneJob& job, int running) override {
     if (!feed_.Take(job, running)) return false;
-    index_ = job.Index;
+    // A lane is free, so is its place: a run's lane takes no other before its Give.
+    const auto free = std::find_if(going_.begin(), going_.end(), [](const TGoing& g) { return g.Index < 0; });
+    free->Index = lastTaken_ = job.Index;
     return true;
   }
   void Give(const TLaneJob& job, const TLaneResult& result) override {
+    TGoing& going = Going(job.Index);
     std::string text;
-    if (!path_.Empty()) {
-      text = started_ ? std::string() : svg_.PathStart(job.Index);
-      for (std::size_t i = 0; i < path_.Pieces(); ++i) text += SvgPolylinePiece(path_.Points(i));
+    if (!going.Path.Empty()) {
+      text = going.Started ? std::string() : svg_.PathStart(job.Index);
+      for (std::size_t i = 0; i < going.Path.Pieces(); ++i) text += SvgPolylinePiece(going.Path.Points(i));
       text += SvgPolylineEnd();
     }
     feed_.EndPathText(job.Index, text);
-    path_ = TSvgPath();
-    started_ = false;
+    going = TGoing();
     feed_.Give(job, result);
   }
-  void Add(double X, double Y) {
-    path_.Add(X, Y);
-    if (path_.HasFullPiece()) {
-      const std::string start = started_ ? std::string() : svg_.PathStart(index_);
-      started_ = true;
-      feed_.AddPathText(index_, start + SvgPolylinePiece(path_.TakeFullPiece()));
+  void Add(std::int64_t index, double X, double Y) {
+    TGoing& going = Going(index);
+    going.Path.Add(X, Y);
+    if (going.Path.HasFullPiece()) {
+      const std::string start = going.Started ? std::string() : svg_.PathStart(index);
+      going.Started = true;
+      feed_.AddPathText(index, start + SvgPolylinePiece(going.Path.TakeFullPiece()));
     }
   }
+  /// A run that goes alone on the thread (the Boris rotation's) is the one taken last.
+  void AddAlone(double X, double Y) { Add(lastTaken_, X, Y); }
 
  private:
+  struct TGoing {
+    std::int64_t Index = -1;  ///< the run's job; -1 for a free lane
+    TSvgPath Path;
+    bool Started = false;  ///< whether its path's start went to the feed
+  };
+  TGoing& Going(std::int64_t index) {
+    return *std::find_if(going_.begin(), going_.end(), [&](const TGoing& g) { return g.Index == index; });
+  }
+
   TSweepFeed& feed_;
   const TSweepSvg& svg_;
-  TSvgPath path_;
-  std::int64_t index_ = 0;  ///< the run going
-  bool started_ = false;    ///< whether its path's start went to the feed
+  std::array<TGoing, MaxLanes> going_;
+  std::int64_t lastTaken_ = -1;
 };
 
 /// Where the paths over the budget wait: beside the SVG, whose temporary
@@ -414,7 +428,7 @@ int RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, T
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes =
       static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
-  TSweepFeed feed(options, sweep, threads, std::max(LeastHeld, HeldPerRunInFlight * threads * lanes), svgBudget,
+  TSweepFeed feed(options, sweep, threads, lanes, std::max(LeastHeld, HeldPerRunInFlight * threads * lanes), svgBudget,
                   ScratchFolder(options));
   std::mutex drawing;
   auto work = [&](int) {
@@ -422,11 +436,17 @@ int RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, T
     if (area) path.emplace();
     if (svg) {
       TSvgLaneFeed own(feed, *svg);
-      auto plot = [&](double X, double Y) {
+      auto plot = [&](std::int64_t index, double X, double Y) {
         if (path) (*path)(X, Y);
-        own.Add(X, Y);
+        own.Add(index, X, Y);
       };
-      while (feed.WaitForWork()) RunLanes(own, 1, TPositionCallback::From(plot));
+      auto alone = [&](double X, double Y) {
+        if (path) (*path)(X, Y);
+        own.AddAlone(X, Y);
+      };
+      while (feed.WaitForWork()) {
+        RunLanes(own, lanes, TRunPositionCallback::From(plot), TPositionCallback::From(alone));
+      }
     } else {
       while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPositionCallback::From(*path) : TPositionCallback{});
     }

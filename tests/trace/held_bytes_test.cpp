@@ -35,6 +35,8 @@ TEST(HeldBytes, SvgSweepWritesTheSameBytesWhateverItsBudget) {
       {"sweep", "--B", "0:0,1:9000", "--max-passes", "100"},
       // Runs that fail, whose paths stop where they failed.
       {"sweep", "--Vo", "0:1e200:7", "--B", "1e300"},
+      // The Boris rotation's runs, which go whole on their thread beside the lanes.
+      {"sweep", "--B", "0:0,1:40", "--method", "boris", "--max-passes", "20000"},
   };
   // 1 byte: every path goes through the scratch file; 64 KiB: the long
   // ones do, from their first full polyline on.
