@@ -106,7 +106,7 @@ template <class TPlot>
 inline void Pass(TLane& lane, TPlot& plot) {
   const double X = lane.S.X, Y = lane.S.Y;
   Step(lane.S, lane.Field);
-  plot(X, Y);
+  plot(lane.Job.Index, X, Y);
 }
 
 /// Up to `groups` passes of each of the first W lanes, stopping after the
@@ -196,8 +196,14 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot, TPositionCallback callback) {
 }  // namespace
 
 void RunLanes(TLaneFeed& feed, int lanes, TPositionCallback plot) {
-  if (plot.Call) Lanes(feed, lanes, plot, plot);
+  if (plot.Call)
+    Lanes(
+        feed, lanes, [plot](std::int64_t, double X, double Y) { plot(X, Y); }, plot);
   else
     Lanes(
-        feed, lanes, [](double, double) {}, plot);
+        feed, lanes, [](std::int64_t, double, double) {}, plot);
+}
+
+void RunLanes(TLaneFeed& feed, int lanes, TRunPositionCallback plot, TPositionCallback alone) {
+  Lanes(feed, lanes, plot, alone);
 }

@@ -64,3 +64,23 @@ inline constexpr std::int64_t PassesPerCheck = 2048;
 /// `plot`, when it has a function, receives the position at the start of
 /// each pass of every lane (the runs' positions interleaved, each once).
 void RunLanes(TLaneFeed& feed, int lanes, TPositionCallback plot = {});
+
+/// A position of the run whose job's Index is `index`, for a reader that
+/// keeps each run's path apart while the lanes interleave them.
+struct TRunPositionCallback {
+  void (*Call)(void* context, std::int64_t index, double X, double Y) = nullptr;
+  void* Context = nullptr;
+
+  void operator()(std::int64_t index, double X, double Y) const { Call(Context, index, X, Y); }
+
+  /// Wraps any callable `f(index, X, Y)`; `f` must outlive the runs.
+  template <class F>
+  static TRunPositionCallback From(F& f) {
+    return {[](void* c, std::int64_t index, double X, double Y) { (*static_cast<F*>(c))(index, X, Y); }, &f};
+  }
+};
+
+/// The same, each lane's positions given to `plot` with its job's Index; a
+/// run of the Boris rotation, which goes whole on the thread between its
+/// Take and its Give, gives its positions to `alone`.
+void RunLanes(TLaneFeed& feed, int lanes, TRunPositionCallback plot, TPositionCallback alone);

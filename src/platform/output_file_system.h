@@ -34,6 +34,10 @@ std::string ErrorText(int error);
 /// system's own error where the C runtime's says less (on Windows a closed
 /// pipe is EINVAL), or `error`.
 int SystemErrorOr(int error);
+#ifdef _WIN32
+/// The error ErrorText takes for the system's own error `error` (GetLastError).
+int ErrnoOf(unsigned long error);
+#endif
 
 /// The name standard output is also known by ("/dev/stdout"), or empty.
 fs::path StandardOutputName();

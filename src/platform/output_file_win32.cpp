@@ -108,6 +108,8 @@ int CopyAccessList(HANDLE from, HANDLE to) {
 
 }  // namespace
 
+int ErrnoOf(unsigned long error) { return Errno(DWORD(error)); }
+
 std::string ErrorText(int error) {
   if (error < SystemErrors) return std::strerror(error);
   wchar_t* text = nullptr;

@@ -90,3 +90,9 @@ std::string TSvgPath::Points(std::size_t i) const {
   if (i + 1 == pieces_.size() && (!lastKept_ || kept_ == 1)) AppendPoint(points, last_);
   return points;
 }
+
+std::string TSvgPath::TakeFullPiece() {
+  std::string points = std::move(pieces_.front());
+  pieces_.erase(pieces_.begin());
+  return points;
+}

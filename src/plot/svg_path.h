@@ -40,6 +40,13 @@ class TSvgPath {
   /// Positions kept, the last included.
   std::int64_t Count() const { return kept_ + (lastKept_ ? 0 : 1); }
   bool Empty() const { return pieces_.empty(); }
+  /// Whether a polyline is full, one that no later position changes (all
+  /// but the last are).
+  bool HasFullPiece() const { return pieces_.size() > 1; }
+  /// The first full polyline's points, taken out of the path, so that a
+  /// long run's path need not be held whole (the sweep's SVG); Pieces and
+  /// Points then speak of the polylines left.
+  std::string TakeFullPiece();
 
  private:
   void Keep(TAreaPoint point);

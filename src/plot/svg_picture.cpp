@@ -86,11 +86,19 @@ std::string DrawingAreaSvgStart(double ratio, int bandHeight) {
 
 std::string SvgPolyline(const TSvgPath& path, TColor color, double lineWidth) {
   if (path.Empty()) return {};
-  std::string group = "<g fill=\"none\" stroke=\"" + SvgColor(color) + "\" stroke-width=\"" + Offset(lineWidth) +
-                      "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
-  for (std::size_t i = 0; i < path.Pieces(); ++i) group += "<polyline points=\"" + path.Points(i) + "\"/>\n";
-  return group + "</g>\n";
+  std::string group = SvgPolylineStart(color, lineWidth);
+  for (std::size_t i = 0; i < path.Pieces(); ++i) group += SvgPolylinePiece(path.Points(i));
+  return group + SvgPolylineEnd();
 }
+
+std::string SvgPolylineStart(TColor color, double lineWidth) {
+  return "<g fill=\"none\" stroke=\"" + SvgColor(color) + "\" stroke-width=\"" + Offset(lineWidth) +
+         "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+}
+
+std::string SvgPolylinePiece(const std::string& points) { return "<polyline points=\"" + points + "\"/>\n"; }
+
+std::string SvgPolylineEnd() { return "</g>\n"; }
 
 std::string SvgColourBar(int top, const std::string& label, double from, double to) {
   std::string bar = "<defs><linearGradient id=\"colour-map\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">\n";

@@ -23,6 +23,11 @@ std::string DrawingAreaSvgStart(double ratio, int bandHeight);
 /// One path drawn in `color`, `lineWidth` pixels wide, as its polylines;
 /// nothing for an empty path.
 std::string SvgPolyline(const TSvgPath& path, TColor color, double lineWidth = 1);
+/// The same in parts, for a path written as it comes: the group's start,
+/// each polyline of `points` (TSvgPath::Points), and the group's end.
+std::string SvgPolylineStart(TColor color, double lineWidth);
+std::string SvgPolylinePiece(const std::string& points);
+std::string SvgPolylineEnd();
 
 /// The colour map as a bar across the band from `top` down: `from`'s colour
 /// at its left end (Viridis(0)) and `to`'s at its right (Viridis(1)), the

@@ -75,11 +75,12 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, i
 /// value `i` at `inputOf(i)`: a thread one search cannot use runs the next
 /// one's candidates. `take(i, cutoff)` is called on the caller's thread with
 /// each value's result, in the order of the values, as soon as it and all
-/// before it are known; `waiting(i)` as it is about to wait for value i
-/// and a few times a second while it waits. Each result is FindCutoff's to
-/// the bit.
+/// before it are known, and says whether to go on: false ends the searches
+/// there, the later values' dropped; `waiting(i)` as it is about to wait
+/// for value i and a few times a second while it waits. Each result is
+/// FindCutoff's to the bit.
 void FindCutoffs(std::int64_t count, const std::function<TSimInput(std::int64_t)>& inputOf, std::int64_t maxPasses,
-                 int jobs, TPool& pool, const std::function<void(std::int64_t, TCutoff)>& take,
+                 int jobs, TPool& pool, const std::function<bool(std::int64_t, TCutoff)>& take,
                  const std::function<void(std::int64_t)>& waiting);
 
 /// The cutoff by `method` on `pool`: the exact method's search above, or the

@@ -138,7 +138,39 @@ TCurvePoint CurvePoint(const TSimInput& input, double value, const TCutoff& foun
   return point;
 }
 
-int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool) {
+namespace {
+
+/// The exact method's searches of `steps` values side by side on the pool,
+/// `write(input, search)` for each in the order of the values. A point
+/// whose finishing runs searches of its own waits, with every point after
+/// it, until the searches side by side are over; once `mostWaiting` wait,
+/// the searches stop there, the points waiting are finished, and the
+/// searches go on from the next value.
+template <class TInputOf, class TWrite, class TWait>
+void SearchesSideBySide(std::int64_t steps, TInputOf inputOf, const TOptions& options, TPool& pool,
+                        std::size_t mostWaiting, TWrite write, TWait wait) {
+  for (std::int64_t first = 0; first < steps;) {
+    std::deque<std::pair<TSimInput, TCutoff>> waiting;
+    std::int64_t taken = 0;
+    auto take = [&](std::int64_t j, const TCutoff& search) {
+      taken = j + 1;
+      const TSimInput input = inputOf(first + j);
+      if (waiting.empty() && !NeedsSearches(input, search)) write(input, search);
+      else waiting.emplace_back(input, search);
+      return waiting.size() < mostWaiting;
+    };
+    FindCutoffs(
+        steps - first, [&](std::int64_t j) { return inputOf(first + j); }, options.MaxPasses, options.Jobs, pool, take,
+        [&](std::int64_t j) { wait(first + j); });
+    for (const auto& [input, search] : waiting) write(input, search);
+    first += taken;
+  }
+}
+
+}  // namespace
+
+int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool,
+                       std::size_t mostWaiting) {
   // The cutoff is a value of B, so its box is not read.
   const TSweepInputs curve = ConvertSweepInputs(options, FindBox("B"));
   std::optional<TOutputFile> svg;
@@ -162,21 +194,12 @@ int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream&
     if (svg) Mark(point, marks);
   };
   if (options.Method.Method == TMethod::Exact) {
-    // A point whose finishing runs searches of its own waits, with every
-    // point after it, until the searches side by side are over.
-    std::deque<std::pair<TSimInput, TCutoff>> waiting;
-    auto take = [&](std::int64_t i, const TCutoff& search) {
-      const TSimInput input = inputOf(i);
-      if (waiting.empty() && !NeedsSearches(input, search)) write(input, search);
-      else waiting.emplace_back(input, search);
-    };
     // The rows known go out before the command waits for the next.
     auto wait = [&](std::int64_t i) {
       rows.Flush(clearLine);
       progress.Count("cutoff: values", i, curve.Range.Steps);
     };
-    FindCutoffs(curve.Range.Steps, inputOf, options.MaxPasses, options.Jobs, pool, take, wait);
-    for (const auto& [input, search] : waiting) write(input, search);
+    SearchesSideBySide(curve.Range.Steps, inputOf, options, pool, mostWaiting, write, wait);
   } else {
     // The energy-keeping method's searches run one after another.
     for (std::int64_t i = 0; i < curve.Range.Steps; ++i) {

@@ -2,6 +2,7 @@
 // the angle, beside the conservation laws' value, as rows and as a figure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,10 @@
 #include "cutoff.h"
 #include "options.h"
 #include "progress.h"
+
+/// Points a curve holds at most while one before them waits to run
+/// searches of its own on the pool: about 400 bytes each.
+inline constexpr std::size_t CurveMostWaiting = 4096;
 
 /// One value of the curve: its search and the law's value there.
 struct TCurvePoint {
@@ -37,5 +42,8 @@ TCurvePoint CurvePoint(const TSimInput& input, double value, const TCutoff& sear
 /// of the values as each is known (CSV, or
 /// the elements of a JSON array), the same bytes whatever the number of
 /// threads; the figure written at the end when asked for. Returns the rows'
-/// status (TRows::Status). On a terminal, `err` shows the progress.
-int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool);
+/// status (TRows::Status). On a terminal, `err` shows the progress. At most
+/// `mostWaiting` points wait in memory for one before them to finish its
+/// own searches, whatever STEPS is; the bytes are the same whatever it is.
+int CutoffCurveCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool,
+                       std::size_t mostWaiting = CurveMostWaiting);

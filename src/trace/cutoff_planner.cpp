@@ -28,8 +28,8 @@ double TDurations::ShareBeyond(std::int64_t done) const {
   return double(beyond + 1) / double(passes_.size() + 2);
 }
 
-TCutoffPlanner::TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots)
-    : formula_(formula), slots_(slots), search_(firstGuess) {
+TCutoffPlanner::TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots, int mostCandidates)
+    : formula_(formula), slots_(slots), mostCandidates_(mostCandidates), search_(firstGuess) {
   root_ = Make(search_);  // B = 0: there is always a first run
 }
 
@@ -205,6 +205,7 @@ int TCutoffPlanner::Plan(const TProgressOf& progress) {
     double Chance;
     int Order;
     int At;
+    bool Decided;  ///< reached through answers alone: the search will ask for it
     bool operator<(const TReach& other) const {
       return Chance != other.Chance ? Chance < other.Chance : Order > other.Order;
     }
@@ -212,14 +213,14 @@ int TCutoffPlanner::Plan(const TProgressOf& progress) {
   const TGuess guess = GuessWithin(formula_, search_.Cutoff());
   std::priority_queue<TReach> reach;
   int order = 0, going = 0, queued = 0;
-  reach.push({1.0, order++, root_});
+  reach.push({1.0, order++, root_, true});
   while (!reach.empty() && going < slots_) {
-    const auto [chance, unused, at] = reach.top();
+    const auto [chance, unused, at, decided] = reach.top();
     reach.pop();
-    if (!Candidate(at).FollowersMade) MakeFollowers(at);
+    if (!Candidate(at).FollowersMade && (decided || Made() + 2 <= mostCandidates_)) MakeFollowers(at);
     TCandidate& candidate = candidates_[std::size_t(at)];
     if (candidate.Answer) {
-      if (const int next = FollowerOfAnswer(at); next >= 0) reach.push({chance, order++, next});
+      if (const int next = FollowerOfAnswer(at); next >= 0) reach.push({chance, order++, next, decided});
       continue;
     }
     ++going;
@@ -232,8 +233,8 @@ int TCutoffPlanner::Plan(const TProgressOf& progress) {
     if (candidate.State == TRunState::Withdrawing)
       Move(at, TRunState::Running);  // wanted again before its lane let it go
     const double reaches = ChanceOfReaching(at, guess, progress);
-    if (const int next = Follower(at, true); next >= 0) reach.push({chance * reaches, order++, next});
-    if (const int next = Follower(at, false); next >= 0) reach.push({chance * (1 - reaches), order++, next});
+    if (const int next = Follower(at, true); next >= 0) reach.push({chance * reaches, order++, next, false});
+    if (const int next = Follower(at, false); next >= 0) reach.push({chance * (1 - reaches), order++, next, false});
   }
   for (const auto [at, unused] : before) {
     if (Candidate(at).State == TRunState::Queued && Candidate(at).Plan != plan_) Move(at, TRunState::Unplanned);

@@ -85,6 +85,13 @@ class TDurations {
   std::vector<std::int64_t> passes_;  ///< in order
 };
 
+/// Candidates the searches open at once make in all at most, about 700
+/// bytes each (a search's state with its answer): where the runs below a
+/// search's B come back at once and its own is slow to (a pass bound of 0,
+/// a thread the system set aside), each answer would lead to more without
+/// end. Past its share a search makes only the ones its answers lead to.
+inline constexpr int MostCandidates = 24576;
+
 /// The tree of candidates below the bisection's current B, the plan of which
 /// to run, and the bisection moved down it as answers come in.
 class TCutoffPlanner {
@@ -93,8 +100,8 @@ class TCutoffPlanner {
   using TProgressOf = std::function<std::int64_t(int candidate)>;
 
   /// `formula`: the conservation laws' cutoff to guess by; `slots`: the runs
-  /// the lanes make at once.
-  TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots);
+  /// the lanes make at once; `mostCandidates`: its share of MostCandidates.
+  TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots, int mostCandidates = MostCandidates);
 
   /// Plans again from what the runs in lanes have done: queues the `slots`
   /// likeliest candidates without an answer that no lane has, the likeliest
@@ -144,7 +151,7 @@ class TCutoffPlanner {
   double ChanceOfReaching(int at, const TGuess& guess, const TProgressOf& progress) const;
 
   const std::optional<double> formula_;
-  const int slots_;
+  const int slots_, mostCandidates_;
   TBisection search_;
   std::deque<TCandidate> candidates_;  ///< every candidate made, at its index
   int root_ = -1;                      ///< the one the bisection asks for; -1 once it is over

@@ -54,8 +54,8 @@ struct TLaneSignals {
 
 /// One search of the feed: a value's input and its planner.
 struct TValueSearch {
-  TValueSearch(std::int64_t value, const TSimInput& input, int slots)
-      : Value(value), Input(input), Planner(ConservationCutoff(input), FirstGuess(input), slots) {}
+  TValueSearch(std::int64_t value, const TSimInput& input, int slots, int mostCandidates)
+      : Value(value), Input(input), Planner(ConservationCutoff(input), FirstGuess(input), slots, mostCandidates) {}
   std::int64_t Value;
   TSimInput Input;  ///< B unused
   TCutoffPlanner Planner;
@@ -219,7 +219,9 @@ class TCutoffFeed : public TLaneFeed {
     bool opened = false;
     while (!stopped_ && std::int64_t(open_.size()) < window_ && first_ + std::int64_t(open_.size()) < count_) {
       const std::int64_t value = first_ + std::int64_t(open_.size());
-      Plan(*open_.emplace_back(std::make_unique<TValueSearch>(value, inputOf_(value), slots_)));
+      // The candidates' bound shared among the searches open at once.
+      const int share = int(std::max<std::int64_t>(MostCandidates / window_, 1));
+      Plan(*open_.emplace_back(std::make_unique<TValueSearch>(value, inputOf_(value), slots_, share)));
       opened = true;
     }
     return opened;
@@ -321,7 +323,7 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPo
 }
 
 void FindCutoffs(std::int64_t count, const std::function<TSimInput(std::int64_t)>& inputOf, std::int64_t maxPasses,
-                 int jobs, TPool& pool, const std::function<void(std::int64_t, TCutoff)>& take,
+                 int jobs, TPool& pool, const std::function<bool(std::int64_t, TCutoff)>& take,
                  const std::function<void(std::int64_t)>& waiting) {
   const int threads = int(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(count, 1)));
   const int lanes = CutoffLanes(threads);
@@ -332,7 +334,9 @@ void FindCutoffs(std::int64_t count, const std::function<TSimInput(std::int64_t)
     while (searches.WaitForWork()) RunLanes(searches, lanes);
   };
   auto results = [&] {
-    for (std::int64_t i = 0; i < count; ++i) take(i, searches.Result(i, waiting));
+    for (std::int64_t i = 0; i < count; ++i) {
+      if (!take(i, searches.Result(i, waiting))) return searches.Stop();
+    }
   };
   pool.Run(threads, work, results, [&] { searches.Stop(); });
 }

@@ -2,11 +2,13 @@
 #include "sweep.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -22,6 +24,7 @@
 #include "path_pixels.h"
 #include "progress.h"
 #include "rows.h"
+#include "scratch_file.h"
 #include "str_to_float.h"
 #include "svg_caption.h"
 #include "svg_picture.h"
@@ -69,11 +72,14 @@ constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 8192;
 constexpr std::int64_t RowsPerWake = 1024;
 constexpr std::chrono::microseconds BatchWait{500};
 
-/// The bytes of finished paths an SVG sweep holds at most while the rows
-/// before them are not written, whatever --jobs is: a nearly tangential
-/// run's path takes 13 MB, a short run's a few hundred bytes. No value
-/// starts while they are over it; a path counts about this much a point.
-constexpr std::int64_t HeldSvgBytes = 64 << 20, SvgBytesPerPoint = 24;
+/// Read back from the scratch file this much at a time; and the SVG's text
+/// gathered up to this much before it goes to the file, so that a sweep of
+/// short runs does not make a system call for each path.
+constexpr std::size_t SpilledChunk = 1 << 20, SvgBufferBytes = 1 << 20;
+/// The buffer of a short run's path a slot keeps for the values after,
+/// beside the row's: a sweep of short runs then allocates none per run
+/// (and frees none another thread allocated, a lock in the heap).
+constexpr std::size_t KeptPathBuffer = 1024;
 
 /// The row of the run of `input` as the reports take it, its drift judged.
 TTraceResult Traced(const TSimInput& input, const TLaneResult& lane, const TOptions& options) {
@@ -95,6 +101,17 @@ struct TRow {
   TRunEnd End = TRunEnd::Limit;  ///< how the run ended, for the SVG's caption
 };
 
+/// A run's path as the SVG's text while its row waits to be written: the
+/// parts that went to the sweep's scratch file, in order, then the rest.
+struct TPathText {
+  struct TSpilled {
+    std::int64_t Offset = 0;
+    std::size_t Size = 0;
+  };
+  std::vector<TSpilled> Spilled;
+  std::string Text;
+};
+
 TRow SweepRow(const TOptions& options, const TSimInput& input, const TLaneResult& lane) {
   const double value = input.*options.Swept->Value;
   const TTraceResult result = Traced(input, lane, options);
@@ -111,8 +128,17 @@ TRow SweepRow(const TOptions& options, const TSimInput& input, const TLaneResult
 /// wake-up is lost.
 class TSweepFeed : public TLaneFeed {
  public:
-  TSweepFeed(const TOptions& options, const TSweepInputs& sweep, int threads, std::int64_t capacity)
-      : options_(options), sweep_(sweep), threads_(threads), held_(std::size_t(capacity)) {}
+  /// An SVG sweep's paths take `svgBudget` bytes at most (HeldSvgBytes),
+  /// spilling what is over into a scratch file in `scratchFolder`.
+  TSweepFeed(const TOptions& options, const TSweepInputs& sweep, int threads, int lanes, std::int64_t capacity,
+             std::int64_t svgBudget, std::filesystem::path scratchFolder)
+      : options_(options),
+        sweep_(sweep),
+        threads_(threads),
+        held_(std::size_t(capacity)),
+        svgBudget_(svgBudget),
+        runShare_(std::max<std::int64_t>(svgBudget / (4 * std::int64_t(threads) * lanes), 1)),
+        scratchFolder_(std::move(scratchFolder)) {}
 
   bool Take(TLaneJob& job, int running) override {
     std::int64_t i = next_.load();
@@ -129,10 +155,19 @@ class TSweepFeed : public TLaneFeed {
     return true;
   }
 
-  /// The path of a run not yet given, before its result.
-  void GivePath(const TLaneJob& job, TSvgPath path) {
-    heldPathBytes_ += PathBytes(path);
-    Slot(job.Index).Path = std::move(path);
+  /// More of the SVG text of run `i`, still going: a run holds its share
+  /// of the budget in memory, and what is over goes to the scratch file.
+  void AddPathText(std::int64_t i, const std::string& text) {
+    TPathText& path = Slot(i).Path;
+    path.Text += text;
+    if (std::int64_t(path.Text.size()) > runShare_) Spill(path);
+  }
+
+  /// The last of run `i`'s SVG text, before its result; from then on it
+  /// counts towards the paths held.
+  void EndPathText(std::int64_t i, const std::string& text) {
+    AddPathText(i, text);
+    heldPathBytes_ += std::int64_t(Slot(i).Path.Text.size());
   }
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
@@ -184,10 +219,18 @@ class TSweepFeed : public TLaneFeed {
   template <class TWrite>
   void Take(std::int64_t i, TWrite write) {
     THeld& held = Slot(i);
-    const TSvgPath path = std::exchange(held.Path, TSvgPath());
-    write(std::as_const(held.Row), path);
+    TPathText& path = held.Path;
+    write(std::as_const(held.Row), std::as_const(path));
     const bool overHalf = PathsOverHalfBudget();
-    heldPathBytes_ -= PathBytes(path);
+    heldPathBytes_ -= std::int64_t(path.Text.size());
+    // A short path's buffer stays for the values after, as the row's does;
+    // a long one's is freed, so that the slots keep no more than this each.
+    if (path.Text.capacity() > KeptPathBuffer) {
+      path = TPathText();
+    } else {
+      path.Text.clear();
+      path.Spilled.clear();
+    }
     held.Done = false;
     if (overHalf && !PathsOverHalfBudget()) Wake(room_);  // room again for paths
     const std::int64_t left = next_ - (written_ += 1);
@@ -196,6 +239,19 @@ class TSweepFeed : public TLaneFeed {
   }
 
   std::int64_t Finished() const { return finished_.load(std::memory_order_relaxed); }
+
+  /// Run `i`'s spilled text back, `copy(data, size)` a chunk at a time.
+  template <class TCopy>
+  void ReadSpilled(const TPathText& path, TCopy copy) const {
+    std::string chunk;
+    for (const TPathText::TSpilled& spilled : path.Spilled) {
+      for (std::size_t done = 0; done < spilled.Size; done += chunk.size()) {
+        chunk.resize(std::min(SpilledChunk, spilled.Size - done));
+        scratch_->Read(spilled.Offset + std::int64_t(done), chunk.data(), chunk.size());
+        copy(chunk.data(), chunk.size());
+      }
+    }
+  }
 
   /// Ends the sweep early: no more values start; the runs going end as they
   /// would, so the picture holds the whole path of every run started.
@@ -207,13 +263,20 @@ class TSweepFeed : public TLaneFeed {
  private:
   struct THeld {
     TRow Row;
-    TSvgPath Path;  ///< the run's path, when the sweep draws an SVG
+    TPathText Path;  ///< the run's path, when the sweep draws an SVG
     std::atomic<bool> Done{false};
   };
   THeld& Slot(std::int64_t i) { return held_[std::size_t(i % Capacity())]; }
-  static std::int64_t PathBytes(const TSvgPath& path) { return path.Count() * SvgBytesPerPoint; }
-  bool PathsOverBudget() const { return heldPathBytes_ >= HeldSvgBytes; }
-  bool PathsOverHalfBudget() const { return 2 * heldPathBytes_ >= HeldSvgBytes; }
+  /// The runs going hold a quarter of the budget at most, their share each;
+  /// no value starts while the finished paths waiting hold half of it, so
+  /// that what is held, with the strings' spare room, stays within it.
+  bool PathsOverBudget() const { return 2 * heldPathBytes_ >= svgBudget_; }
+  bool PathsOverHalfBudget() const { return 4 * heldPathBytes_ >= svgBudget_; }
+  void Spill(TPathText& path) {
+    std::call_once(scratchMade_, [&] { scratch_.emplace(scratchFolder_); });
+    path.Spilled.push_back({scratch_->Append(path.Text.data(), path.Text.size()), path.Text.size()});
+    path.Text.clear();
+  }
   std::int64_t Capacity() const { return std::int64_t(held_.size()); }
   std::int64_t Steps() const { return sweep_.Range.Steps; }
   /// The runs a thread may have going while values are left: the runs not
@@ -235,25 +298,11 @@ class TSweepFeed : public TLaneFeed {
   std::atomic<std::int64_t> next_{0}, written_{0}, finished_{0};
   std::atomic<std::int64_t> head_{0}, batchEnd_{0};  ///< the rows the sleeping writer waits for
   std::atomic<bool> stop_{false}, writerWaits_{false};
-  std::atomic<std::int64_t> heldPathBytes_{0};  ///< of the paths done and not yet written
-};
-
-/// A thread's feed when the sweep draws an SVG: one lane, so the positions
-/// plotted between two of its runs' ends are the later run's own, its path,
-/// handed over with its result. Interleaved lanes would mix the paths.
-class TSvgLaneFeed : public TLaneFeed {
- public:
-  explicit TSvgLaneFeed(TSweepFeed& feed) : feed_(feed) {}
-  bool Take(TLaneJob& job, int running) override { return feed_.Take(job, running); }
-  void Give(const TLaneJob& job, const TLaneResult& result) override {
-    feed_.GivePath(job, std::exchange(path_, TSvgPath()));
-    feed_.Give(job, result);
-  }
-  void Add(double X, double Y) { path_.Add(X, Y); }
-
- private:
-  TSweepFeed& feed_;
-  TSvgPath path_;
+  std::atomic<std::int64_t> heldPathBytes_{0};  ///< in memory, of the paths done and not yet written
+  const std::int64_t svgBudget_, runShare_;
+  const std::filesystem::path scratchFolder_;
+  std::once_flag scratchMade_;
+  std::optional<TScratchFile> scratch_;  ///< made when a path first goes over its share
 };
 
 /// The sweep's SVG picture, written into its file path by path in the
@@ -265,10 +314,16 @@ class TSweepSvg {
       : file_(file), swept_(*options.Swept), sweep_(sweep), lineWidth_(options.LineWidth) {
     Write(DrawingAreaSvgStart(Ratio(), ColourBarBandHeight + CaptionBandHeight));
   }
-  void Path(std::int64_t i, const TSvgPath& path, const TRow& row) {
+  /// The start of value `i`'s path, in its colour; on any thread.
+  std::string PathStart(std::int64_t i) const {
     // Evenly spaced values: the index is the value's place, FROM and TO exactly at the ends.
     const double place = sweep_.Range.Steps > 1 ? double(i) / double(sweep_.Range.Steps - 1) : 0.0;
-    Write(SvgPolyline(path, Viridis(place), lineWidth_));
+    return SvgPolylineStart(Viridis(place), lineWidth_);
+  }
+  /// Value `i`'s path, after those before it.
+  void Path(const TSweepFeed& feed, const TPathText& path, const TRow& row) {
+    feed.ReadSpilled(path, [&](const char* data, std::size_t size) { Write(data, size); });
+    Write(path.Text);
     tally_.Add(row.Failed, row.End);
   }
   void End() {
@@ -277,40 +332,121 @@ class TSweepSvg {
         SvgColourBar(DrawingAreaHeight, label, sweep_.Range.From, sweep_.Range.To) +
         SvgCaption(DrawingAreaHeight + ColourBarBandHeight, SweepCaption(sweep_.Input, swept_, sweep_.Range, tally_)) +
         SvgEnd());
+    Flush();
   }
 
  private:
-  void Write(const std::string& text) { file_.Write(text.data(), text.size()); }
+  void Write(const std::string& text) { Write(text.data(), text.size()); }
+  void Write(const char* data, std::size_t size) {
+    if (buffer_.size() + size > SvgBufferBytes) Flush();
+    if (size >= SvgBufferBytes) file_.Write(data, size);
+    else buffer_.append(data, size);
+  }
+  void Flush() {
+    file_.Write(buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
 
   TOutputFile& file_;
   const TBox& swept_;
   const TSweepInputs& sweep_;
   double lineWidth_;
   TSweepTally tally_;
+  std::string buffer_;  ///< written, not yet in the file
 };
+
+/// A thread's feed when the sweep draws an SVG: the path of each run its
+/// lanes have going, told apart by the job's Index that comes with each
+/// position, goes to the feed as SVG text a polyline at a time, so that no
+/// long path is held whole.
+class TSvgLaneFeed : public TLaneFeed {
+ public:
+  TSvgLaneFeed(TSweepFeed& feed, const TSweepSvg& svg) : feed_(feed), svg_(svg) {}
+  bool Take(TLaneJob& job, int running) override {
+    if (!feed_.Take(job, running)) return false;
+    // A lane is free, so is its place: a run's lane takes no other before its Give.
+    const auto free = std::find_if(going_.begin(), going_.end(), [](const TGoing& g) { return g.Index < 0; });
+    free->Index = lastTaken_ = job.Index;
+    return true;
+  }
+  void Give(const TLaneJob& job, const TLaneResult& result) override {
+    TGoing& going = Going(job.Index);
+    std::string text;
+    if (!going.Path.Empty()) {
+      text = going.Started ? std::string() : svg_.PathStart(job.Index);
+      for (std::size_t i = 0; i < going.Path.Pieces(); ++i) text += SvgPolylinePiece(going.Path.Points(i));
+      text += SvgPolylineEnd();
+    }
+    feed_.EndPathText(job.Index, text);
+    going = TGoing();
+    feed_.Give(job, result);
+  }
+  void Add(std::int64_t index, double X, double Y) {
+    TGoing& going = Going(index);
+    going.Path.Add(X, Y);
+    if (going.Path.HasFullPiece()) {
+      const std::string start = going.Started ? std::string() : svg_.PathStart(index);
+      going.Started = true;
+      feed_.AddPathText(index, start + SvgPolylinePiece(going.Path.TakeFullPiece()));
+    }
+  }
+  /// A run that goes alone on the thread (the Boris rotation's) is the one taken last.
+  void AddAlone(double X, double Y) { Add(lastTaken_, X, Y); }
+
+ private:
+  struct TGoing {
+    std::int64_t Index = -1;  ///< the run's job; -1 for a free lane
+    TSvgPath Path;
+    bool Started = false;  ///< whether its path's start went to the feed
+  };
+  TGoing& Going(std::int64_t index) {
+    return *std::find_if(going_.begin(), going_.end(), [&](const TGoing& g) { return g.Index == index; });
+  }
+
+  TSweepFeed& feed_;
+  const TSweepSvg& svg_;
+  std::array<TGoing, MaxLanes> going_;
+  std::int64_t lastTaken_ = -1;
+};
+
+/// Where the paths over the budget wait: beside the SVG, whose temporary
+/// file is there too; for standard output, the system's temporary folder.
+std::filesystem::path ScratchFolder(const TOptions& options) {
+  if (!options.Svg || *options.Svg == "-") return {};
+  const std::filesystem::path folder =
+      std::filesystem::path(std::u8string(options.Svg->begin(), options.Svg->end())).parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
 
 /// The runs on `options.Jobs` threads of the pool, a row each written in the
 /// order of the values as soon as it and all before it are done; the rows'
 /// status (TRows::Status). With a picture each thread marks its paths' pixels and
 /// draws them on `area` as it finishes.
 int RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg, std::ostream& out,
-            TProgress& progress, TPool& pool) {
+            TProgress& progress, TPool& pool, std::int64_t svgBudget) {
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, sweep.Range.Steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes =
       static_cast<int>(std::clamp<std::int64_t>((sweep.Range.Steps + threads - 1) / threads, 1, SweepLanes));
-  TSweepFeed feed(options, sweep, threads, std::max(LeastHeld, HeldPerRunInFlight * threads * lanes));
+  TSweepFeed feed(options, sweep, threads, lanes, std::max(LeastHeld, HeldPerRunInFlight * threads * lanes), svgBudget,
+                  ScratchFolder(options));
   std::mutex drawing;
   auto work = [&](int) {
     std::optional<TPathPixels> path;
     if (area) path.emplace();
     if (svg) {
-      TSvgLaneFeed own(feed);
-      auto plot = [&](double X, double Y) {
+      TSvgLaneFeed own(feed, *svg);
+      auto plot = [&](std::int64_t index, double X, double Y) {
         if (path) (*path)(X, Y);
-        own.Add(X, Y);
+        own.Add(index, X, Y);
       };
-      while (feed.WaitForWork()) RunLanes(own, 1, TPositionCallback::From(plot));
+      auto alone = [&](double X, double Y) {
+        if (path) (*path)(X, Y);
+        own.AddAlone(X, Y);
+      };
+      while (feed.WaitForWork()) {
+        RunLanes(own, lanes, TRunPositionCallback::From(plot), TPositionCallback::From(alone));
+      }
     } else {
       while (feed.WaitForWork()) RunLanes(feed, lanes, path ? TPositionCallback::From(*path) : TPositionCallback{});
     }
@@ -330,8 +466,8 @@ int RunRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, T
         tick(feed.Finished());
         feed.Await(i, tick);
       }
-      feed.Take(i, [&](const TRow& row, const TSvgPath& path) {
-        if (svg) svg->Path(i, path, row);
+      feed.Take(i, [&](const TRow& row, const TPathText& path) {
+        if (svg) svg->Path(feed, path, row);
         rows.Row(row.Text, clearLine, row.Failed);
       });
     }
@@ -367,7 +503,7 @@ TSweepInputs ConvertSweepInputs(const TOptions& options, const TBox* without) {
   return sweep;
 }
 
-int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool) {
+int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool, std::int64_t svgBudget) {
   const TSweepInputs sweep = ConvertSweepInputs(options);
   std::optional<TOutputFile> png, svgFile;
   if (options.Png) png.emplace(*options.Png, "PNG");
@@ -390,7 +526,7 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, 
   int status = 0;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    status = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress, pool);
+    status = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress, pool, svgBudget);
   } catch (const Exception&) {
     draw();
     throw;

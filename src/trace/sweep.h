@@ -8,6 +8,11 @@
 #include "options.h"
 #include "parallel.h"
 
+/// The bytes of paths an SVG sweep holds in memory at most, whatever --jobs
+/// is: a nearly tangential run's path takes 13 MB of text, a short run's a
+/// few hundred bytes.
+inline constexpr std::int64_t HeldSvgBytes = 64 << 20;
+
 struct TSweepRange {
   double From = 0, To = 0;
   std::int64_t Steps = 1;  ///< number of values, From and To included
@@ -36,4 +41,8 @@ TSweepInputs ConvertSweepInputs(const TOptions& options, const TBox* without = n
 /// cannot be written ends the sweep: the runs after it would be lost. On a
 /// terminal, `err` shows the progress. The runs go on `options.Jobs` threads
 /// of `pool` while the caller writes.
-int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool);
+/// An SVG sweep holds its paths in memory up to `svgBudget` bytes, whatever
+/// --jobs and the paths' lengths, the rest in a scratch file beside the SVG;
+/// the SVG's bytes are the same whatever the budget.
+int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool,
+                 std::int64_t svgBudget = HeldSvgBytes);

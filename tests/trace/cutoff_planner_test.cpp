@@ -4,8 +4,10 @@
 // within its slots, and what it keeps below the root stays small.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "cutoff_planner.h"
@@ -38,6 +40,7 @@ struct TSimulated {
   TCutoff Cutoff;
   int Steps = 0, Started = 0;
   int MostQueued = 0;
+  int MadeBeforeFirstStep = 0;  ///< candidates made before the bisection's first answer came
   bool TreeWithinBound = true;
 };
 
@@ -52,8 +55,8 @@ void LiveTree(const TCutoffPlanner& planner, int at, int depth, int& size, int& 
 
 /// The planner driving `lanes` simulated lanes that each advance
 /// PassesPerCheck passes a tick and look at their stop flag between ticks.
-TSimulated Simulate(const TMadeUpRuns& runs, int lanes, double guess) {
-  TCutoffPlanner planner(guess, guess, lanes);
+TSimulated Simulate(const TMadeUpRuns& runs, int lanes, double guess, int mostCandidates = MostCandidates) {
+  TCutoffPlanner planner(guess, guess, lanes, mostCandidates);
   std::vector<TLane> inLanes(static_cast<std::size_t>(lanes));
   auto progress = [&](int at) {
     for (const TLane& lane : inLanes)
@@ -80,6 +83,7 @@ TSimulated Simulate(const TMadeUpRuns& runs, int lanes, double guess) {
       answer.Run.Passes = runs.Passes(B);
       planner.Finished(std::exchange(lane.Candidate, -1), answer);
       planner.Plan(progress);
+      if (planner.Steps() == 0) seen.MadeBeforeFirstStep = std::max(seen.MadeBeforeFirstStep, planner.Made());
       int size = 0, deepest = 0;
       LiveTree(planner, planner.Root(), 1, size, deepest);
       if (size > 2 * lanes * deepest) seen.TreeWithinBound = false;
@@ -122,6 +126,28 @@ TEST(CutoffPlanner, FindsWhatTheBisectionFindsAloneWhateverTheLanesAndDurations)
       }
     }
   }
+}
+
+// The bisection's own run slow to come back while those below it answer at
+// once (a pass bound of 0, a thread the system set aside): each answer
+// leads to more candidates, which without a bound grow as long as it runs.
+// Within the bound the search still finds what the bisection finds alone.
+TEST(CutoffPlanner, MakesNoMoreCandidatesThanItsShareWhileItsOwnRunIsSlow) {
+  // Every B passes the anode, so the doubling goes on to the largest double
+  // and each B below the first run's branches into a bisection of its own.
+  const TMadeUpRuns slowFirst = {"the first run slow, the others at once", std::numeric_limits<double>::infinity(),
+                                 [](double B) { return B == 0 ? std::int64_t(2000) * PassesPerCheck : 1; }};
+  constexpr int Share = 64, Lanes = 8;
+  const TSimulated alone = Alone(slowFirst, 0.05);
+  const TSimulated unbounded = Simulate(slowFirst, Lanes, 0.05, 1 << 30);
+  ASSERT_GT(unbounded.MadeBeforeFirstStep, 4 * Share) << "the made-up runs do not show the growth";
+  const TSimulated bounded = Simulate(slowFirst, Lanes, 0.05, Share);
+  // The share, and the first run's two followers.
+  EXPECT_LE(bounded.MadeBeforeFirstStep, Share + 2);
+  EXPECT_EQ(alone.Cutoff.Kind, bounded.Cutoff.Kind);
+  EXPECT_EQ(alone.Cutoff.Reaches, bounded.Cutoff.Reaches);
+  EXPECT_EQ(alone.Cutoff.Stops, bounded.Cutoff.Stops);
+  EXPECT_EQ(alone.Steps, bounded.Steps);
 }
 
 TEST(CutoffPlanner, OnOneSlotRunsOnlyTheBisectionsPath) {

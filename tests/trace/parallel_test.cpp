@@ -70,8 +70,7 @@ TEST_F(ParallelSweep, CurveGivesTheBytesOfOneThread) {
                                       "--svg",  svg.string()};
       all.insert(all.end(), args.begin(), args.end());
       const TToolRun run = CallTool(all);
-      return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "svg\n" +
-             ReadFile(svg);
+      return "status " + std::to_string(run.Status) + "\nout\n" + run.Out + "err\n" + run.Err + "svg\n" + ReadFile(svg);
     };
     const std::string one = curve(1);
     for (int jobs : {2, 15}) EXPECT_TRUE(one == curve(jobs)) << args[0] << " " << args[1] << " on " << jobs;
@@ -176,9 +175,21 @@ TEST(ParallelCutoff, SearchesSideBySideFindWhatEachFindsAlone) {
           SCOPED_TRACE(std::string(CutoffCases[i].Name) + " on " + std::to_string(jobs));
           order.push_back(i);
           ExpectTheSameSearch(SerialCutoff(inputs[std::size_t(i)], 300000), cutoff);
+          return true;
         },
         [](std::int64_t) {});
     EXPECT_EQ(std::vector<std::int64_t>({0, 1, 2, 3, 4, 5, 6, 7}), order) << jobs;
+    // A taker that says stop gets no later value, and the pool serves again.
+    order.clear();
+    FindCutoffs(
+        std::int64_t(inputs.size()), [&](std::int64_t i) { return inputs[std::size_t(i)]; }, 300000, jobs, pool,
+        [&](std::int64_t i, const TCutoff&) {
+          order.push_back(i);
+          return i < 2;
+        },
+        [](std::int64_t) {});
+    EXPECT_EQ(std::vector<std::int64_t>({0, 1, 2}), order) << jobs;
+    EXPECT_EQ(33, FindCutoff({0, 50, 10, 0}, MaxPasses, jobs, pool).Runs) << jobs;
   }
 }
 
