@@ -94,7 +94,10 @@ class TCaseFeed : public TLaneFeed {
   explicit TCaseFeed(const std::vector<TCase>& cases) : cases_(cases), results(cases.size()) {}
   bool Take(TLaneJob& job, int /*running*/) override {
     if (next_ == cases_.size()) return false;
-    job = {cases_[next_].Input, cases_[next_].MaxPasses, std::int64_t(next_)};
+    job = TLaneJob{};
+    job.Input = cases_[next_].Input;
+    job.MaxPasses = cases_[next_].MaxPasses;
+    job.Index = std::int64_t(next_);
     ++next_;
     return true;
   }

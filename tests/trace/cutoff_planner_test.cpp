@@ -145,8 +145,8 @@ TEST(CutoffPlanner, MakesNoMoreCandidatesThanItsShareWhileItsOwnRunIsSlow) {
   // The share, and the first run's two followers.
   EXPECT_LE(bounded.MadeBeforeFirstStep, Share + 2);
   EXPECT_EQ(alone.Cutoff.Kind, bounded.Cutoff.Kind);
-  EXPECT_EQ(alone.Cutoff.Reaches, bounded.Cutoff.Reaches);
-  EXPECT_EQ(alone.Cutoff.Stops, bounded.Cutoff.Stops);
+  EXPECT_EQ(alone.Cutoff.ReachingB, bounded.Cutoff.ReachingB);
+  EXPECT_EQ(alone.Cutoff.StoppingB, bounded.Cutoff.StoppingB);
   EXPECT_EQ(alone.Steps, bounded.Steps);
 }
 
