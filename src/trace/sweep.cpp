@@ -26,6 +26,7 @@
 #include "str_to_float.h"
 #include "svg_caption.h"
 #include "svg_picture.h"
+#include "sweep_chunks.h"
 #include "trace_command.h"
 #include "viridis.h"
 
@@ -100,6 +101,16 @@ TRow SweepRow(const TOptions& options, const TSimInput& input, const TLaneResult
   const TTraceResult result = Traced(input, lane, options);
   return {options.Json ? SweepJsonRow(options.Swept->Name, value, result) : SweepCsvRow(value, result),
           !result.Error.empty(), result.Run.End};
+}
+
+/// Appends the row of the run of `input` to `text`, on the thread that ran
+/// it; whether the run failed.
+bool AppendSweepRow(std::string& text, const TOptions& options, const TSimInput& input, const TLaneResult& lane) {
+  const double value = input.*options.Swept->Value;
+  const TTraceResult result = Traced(input, lane, options);
+  if (options.Json) text += SweepJsonRow(options.Swept->Name, value, result);
+  else AppendSweepCsvRow(text, value, result);
+  return !result.Error.empty();
 }
 
 /// The sweep's values handed to the lanes of its threads as they are taken,
@@ -390,7 +401,12 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, 
   int status = 0;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    status = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress, pool);
+    TCanvas* const canvas = area ? &*area : nullptr;
+    auto rowText = [&](std::string& text, const TSimInput& input, const TLaneResult& lane) {
+      return AppendSweepRow(text, options, input, lane);
+    };
+    status = svg ? RunRows(options, sweep, canvas, &*svg, out, progress, pool)
+                 : RunChunkedRows(options, sweep, canvas, out, progress, pool, rowText);
   } catch (const Exception&) {
     draw();
     throw;
