@@ -5,6 +5,7 @@
 
 #include "extended.h"
 #include "fp_control.h"
+#include "trajectory.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TExtendedConserved ExtendedConserved(const TSimInput& input, const TElectronStat
   const Extended x = s.X, y = s.Y, vx = s.Vx, vy = s.Vy;
   const Extended squaredDistance = x * x + y * y;
   // ln(R) = ln(R^2) / 2, R^2 formed in extended precision as the model forms it.
-  const Extended potential = Extended(input.U) * (std::log(squaredDistance) / 2) / std::log(Extended(Ratio()));
+  const Extended potential = Extended(input.U) * (std::log(squaredDistance) / 2) / LogRatio();
   const Extended E = (vx * vx + vy * vy) / 2 - potential;
   const Extended L = x * vy - y * vx - Extended(MagneticCoefficient(input.B)) * squaredDistance / 2;
   return {E, L};
