@@ -21,9 +21,7 @@ inline constexpr std::size_t RowBufferBytes = 64 * 1024;
 /// What goes before row `index` (from 0) of a command's rows: nothing in
 /// CSV; in a JSON array a line break, and a comma before it after the first.
 /// Threads that lay out many rows at once (the sweep's) put it in themselves.
-inline std::string_view RowSeparator(bool json, std::int64_t index) {
-  return !json ? "" : index == 0 ? "\n" : ",\n";
-}
+inline std::string_view RowSeparator(bool json, std::int64_t index) { return !json ? "" : index == 0 ? "\n" : ",\n"; }
 
 class TRows {
  public:

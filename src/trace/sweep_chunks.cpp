@@ -48,7 +48,7 @@ constexpr std::chrono::milliseconds TickEvery{100};
 /// Aligned to a cache line so that threads finishing neighbouring chunks do
 /// not share one.
 struct alignas(64) TChunk {
-  std::string Ended;                ///< the rows in the order their runs ended
+  std::string Ended;                 ///< the rows in the order their runs ended
   std::vector<std::uint32_t> Start;  ///< where each value's row begins in Ended
   std::vector<std::uint32_t> Length;
   std::string Sorted;  ///< the rows in the order of the values, when they ended in another
