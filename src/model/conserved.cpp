@@ -34,8 +34,11 @@ TConserved Conserved(const TSimInput& input, const TElectronState& state) {
 }
 
 TConservation Conservation(const TSimInput& input, const TElectronState& final) {
+  return Conservation(input, StartState(input), final);
+}
+
+TConservation Conservation(const TSimInput& input, const TElectronState& start, const TElectronState& final) {
   const TModelPrecision precision;
-  const TElectronState start = StartState(input);
   const TExtendedConserved before = ExtendedConserved(input, start), after = ExtendedConserved(input, final);
   const Extended startSpeedSquared = Extended(start.Vx) * start.Vx + Extended(start.Vy) * start.Vy;
   const Extended scale = startSpeedSquared / 2 + std::fabs(Extended(input.U));

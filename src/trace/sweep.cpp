@@ -82,7 +82,7 @@ TTraceResult Traced(const TSimInput& input, const TLaneResult& lane, const TOpti
   result.Run = lane.Run;
   result.Method = options.Method;
   if (!lane.Error.empty()) result.Error = DisplayText(lane.Error);
-  else result.Conservation = Conservation(input, lane.Run.State);
+  else result.Conservation = Conservation(input, lane.Start ? *lane.Start : StartState(input), lane.Run.State);
   if (lane.Error.empty() && lane.Run.Passes > 0) {
     result.Trust = JudgeRun(input, options.Method.Method, result.Conservation, options.MaxPasses);
   }
