@@ -25,9 +25,6 @@
 
 namespace {
 
-/// Runs a thread advances at once (sweep.cpp's SweepLanes: four).
-constexpr int ChunkLanes = MaxLanes;
-
 /// Values a chunk holds at most: enough that a chunk of short runs takes
 /// far longer than handing it over, few enough that its rows (about 110
 /// bytes each) stay in the cache.
@@ -35,11 +32,6 @@ constexpr std::int64_t MostChunkValues = 256;
 /// Chunks each lane of each thread gets at least, so that the last values of
 /// a sweep of long runs still spread over the threads.
 constexpr std::int64_t ChunksPerLane = 8;
-
-/// Values held done but not yet written, as in the SVG sweep: eight per run
-/// in flight and at least 8,192, so a long run at the front lets the others go
-/// on for a while; about 110 bytes a value.
-constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 8192;
 
 /// How often the caller, waiting for a chunk, redraws the progress line.
 constexpr std::chrono::milliseconds TickEvery{100};
@@ -236,6 +228,91 @@ std::int64_t ChunkSize(std::int64_t steps, std::int64_t threads, std::int64_t la
   return std::clamp<std::int64_t>(steps / (threads * lanes * ChunksPerLane), 1, MostChunkValues);
 }
 
+/// A sweep's chunks run and written: on the caller alone, or on the pool's
+/// threads while the caller writes.
+class TChunkedSweep {
+ public:
+  TChunkedSweep(TChunks& chunks, TRows& rows, TProgress& progress, const TSweepRowText& rowText, TCanvas* area,
+                int lanes)
+      : chunks_(chunks), rows_(rows), progress_(progress), rowText_(rowText), area_(area), lanes_(lanes) {}
+
+  /// One thread: the caller runs the values itself and writes each chunk as
+  /// it and all before it are done, with nothing to hand over; flushed after
+  /// each chunk, so that the rows of long runs come out as each is known.
+  /// Output that cannot be written stops the sweep as it would the writer:
+  /// the runs going end, their paths drawn.
+  void Inline() {
+    std::exception_ptr error;
+    auto finished = [&](std::int64_t) {
+      if (error) return;
+      try {
+        while (written_ < chunks_.Count() && chunks_.Slot(written_).Done) Write(written_);
+        rows_.Flush(ClearLine());
+        Tick();
+      } catch (...) {
+        error = std::current_exception();
+        chunks_.Stop();
+      }
+    };
+    TChunkLanes feed(chunks_, rowText_, finished, [&] { Tick(); });
+    Run(feed, [&] { return !chunks_.Over() || feed.HasValues(); });
+    if (error) std::rethrow_exception(error);
+  }
+
+  /// The values on `threads` threads of `pool`, the caller writing.
+  void OnPool(TPool& pool, int threads) {
+    auto work = [&](int) {
+      TChunkLanes feed(chunks_, rowText_);
+      Run(feed, [&] { return feed.HasValues() || chunks_.WaitForWork(); });
+    };
+    auto writeAll = [&] {
+      for (std::int64_t c = 0; c < chunks_.Count(); ++c) {
+        if (!chunks_.Slot(c).Done) {
+          rows_.Flush(ClearLine());
+          Tick();
+          chunks_.Await(c, [&] { Tick(); });
+        }
+        Write(c);
+      }
+    };
+    pool.Run(threads, work, writeAll, [&] { chunks_.Stop(); });
+  }
+
+ private:
+  void Tick() { progress_.Count("sweep: values", chunks_.Finished(), chunks_.Sweep.Range.Steps); }
+  /// A row on the line's terminal goes where the line was.
+  struct TClearLine {
+    TProgress& Progress;
+    void operator()() const { Progress.ClearForOutput(); }
+  };
+  TClearLine ClearLine() { return {progress_}; }
+  void Write(std::int64_t c) {
+    const TChunk& chunk = chunks_.Slot(c);
+    rows_.Rows(chunk.Text(), ClearLine(), chunk.Failed);
+    chunks_.Written(c);
+    ++written_;
+  }
+  /// The lanes while `more()`; with a picture, the paths' pixels drawn at the end.
+  template <class TMore>
+  void Run(TChunkLanes& feed, TMore more) {
+    std::optional<TPathPixels> path;
+    if (area_) path.emplace();
+    while (more()) RunLanes(feed, lanes_, path ? TPositionCallback::From(*path) : TPositionCallback{});
+    if (!path) return;
+    const std::lock_guard lock(drawing_);
+    path->DrawOn(*area_);
+  }
+
+  TChunks& chunks_;
+  TRows& rows_;
+  TProgress& progress_;
+  const TSweepRowText& rowText_;
+  TCanvas* area_;
+  const int lanes_;
+  std::int64_t written_ = 0;
+  std::mutex drawing_;
+};
+
 }  // namespace
 
 int RunChunkedRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std::ostream& out,
@@ -243,69 +320,15 @@ int RunChunkedRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* 
   const std::int64_t steps = sweep.Range.Steps;
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
-  const int lanes = static_cast<int>(std::clamp<std::int64_t>((steps + threads - 1) / threads, 1, ChunkLanes));
+  const int lanes = static_cast<int>(std::clamp<std::int64_t>((steps + threads - 1) / threads, 1, SweepLanes));
   const std::int64_t size = ChunkSize(steps, threads, lanes);
   const std::int64_t held = std::max(LeastHeld, HeldPerRunInFlight * threads * lanes);
   // Two chunks a thread at least: one whose last runs end while the next one's start.
   TChunks chunks(options, sweep, threads, size, std::max<std::int64_t>((held + size - 1) / size, 2 * threads + 2));
   TRows rows(out, options.Json, SweepCsvHeader(options.Swept->Name));
-  auto tick = [&] { progress.Count("sweep: values", chunks.Finished(), steps); };
-  // A row on the line's terminal goes where the line was.
-  auto clearLine = [&] { progress.ClearForOutput(); };
-  std::int64_t written = 0;
-  auto write = [&](std::int64_t c) {
-    TChunk& chunk = chunks.Slot(c);
-    rows.Rows(chunk.Text(), clearLine, chunk.Failed);
-    chunks.Written(c);
-    ++written;
-  };
-  std::mutex drawing;
-  auto run = [&](TChunkLanes& feed, auto more) {
-    std::optional<TPathPixels> path;
-    if (area) path.emplace();
-    while (more()) RunLanes(feed, lanes, path ? TPositionCallback::From(*path) : TPositionCallback{});
-    if (!path) return;
-    const std::lock_guard lock(drawing);
-    path->DrawOn(*area);
-  };
-  if (threads == 1) {
-    // One thread: the caller runs the values itself and writes each chunk
-    // as it and all before it are done, with nothing to hand over.
-    // Flushed after each chunk, so that the rows of long runs come out as
-    // each is known. Output that cannot be written stops the sweep as it
-    // would the writer: the runs going end, their paths drawn.
-    std::exception_ptr error;
-    auto finished = [&](std::int64_t) {
-      if (error) return;
-      try {
-        while (written < chunks.Count() && chunks.Slot(written).Done) write(written);
-        rows.Flush(clearLine);
-        tick();
-      } catch (...) {
-        error = std::current_exception();
-        chunks.Stop();
-      }
-    };
-    TChunkLanes feed(chunks, rowText, finished, tick);
-    run(feed, [&] { return !chunks.Over() || feed.HasValues(); });
-    if (error) std::rethrow_exception(error);
-  } else {
-    auto work = [&](int) {
-      TChunkLanes feed(chunks, rowText);
-      run(feed, [&] { return feed.HasValues() || chunks.WaitForWork(); });
-    };
-    auto writeAll = [&] {
-      for (std::int64_t c = 0; c < chunks.Count(); ++c) {
-        if (!chunks.Slot(c).Done) {
-          rows.Flush(clearLine);
-          tick();
-          chunks.Await(c, tick);
-        }
-        write(c);
-      }
-    };
-    pool.Run(threads, work, writeAll, [&] { chunks.Stop(); });
-  }
+  TChunkedSweep run(chunks, rows, progress, rowText, area, lanes);
+  if (threads == 1) run.Inline();
+  else run.OnPool(pool, threads);
   progress.Clear();
   rows.End();
   return rows.Status();
