@@ -13,13 +13,28 @@ cores="$(nproc)"
 echo "== $cores hardware threads; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 compare() {  # name, jobs, arguments...
-  local name="$1" jobs="$2"; shift 2
+  compare_into null "$@"
+}
+
+# The output into WHERE: null (/dev/null), pipe (read and thrown away) or a
+# file's path, as hyperfine's --output takes it.
+compare_into() {  # where, name, jobs, arguments...
+  local where="$1" name="$2" jobs="$3"; shift 3
   local commands=(--command-name "this, --jobs $jobs" "$tool $* --jobs $jobs")
   [ -n "$reference" ] && commands+=(--command-name "reference, --jobs $jobs" "$reference $* --jobs $jobs")
-  echo "== $name, --jobs $jobs"
-  hyperfine -N --warmup 1 --runs "${RUNS:-5}" --export-json "/tmp/parallel-$name-$jobs.json" "${commands[@]}" |
-    grep -E "Benchmark|Time|faster|±"
+  echo "== $name, --jobs $jobs, output to $where"
+  hyperfine -N --warmup 1 --runs "${RUNS:-5}" --output "$where" --export-json "/tmp/parallel-$name-$jobs-${where##*/}.json" \
+    "${commands[@]}" | grep -E "Benchmark|Time|faster|±"
 }
+
+# A million runs of a hundred passes: the rows' making and writing, not the
+# runs, set the time. Into /dev/null, a pipe and a file.
+million=(sweep --separator , --B 0:0,1:1000000 --max-passes 100 --quiet)
+rows_file="$(mktemp)"
+trap 'rm -f "$rows_file"' EXIT
+for jobs in "$cores" 1; do
+  for where in null pipe "$rows_file"; do compare_into "$where" sweep-million "$jobs" "${million[@]}"; done
+done
 
 for jobs in "$cores" 1; do
   compare sweep-short "$jobs" sweep --separator , --B 0:0,1:1000 --quiet

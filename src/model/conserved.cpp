@@ -5,6 +5,7 @@
 
 #include "extended.h"
 #include "fp_control.h"
+#include "trajectory.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TExtendedConserved ExtendedConserved(const TSimInput& input, const TElectronStat
   const Extended x = s.X, y = s.Y, vx = s.Vx, vy = s.Vy;
   const Extended squaredDistance = x * x + y * y;
   // ln(R) = ln(R^2) / 2, R^2 formed in extended precision as the model forms it.
-  const Extended potential = Extended(input.U) * (std::log(squaredDistance) / 2) / std::log(Extended(Ratio()));
+  const Extended potential = Extended(input.U) * (std::log(squaredDistance) / 2) / LogRatio();
   const Extended E = (vx * vx + vy * vy) / 2 - potential;
   const Extended L = x * vy - y * vx - Extended(MagneticCoefficient(input.B)) * squaredDistance / 2;
   return {E, L};
@@ -33,8 +34,11 @@ TConserved Conserved(const TSimInput& input, const TElectronState& state) {
 }
 
 TConservation Conservation(const TSimInput& input, const TElectronState& final) {
+  return Conservation(input, StartState(input), final);
+}
+
+TConservation Conservation(const TSimInput& input, const TElectronState& start, const TElectronState& final) {
   const TModelPrecision precision;
-  const TElectronState start = StartState(input);
   const TExtendedConserved before = ExtendedConserved(input, start), after = ExtendedConserved(input, final);
   const Extended startSpeedSquared = Extended(start.Vx) * start.Vx + Extended(start.Vy) * start.Vy;
   const Extended scale = startSpeedSquared / 2 + std::fabs(Extended(input.U));

@@ -30,3 +30,5 @@ TConserved Conserved(const TSimInput& input, const TElectronState& state);
 
 /// The run of `input` from its start (StartState) to `final`.
 TConservation Conservation(const TSimInput& input, const TElectronState& final);
+/// The same from the run's `start`, StartState(input) made already.
+TConservation Conservation(const TSimInput& input, const TElectronState& start, const TElectronState& final);

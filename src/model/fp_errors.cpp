@@ -7,7 +7,11 @@ namespace {
 constexpr int ErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 }
 
-void ClearFloatingPointErrors() { std::feclearexcept(ErrorFlags); }
+void ClearFloatingPointErrors() {
+  // Clearing rewrites the unit's whole environment, slow beside a look at
+  // its flags; every run clears them, and they are almost never set.
+  if (std::fetestexcept(ErrorFlags) != 0) std::feclearexcept(ErrorFlags);
+}
 
 bool FloatingPointErrorsRaised() { return std::fetestexcept(ErrorFlags) != 0; }
 

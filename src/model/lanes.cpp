@@ -20,6 +20,7 @@ struct TLane {
   TLaneJob Job;
   TElectronState S;
   TFieldConstants Field;
+  TElectronState Start;
   std::int64_t Passes = 0;
   bool Returned = false;
   bool Ended = false;  ///< by R, in the latest pass
@@ -33,9 +34,10 @@ TLaneResult Failed(std::int64_t passes, const EMathError& error) {
   return result;
 }
 
-TLaneResult Finished(const TRunResult& run) {
+TLaneResult Finished(const TRunResult& run, std::optional<TElectronState> start = std::nullopt) {
   TLaneResult result;
   result.Run = run;
+  result.Start = start;
   return result;
 }
 
@@ -92,10 +94,10 @@ bool Start(TLaneFeed& feed, TLane& lane, int running, TPositionCallback plot) {
       continue;
     }
     if (job.MaxPasses <= 0) {
-      feed.Give(job, Finished({start->State, 0, TRunEnd::Limit}));
+      feed.Give(job, Finished({start->State, 0, TRunEnd::Limit}, start->State));
       continue;
     }
-    lane = {job, start->State, start->Field};
+    lane = {job, start->State, start->Field, start->State};
     return true;
   }
   return false;
@@ -149,11 +151,11 @@ void Advance(int active, TLane* lanes, double ratio, TPlot& plot, std::int64_t g
 std::optional<TLaneResult> Outcome(TLane& lane, double ratio, bool flagged) {
   if (lane.Ended) {
     if (flagged) return Alone(lane.Job);
-    return Finished({lane.S, lane.Passes, lane.Returned ? TRunEnd::Cathode : TRunEnd::Anode});
+    return Finished({lane.S, lane.Passes, lane.Returned ? TRunEnd::Cathode : TRunEnd::Anode}, lane.Start);
   }
   if (lane.Passes >= lane.Job.MaxPasses) {
     MeasureAndReturned(lane.S, ratio);  // R of the last pass; the single run reads no flags here either
-    return Finished({lane.S, lane.Passes, TRunEnd::Limit});
+    return Finished({lane.S, lane.Passes, TRunEnd::Limit}, lane.Start);
   }
   if (CancelledJob(lane.Job)) return Dropped();
   return std::nullopt;

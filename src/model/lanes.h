@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "method.h"
@@ -32,7 +33,10 @@ struct TLaneJob {
 
 /// How a run of the lanes ended.
 struct TLaneResult {
-  TRunResult Run;          ///< only Passes when Error is set; nothing when Cancelled
+  TRunResult Run;  ///< only Passes when Error is set; nothing when Cancelled
+  /// The state the run started from (StartState of its input) where the
+  /// lanes set it up, so that its energy's change need not set it up again.
+  std::optional<TElectronState> Start;
   std::string Error;       ///< the arithmetic error's message ("Floating point overflow"), empty when none
   bool Cancelled = false;  ///< dropped on its Cancel before its end
 };

@@ -55,6 +55,14 @@ double Ratio() {
   return Store(static_cast<Extended>(Ra) / Rk);
 }
 
+Extended LogRatio() {
+  static const Extended value = [] {
+    const TModelPrecision precision;
+    return std::log(static_cast<Extended>(Ratio()));
+  }();
+  return value;
+}
+
 TVelocity LaunchVelocity(const TSimInput& input) {
   const TModelPrecision precision;
   return {Store(Cosine(input.Angle) * input.Vo), Store(Sine(input.Angle) * input.Vo)};
@@ -87,7 +95,7 @@ model_pass::TRunStart model_pass::StartRun(const TSimInput& input) {
   start.State = StartState(input);
   const double K = MagneticCoefficient(input.B);
   RaiseFloatingPointErrors();
-  start.Field = {input.U, K, std::log(static_cast<Extended>(start.Ratio))};
+  start.Field = {input.U, K, LogRatio()};
   return start;
 }
 

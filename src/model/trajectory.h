@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "constants.h"
+#include "extended.h"
 
 /// The four numbers the user types.
 struct TSimInput {
@@ -25,6 +26,9 @@ struct TElectronState {
 
 /// Anode radius over cathode radius, 5.0.
 double Ratio();
+/// ln(Ratio()) in extended precision, taken once: every run and every
+/// measure of its energy divides by it.
+Extended LogRatio();
 
 /// Angles of this magnitude or more cannot be reduced by the floating-point
 /// unit; for them cosine and sine give 0, and the electron starts at rest.

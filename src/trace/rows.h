@@ -7,8 +7,10 @@
 // command (Status()).
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "output_file.h"
 #include "run_status.h"
@@ -16,6 +18,11 @@
 /// Bytes of rows gathered before they are written whether or not the command
 /// waits.
 inline constexpr std::size_t RowBufferBytes = 64 * 1024;
+
+/// What goes before row `index` (from 0) of a command's rows: nothing in
+/// CSV; in a JSON array a line break, and a comma before it after the first.
+/// Threads that lay out many rows at once (the sweep's) put it in themselves.
+inline std::string_view RowSeparator(bool json, std::int64_t index) { return !json ? "" : index == 0 ? "\n" : ",\n"; }
 
 class TRows {
  public:
@@ -32,7 +39,19 @@ class TRows {
   template <class TBeforeWrite>
   void Row(const std::string& text, TBeforeWrite beforeWrite, bool failed = false) {
     const bool first = first_;
-    if (json_) buffer_ += first ? "\n" : ",\n";
+    buffer_ += RowSeparator(json_, first ? 0 : 1);
+    buffer_ += text;
+    first_ = false;
+    failed_ = failed_ || failed;
+    if (first || buffer_.size() >= RowBufferBytes) Flush(beforeWrite);
+  }
+  /// Rows laid out already, each after its RowSeparator, `failed` when any
+  /// of them reports a failed run; written as Row writes one.
+  template <class TBeforeWrite>
+  void Rows(std::string_view text, TBeforeWrite beforeWrite, bool failed) {
+    const bool first = first_;
+    // Written first when the rows would not fit: the buffer does not grow.
+    if (buffer_.size() + text.size() > RowBufferBytes) Flush(beforeWrite);
     buffer_ += text;
     first_ = false;
     failed_ = failed_ || failed;

@@ -28,6 +28,7 @@
 #include "str_to_float.h"
 #include "svg_caption.h"
 #include "svg_picture.h"
+#include "sweep_chunks.h"
 #include "sweep_report.h"
 #include "trace_command.h"
 #include "viridis.h"
@@ -51,20 +52,6 @@ double Tidy(double value, double step) {
   return std::fabs(tidy - value) <= TidyShare * std::fabs(step) ? tidy : value;
 }
 
-/// Runs a thread of a sweep advances at once: four, with or without the
-/// picture (bench/trajectory_bench.cpp's Lanes benchmarks, docs/speed.md),
-/// so that 60 runs of one length on 15 threads go four to a thread at once
-/// rather than three and then one each; fewer when there are fewer values
-/// than lanes, so that the runs spread over the threads rather than packed
-/// into a few.
-constexpr int SweepLanes = MaxLanes;
-
-/// Results a sweep holds that are done but not yet written: eight per run in
-/// flight, so that a long run at the front lets the others go on for a
-/// while, and at least 1024, so that a thread waiting for room wakes for
-/// hundreds of short runs at once; about 100 bytes each, whatever STEPS is.
-constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 8192;
-
 /// Rows the writer, once the row it needs is there, waits for before it
 /// writes, so that it wakes once for a batch of short runs rather than for
 /// each; and how long it waits for them at most, so that the rows of long
@@ -87,7 +74,7 @@ TTraceResult Traced(const TSimInput& input, const TLaneResult& lane, const TOpti
   result.Run = lane.Run;
   result.Method = options.Method;
   if (!lane.Error.empty()) result.Error = DisplayText(lane.Error);
-  else result.Conservation = Conservation(input, lane.Run.State);
+  else result.Conservation = Conservation(input, lane.Start ? *lane.Start : StartState(input), lane.Run.State);
   if (lane.Error.empty() && lane.Run.Passes > 0) {
     result.Trust = JudgeRun(input, options.Method.Method, result.Conservation, options.MaxPasses);
   }
@@ -117,6 +104,16 @@ TRow SweepRow(const TOptions& options, const TSimInput& input, const TLaneResult
   const TTraceResult result = Traced(input, lane, options);
   return {options.Json ? SweepJsonRow(options.Swept->Name, value, result) : SweepCsvRow(value, result),
           !result.Error.empty(), result.Run.End};
+}
+
+/// Appends the row of the run of `input` to `text`, on the thread that ran
+/// it; whether the run failed.
+bool AppendSweepRow(std::string& text, const TOptions& options, const TSimInput& input, const TLaneResult& lane) {
+  const double value = input.*options.Swept->Value;
+  const TTraceResult result = Traced(input, lane, options);
+  if (options.Json) text += SweepJsonRow(options.Swept->Name, value, result);
+  else AppendSweepCsvRow(text, value, result);
+  return !result.Error.empty();
 }
 
 /// The sweep's values handed to the lanes of its threads as they are taken,
@@ -526,7 +523,12 @@ int SweepCommand(const TOptions& options, std::ostream& out, std::ostream& err, 
   int status = 0;
   try {
     TProgress progress(err, !options.Quiet && StderrIsTerminal());
-    status = RunRows(options, sweep, area ? &*area : nullptr, svg ? &*svg : nullptr, out, progress, pool, svgBudget);
+    TCanvas* const canvas = area ? &*area : nullptr;
+    auto rowText = [&](std::string& text, const TSimInput& input, const TLaneResult& lane) {
+      return AppendSweepRow(text, options, input, lane);
+    };
+    status = svg ? RunRows(options, sweep, canvas, &*svg, out, progress, pool, svgBudget)
+                 : RunChunkedRows(options, sweep, canvas, out, progress, pool, rowText);
   } catch (const Exception&) {
     draw();
     throw;

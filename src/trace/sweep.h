@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "lanes.h"
 #include "options.h"
 #include "parallel.h"
 
@@ -12,6 +13,20 @@
 /// is: a nearly tangential run's path takes 13 MB of text, a short run's a
 /// few hundred bytes.
 inline constexpr std::int64_t HeldSvgBytes = 64 << 20;
+
+/// Runs a thread of a sweep advances at once: four, with or without the
+/// picture (bench/trajectory_bench.cpp's Lanes benchmarks, docs/speed.md),
+/// so that 60 runs of one length on 15 threads go four to a thread at once
+/// rather than three and then one each; fewer when there are fewer values
+/// than lanes, so that the runs spread over the threads rather than packed
+/// into a few.
+inline constexpr int SweepLanes = MaxLanes;
+
+/// Results a sweep holds that are done but not yet written: eight per run in
+/// flight, so that a long run at the front lets the others go on for a
+/// while, and at least 1024, so that a thread waiting for room wakes for
+/// hundreds of short runs at once; about 100 bytes each, whatever STEPS is.
+inline constexpr std::int64_t HeldPerRunInFlight = 8, LeastHeld = 8192;
 
 struct TSweepRange {
   double From = 0, To = 0;

@@ -12,6 +12,8 @@ std::string SweepCsvHeader(const char* name);
 /// One row under that header; R and the changes empty and the error's text
 /// after an arithmetic error.
 std::string SweepCsvRow(double value, const TTraceResult& result);
+/// The same row appended to `text`, for the threads that lay out many.
+void AppendSweepCsvRow(std::string& text, double value, const TTraceResult& result);
 /// One row as JSON {name: value, "outcome", "passes", "R", "flight_time",
 /// "E_relative_change", "L_change"}, with "outcome" "error", "error" its
 /// text and null for R and the changes after an arithmetic error.

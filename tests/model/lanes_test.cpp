@@ -143,6 +143,10 @@ TEST(Lanes, GiveTheBitsOfEachRunAlone) {
       if (!expected.Error.empty()) continue;
       EXPECT_EQ(expected.Run.End, lanes.Run.End) << "case " << i << " in " << width << " lanes";
       EXPECT_TRUE(SameBits(expected.Run.State, lanes.Run.State)) << "case " << i << " in " << width << " lanes";
+      // The start a lane hands on stands in for StartState in the energy's change.
+      if (lanes.Start) {
+        EXPECT_TRUE(SameBits(StartState(cases[i].Input), *lanes.Start)) << "case " << i << " in " << width << " lanes";
+      }
     }
     EXPECT_TRUE(allAlone == plotted) << "every position of every run, once, in " << width << " lanes";
   }

@@ -85,6 +85,31 @@ TEST_F(ParallelSweep, GivesTheBytesOfOneThread) {
   }
 }
 
+// Without a picture the values go to the threads in chunks, each laid out
+// in order on its thread; with an SVG one value at a time. Both give the same
+// rows: in chunks of many values whose runs end out of order, in a last
+// chunk that is not full, with JSON's commas between chunks and rows that
+// fail.
+TEST_F(ParallelSweep, ChunkedRowsAreTheRowsOfOneValueAtATime) {
+  const std::vector<std::string> sweeps[] = {
+      {"--Angle", "0:6,283185307179586:3000", "--max-passes", "5000"},
+      {"--U", "0:50:10007", "--max-passes", "3", "--json"},
+      {"--Vo", "0:1e307:700"},  // the first rows pass, the rest fail
+  };
+  const fs::path svg = folder_.Path() / "paths.svg";
+  for (const auto& args : sweeps) {
+    auto rows = [&](int jobs, bool picture) {
+      std::vector<std::string> all = {"sweep", "--separator", ",", "--jobs", std::to_string(jobs)};
+      all.insert(all.end(), args.begin(), args.end());
+      if (picture) all.insert(all.end(), {"--svg", svg.string()});
+      const TToolRun run = CallTool(all);
+      return "status " + std::to_string(run.Status) + "\n" + run.Out;
+    };
+    const std::string oneAtATime = rows(2, true);
+    for (int jobs : {1, 2, 15}) EXPECT_TRUE(oneAtATime == rows(jobs, false)) << args[0] << " on " << jobs;
+  }
+}
+
 // A thread a caller has set to 53 bits (as a new thread on Windows starts)
 // hands that setting to the threads it starts; the model sets its own.
 TEST_F(ParallelSweep, GivesTheSameBitsFromAThreadAt53Bits) {
