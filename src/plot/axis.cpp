@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -13,12 +15,16 @@ namespace {
 double PowerOfTen(int n) {
   const std::string exponent = "1e" + std::to_string(n);
   double power = 0;
-  std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
+  // Past the doubles' range the power is infinite (or, below it, 0), so
+  // that the search for a value's exponent near the largest double ends.
+  if (std::from_chars(exponent.data(), exponent.data() + exponent.size(), power).ec == std::errc::result_out_of_range)
+    return n > 0 ? HUGE_VAL : 0.0;
   return power;
 }
 
 /// The power of ten at or below `value` > 0: its exponent.
 int DecimalExponent(double value) {
+  if (!(value > 0) || !std::isfinite(value)) return 0;  // no power of ten to find
   int n = int(std::floor(std::log10(value)));
   while (PowerOfTen(n) > value) --n;
   while (PowerOfTen(n + 1) <= value) ++n;
@@ -43,6 +49,11 @@ double FinerStep(double step) {
 /// Steps of `step` from below `low` to above `high`.
 double Intervals(double low, double high, double step) { return std::ceil(high / step) - std::floor(low / step); }
 
+/// Ends closer than this, relative to the larger, are taken as one value.
+constexpr double NarrowestSpan = 1e-14;
+/// More ticks than a round axis has: RoundAxis makes a few more than asked.
+constexpr double MostTicks = 1000;
+
 /// Beyond these a label is written with an exponent.
 constexpr double LargestPlainTick = 1e7, SmallestPlainStep = 1e-6;
 
@@ -51,12 +62,21 @@ constexpr double LargestPlainTick = 1e7, SmallestPlainStep = 1e-6;
 TAxis RoundAxis(double low, double high, int ticks) {
   if (!std::isfinite(low) || !std::isfinite(high)) return {};
   if (low > high) std::swap(low, high);
-  if (low == high) {
-    const double spread = low == 0 ? 1 : std::fabs(low) / 10;
+  const int count = std::max(ticks, 1);
+  // Values a few units of the last place apart get the axis of one value:
+  // a step that fine could not be counted off from them, nor one below the
+  // smallest normal double be rounded.
+  const double span = high - low;
+  if (span <= NarrowestSpan * std::max(std::fabs(low), std::fabs(high)) ||
+      span / count < std::numeric_limits<double>::min()) {
+    const double largest = std::max(std::fabs(low), std::fabs(high)) / 10;
+    const double spread = largest >= std::numeric_limits<double>::min() ? largest : 1;
     low -= spread;
     high += spread;
   }
-  double step = RoundStep((high - low) / std::max(ticks, 1));
+  // Ends of opposite sign near the largest double: their span overflows.
+  const double raw = std::isfinite(high - low) ? (high - low) / count : high / count - low / count;
+  double step = RoundStep(raw);
   if (!std::isfinite(step) || step == 0) return {};
   // A finer step where it wastes less of the axis and the ticks stay few.
   if (Intervals(low, high, FinerStep(step)) <= ticks + 3) step = FinerStep(step);
@@ -66,7 +86,8 @@ TAxis RoundAxis(double low, double high, int ticks) {
 std::vector<double> Ticks(const TAxis& axis) {
   std::vector<double> ticks;
   const double first = std::round(axis.From / axis.Step), last = std::round(axis.To / axis.Step);
-  for (double k = first; k <= last; ++k) ticks.push_back(k * axis.Step);
+  if (!(last - first <= MostTicks)) return ticks;  // not a round axis (or no axis: NaN)
+  for (int k = 0; first + k <= last; ++k) ticks.push_back((first + k) * axis.Step);
   return ticks;
 }
 

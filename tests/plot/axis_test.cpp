@@ -33,6 +33,34 @@ TEST(RoundAxis, TakesWholeStepsOfOneTwoOrFive) {
   EXPECT_EQ(1, none.To);
 }
 
+// Ranges a sweep's colour bar or a curve's chart meets at the doubles'
+// edges: each gives a few ticks within the axis and returns (they hung).
+TEST(RoundAxis, GivesAFewTicksAtTheEdgesOfTheDoubles) {
+  const struct {
+    double Low, High;
+    std::size_t Least = 2;
+  } cases[] = {
+      {1e300, 1e308},                                        // the exponent of the largest values
+      {1e300, 1.0000000000000002e300},                       // one unit of the last place apart
+      {-1e308, 1e308},                                       // a span beyond the largest double
+      {-1.7976931348623157e308, 1.7976931348623157e308, 0},  // round ends beyond it: no ticks
+      {0, 5e-324},                                           // the smallest denormal
+      {-5e-324, 5e-324},
+      {1e-320, 2e-320},
+  };
+  for (const auto& c : cases) {
+    const TAxis axis = RoundAxis(c.Low, c.High);
+    const std::vector<double> ticks = Ticks(axis);
+    EXPECT_GE(ticks.size(), c.Least) << c.Low << " to " << c.High;
+    EXPECT_LE(ticks.size(), 20u) << c.Low << " to " << c.High;
+    for (const double tick : ticks) {
+      EXPECT_TRUE(std::isfinite(tick)) << c.Low << " to " << c.High;
+      EXPECT_LE(axis.From, tick) << c.Low << " to " << c.High;
+      EXPECT_GE(axis.To, tick) << c.Low << " to " << c.High;
+    }
+  }
+}
+
 TEST(Ticks, RunFromEndToEnd) {
   const std::vector<double> ticks = Ticks({0, 0.06, 0.01});
   ASSERT_EQ(7u, ticks.size());
