@@ -26,6 +26,15 @@ class TScratchFile {
   void Read(std::int64_t offset, char* data, std::size_t size) const;
 
  private:
+  /// Where `size` bytes appended by this call go: threads appending at once
+  /// each get a place of their own.
+  std::int64_t Reserve(std::size_t size) {
+    const std::lock_guard lock(end_);
+    const std::int64_t offset = size_;
+    size_ += std::int64_t(size);
+    return offset;
+  }
+
   std::intptr_t file_ = -1;  ///< the descriptor (POSIX) or the handle (Windows)
   std::mutex end_;           ///< taken to reserve a place at the end
   std::int64_t size_ = 0;

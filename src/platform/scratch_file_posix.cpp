@@ -44,12 +44,7 @@ TScratchFile::~TScratchFile() {
 }
 
 std::int64_t TScratchFile::Append(const char* data, std::size_t size) {
-  std::int64_t offset = 0;
-  {
-    const std::lock_guard lock(end_);
-    offset = size_;
-    size_ += std::int64_t(size);
-  }
+  const std::int64_t offset = Reserve(size);
   for (std::size_t done = 0; done < size;) {
     const ssize_t written = pwrite(int(file_), data + done, size - done, off_t(offset + std::int64_t(done)));
     if (written < 0 && errno == EINTR) continue;

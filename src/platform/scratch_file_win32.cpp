@@ -52,12 +52,7 @@ TScratchFile::TScratchFile(const fs::path& folder) {
 TScratchFile::~TScratchFile() { CloseHandle(reinterpret_cast<HANDLE>(file_)); }
 
 std::int64_t TScratchFile::Append(const char* data, std::size_t size) {
-  std::int64_t offset = 0;
-  {
-    const std::lock_guard lock(end_);
-    offset = size_;
-    size_ += std::int64_t(size);
-  }
+  const std::int64_t offset = Reserve(size);
   for (std::size_t done = 0; done < size;) {
     OVERLAPPED at = At(offset + std::int64_t(done));
     DWORD written = 0;
