@@ -20,8 +20,8 @@
 #include "parallel.h"
 #include "path_pixels.h"
 #include "progress.h"
-#include "sweep_report.h"
 #include "rows.h"
+#include "sweep_report.h"
 
 namespace {
 
