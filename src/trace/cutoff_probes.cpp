@@ -102,7 +102,7 @@ TCutoff FindCutoffByProbes(const TSimInput& input, const TMethodChoice& method, 
   const std::optional<double> formula = ConservationCutoff(input);
   const double guess = formula && std::isfinite(*formula) && *formula > 0 ? *formula : FallbackGuess;
   if (!Doubling(prober, guess, cutoff)) return done(TCutoffKind::ReachesAnodeAlways);
-  const TProber::TBracket bracket = prober.Bisect(cutoff.ReachingB, cutoff.StoppingB, true);
+  const TProber::TBracket bracket = prober.Bisect(cutoff.ReachingB, cutoff.StoppingB, true, formula);
   cutoff.ReachingB = bracket.Inside;
   cutoff.StoppingB = bracket.Outside;
   if (bracket.Failed) {

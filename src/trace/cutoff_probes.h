@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ class TProber {
   /// reach the anode or the other way round, until the two are
   /// CutoffRelativeWidth apart (of the larger): the bracket's two ends, as
   /// plain bisection would leave them, the levels below made ahead on the
-  /// threads as they come free.
+  /// threads as they come free, along the path that `guess` at the edge
+  /// predicts where there is one.
   /// A failing run stops it: `failure` then holds the B and its result.
   struct TBracket {
     double Inside, Outside;
@@ -54,7 +56,7 @@ class TProber {
     double FailsAt = 0;
     std::string Error;
   };
-  TBracket Bisect(double inside, double outside, bool insideReaches);
+  TBracket Bisect(double inside, double outside, bool insideReaches, std::optional<double> guess = std::nullopt);
 
   /// Steps of the search: the runs one after another would have made (as
   /// the exact search counts them), whatever ran ahead on other threads.

@@ -5,6 +5,10 @@
 // bisection leaves behind are stopped. The bracket is plain bisection's:
 // each step reads the answer of the run at exactly the B it would have run
 // alone, so which runs were made ahead only decides how soon it has it.
+//
+// Given a guess at the edge (the conservation laws' cutoff), the runs ahead
+// follow the path the guess predicts, with its next-likeliest turns after;
+// without one, the tree's levels in turn.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "cutoff_probes.h"
 #include "parallel.h"
@@ -32,13 +37,27 @@ bool Narrow(double a, double b) {
   return !(std::fabs(b - a) > CutoffRelativeWidth * top) || middle == a || middle == b;
 }
 
-/// Levels of the tree below the bisection's B that runs are made for: room
-/// for two runs a thread, so a thread that comes free finds one to make.
+/// Levels of the tree below the bisection's B that runs are made for
+/// without a guess: room for two runs a thread, so a thread that comes free
+/// finds one to make.
 int LevelsAhead(int jobs) {
   int levels = 1;
   while ((1 << levels) - 1 < 2 * jobs && levels < 12) ++levels;
   return levels;
 }
+
+/// With a guess: the turns against it a B's way from the bisection's may
+/// take, each weighed as this many levels deeper, and the deepest level.
+constexpr int MostTurnsAgainst = 2, TurnAgainstLevels = 6, DeepestLevel = 64;
+
+/// A part of the bracket the bisection may come to, and how far that is:
+/// its level below the bisection's B and the answers against the guess on
+/// the way.
+struct TPlace {
+  double Low, High;
+  int Level = 0, Against = 0;
+  int Rank() const { return Level + TurnAgainstLevels * Against; }
+};
 
 /// A B of the tree: its run going, or the answer it gave.
 struct TAhead {
@@ -49,10 +68,11 @@ struct TAhead {
 
 class TAheadBisection {
  public:
-  TAheadBisection(TProber& prober, double inside, double outside, bool insideReaches)
+  TAheadBisection(TProber& prober, double inside, double outside, bool insideReaches, std::optional<double> guess)
       : prober_(prober),
         bracket_{inside, outside, false, 0, {}},
         insideReaches_(insideReaches),
+        guess_(guess),
         levels_(LevelsAhead(prober.Jobs())) {}
 
   TProber::TBracket Run() {
@@ -66,8 +86,13 @@ class TAheadBisection {
   }
 
  private:
-  /// Under the lock: the first B of the tree, level by level, with no run yet.
+  /// Under the lock: the B with no run yet that the bisection will likeliest want.
   std::optional<double> NextToRun() const {
+    return guess_ ? NextAlongTheGuess() : NextByLevels();
+  }
+
+  /// The first B of the tree, level by level, with no run yet.
+  std::optional<double> NextByLevels() const {
     std::deque<std::pair<std::pair<double, double>, int>> open{{Ends(), 0}};
     while (!open.empty()) {
       const auto [ends, level] = open.front();
@@ -79,6 +104,36 @@ class TAheadBisection {
       open.push_back({{m, ends.second}, level + 1});
     }
     return std::nullopt;
+  }
+
+  /// The B with no run yet of the least rank: first the path on which every
+  /// answer is the one the guess predicts (the edge above a B below the
+  /// guess; a guess at or beyond an end of the bracket puts the edge near
+  /// that end), nearest first, then the paths with one turn against it.
+  std::optional<double> NextAlongTheGuess() const {
+    std::optional<double> best;
+    int bestRank = 0;
+    std::vector<TPlace> open{{Ends().first, Ends().second}};
+    while (!open.empty()) {
+      const TPlace place = open.back();
+      open.pop_back();
+      if ((best && place.Rank() >= bestRank) || place.Level == DeepestLevel || Narrow(place.Low, place.High)) continue;
+      const double m = Middle(place.Low, place.High);
+      if (!ahead_.count(m)) {
+        best = m;
+        bestRank = place.Rank();
+        continue;
+      }
+      // With the edge above m the bracket's low end moves up to m.
+      const bool predictedUp = m < *guess_;
+      for (const bool up : {true, false}) {
+        const int against = place.Against + (up == predictedUp ? 0 : 1);
+        if (against > MostTurnsAgainst) continue;
+        open.push_back(up ? TPlace{m, place.High, place.Level + 1, against}
+                          : TPlace{place.Low, m, place.Level + 1, against});
+      }
+    }
+    return best;
   }
 
   /// Under the lock: the bisection's steps whose answers are there, then the
@@ -162,6 +217,7 @@ class TAheadBisection {
   TProber& prober_;
   TProber::TBracket bracket_;
   bool insideReaches_;
+  std::optional<double> guess_;  ///< where the edge likely is
   int levels_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -171,6 +227,6 @@ class TAheadBisection {
 
 }  // namespace
 
-TProber::TBracket TProber::Bisect(double inside, double outside, bool insideReaches) {
-  return TAheadBisection(*this, inside, outside, insideReaches).Run();
+TProber::TBracket TProber::Bisect(double inside, double outside, bool insideReaches, std::optional<double> guess) {
+  return TAheadBisection(*this, inside, outside, insideReaches, guess).Run();
 }

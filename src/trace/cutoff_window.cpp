@@ -57,7 +57,7 @@ TCutoff Edges(TProber& prober, double reaching, double law, TCutoff cutoff) {
     cutoff.Runs = prober.Runs();
     return cutoff;
   }
-  const TProber::TBracket upper = prober.Bisect(cutoff.ReachingB, cutoff.StoppingB, true);
+  const TProber::TBracket upper = prober.Bisect(cutoff.ReachingB, cutoff.StoppingB, true, law);
   cutoff.ReachingB = upper.Inside;
   cutoff.StoppingB = upper.Outside;
   if (upper.Failed) return failed(upper.FailsAt, upper.Error);
