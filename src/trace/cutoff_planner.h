@@ -108,6 +108,9 @@ class TCutoffPlanner {
   /// first, and withdraws young runs left out; how many it queued that
   /// were not queued before.
   int Plan(const TProgressOf& progress);
+  /// The runs the lanes make at once for this search from the next plan
+  /// on, when searches side by side share them.
+  void ShareSlots(int slots) { slots_ = slots; }
   /// The next candidate for a free lane, now Running; none when none is queued.
   std::optional<int> Start();
   /// The chance that the run Start would give is wanted, for choosing
@@ -151,7 +154,8 @@ class TCutoffPlanner {
   double ChanceOfReaching(int at, const TGuess& guess, const TProgressOf& progress) const;
 
   const std::optional<double> formula_;
-  const int slots_, mostCandidates_;
+  int slots_;
+  const int mostCandidates_;
   TBisection search_;
   std::deque<TCandidate> candidates_;  ///< every candidate made, at its index
   int root_ = -1;                      ///< the one the bisection asks for; -1 once it is over

@@ -246,6 +246,7 @@ class TCutoffFeed : public TLaneFeed {
   /// Under the lock: plans `search`, and tells the lanes what changed; how
   /// many runs it queued anew.
   int Plan(TValueSearch& search) {
+    search.Planner.ShareSlots(SlotsEach());
     planned_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     const int queued = search.Planner.Plan([&](int at) {
       return at < int(search.Signals.size()) ? search.Signals[std::size_t(at)].Progress.load(std::memory_order_relaxed)
@@ -261,6 +262,15 @@ class TCutoffFeed : public TLaneFeed {
     while (int(search.Signals.size()) < search.Planner.Made()) search.Signals.emplace_back();
     for (const int at : search.Planner.TakeStopChanges())
       search.Signals[std::size_t(at)].Stop.store(search.Planner.StopWanted(at), std::memory_order_relaxed);
+  }
+
+  /// Under the lock: the lanes' share of a search still going. Searches
+  /// side by side are each other's speculation: a run one of them needs
+  /// does more than a guess at another's, so each guesses ahead only with
+  /// the lanes their own next runs leave free.
+  int SlotsEach() const {
+    const auto going = std::count_if(open_.begin(), open_.end(), [](const auto& s) { return !s->Planner.Over(); });
+    return int(std::max<std::int64_t>((slots_ + going - 1) / std::max<std::int64_t>(going, 1), 1));
   }
 
   /// Idle threads for `queued` new runs.

@@ -171,6 +171,22 @@ TEST(CutoffPlanner, QueuesNoMoreThanItsSlotsLikeliestFirst) {
   EXPECT_FALSE(planner.Start());
 }
 
+// Searches side by side hand each other lanes as they end: a plan keeps
+// to the share it was last given, both when it shrinks and when it grows.
+TEST(CutoffPlanner, QueuesWithinTheShareOfSlotsItWasLastGiven) {
+  TCutoffPlanner planner(0.05, 0.05, 8);
+  const auto none = [](int) { return std::int64_t(0); };
+  planner.ShareSlots(1);
+  EXPECT_EQ(1, planner.Plan(none));
+  EXPECT_EQ(0.0, planner.Candidate(*planner.Start()).B) << "the bisection's own B first";
+  EXPECT_FALSE(planner.Start());
+  planner.ShareSlots(3);
+  EXPECT_EQ(2, planner.Plan(none)) << "the one in a lane counts against the share";
+  int started = 0;
+  while (planner.Start()) ++started;
+  EXPECT_EQ(2, started);
+}
+
 TEST(CutoffPlanner, WithdrawsAYoungRunLeftOutAndTakesItBackWhenWantedAgain) {
   TCutoffPlanner planner(0.05, 0.05, 2);
   std::int64_t done = 0;
