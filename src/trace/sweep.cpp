@@ -99,13 +99,6 @@ struct TPathText {
   std::string Text;
 };
 
-TRow SweepRow(const TOptions& options, const TSimInput& input, const TLaneResult& lane) {
-  const double value = input.*options.Swept->Value;
-  const TTraceResult result = Traced(input, lane, options);
-  return {options.Json ? SweepJsonRow(options.Swept->Name, value, result) : SweepCsvRow(value, result),
-          !result.Error.empty(), result.Run.End};
-}
-
 /// Appends the row of the run of `input` to `text`, on the thread that ran
 /// it; whether the run failed.
 bool AppendSweepRow(std::string& text, const TOptions& options, const TSimInput& input, const TLaneResult& lane) {
@@ -169,12 +162,11 @@ class TSweepFeed : public TLaneFeed {
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
     THeld& held = Slot(job.Index);
-    const TRow row = SweepRow(options_, job.Input, result);
-    // Copied into the slot's own text, whose buffer stays for the values
+    // Laid out in the slot's own text, whose buffer stays for the values
     // after: no thread frees what another allocated, a lock in the heap.
-    held.Row.Text.assign(row.Text);
-    held.Row.Failed = row.Failed;
-    held.Row.End = row.End;
+    held.Row.Text.clear();
+    held.Row.Failed = AppendSweepRow(held.Row.Text, options_, job.Input, result);
+    held.Row.End = result.Run.End;
     held.Done = true;
     finished_.fetch_add(1, std::memory_order_relaxed);
     // The writer sleeps only when the row it needs, or the end of its batch, is not there.
@@ -368,13 +360,14 @@ class TSvgLaneFeed : public TLaneFeed {
   }
   void Give(const TLaneJob& job, const TLaneResult& result) override {
     TGoing& going = Going(job.Index);
-    std::string text;
+    // The thread's own buffer, kept for the runs after: none allocated per run.
+    text_.clear();
     if (!going.Path.Empty()) {
-      text = going.Started ? std::string() : svg_.PathStart(job.Index);
-      for (std::size_t i = 0; i < going.Path.Pieces(); ++i) text += SvgPolylinePiece(going.Path.Points(i));
-      text += SvgPolylineEnd();
+      if (!going.Started) text_ += svg_.PathStart(job.Index);
+      for (std::size_t i = 0; i < going.Path.Pieces(); ++i) text_ += SvgPolylinePiece(going.Path.Points(i));
+      text_ += SvgPolylineEnd();
     }
-    feed_.EndPathText(job.Index, text);
+    feed_.EndPathText(job.Index, text_);
     going = TGoing();
     feed_.Give(job, result);
   }
@@ -403,6 +396,7 @@ class TSvgLaneFeed : public TLaneFeed {
   TSweepFeed& feed_;
   const TSweepSvg& svg_;
   std::array<TGoing, MaxLanes> going_;
+  std::string text_;  ///< the end of a run's path, on its way to the feed
   std::int64_t lastTaken_ = -1;
 };
 
