@@ -250,7 +250,9 @@ class TSweepFeed : public TLaneFeed {
   }
 
  private:
-  struct THeld {
+  /// Aligned to a cache line so that threads finishing neighbouring values
+  /// do not share one.
+  struct alignas(64) THeld {
     TRow Row;
     TPathText Path;  ///< the run's path, when the sweep draws an SVG
     std::atomic<bool> Done{false};
@@ -284,10 +286,15 @@ class TSweepFeed : public TLaneFeed {
   std::mutex mutex_;
   std::condition_variable done_, room_;
   std::vector<THeld> held_;
-  std::atomic<std::int64_t> next_{0}, written_{0}, finished_{0};
-  std::atomic<std::int64_t> head_{0}, batchEnd_{0};  ///< the rows the sleeping writer waits for
+  // Each counter that changes with every value on its own cache line: the
+  // threads taking values, the threads ending them and the writer would
+  // otherwise take one line from each other for each value.
+  alignas(64) std::atomic<std::int64_t> next_{0};
+  alignas(64) std::atomic<std::int64_t> written_{0};
+  alignas(64) std::atomic<std::int64_t> finished_{0};
+  alignas(64) std::atomic<std::int64_t> heldPathBytes_{0};       ///< in memory, of the paths done and not yet written
+  alignas(64) std::atomic<std::int64_t> head_{0}, batchEnd_{0};  ///< the rows the sleeping writer waits for
   std::atomic<bool> stop_{false}, writerWaits_{false};
-  std::atomic<std::int64_t> heldPathBytes_{0};  ///< in memory, of the paths done and not yet written
   const std::int64_t svgBudget_, runShare_;
   const std::filesystem::path scratchFolder_;
   std::once_flag scratchMade_;
