@@ -58,6 +58,8 @@ double Tidy(double value, double step) {
 /// runs still come out as each is known.
 constexpr std::int64_t RowsPerWake = 1024;
 constexpr std::chrono::microseconds BatchWait{500};
+/// Rows the writer writes before it frees their room for the threads.
+constexpr std::int64_t RowsPerPublish = 64;
 
 /// Read back from the scratch file this much at a time; and the SVG's text
 /// gathered up to this much before it goes to the file, so that a sweep of
@@ -189,6 +191,7 @@ class TSweepFeed : public TLaneFeed {
   /// `tick(finished)` meanwhile a few times a second.
   template <class Tick>
   void Await(std::int64_t i, Tick tick) {
+    Publish();  // the room the threads may be waiting for, before the writer sleeps
     std::unique_lock lock(mutex_);
     const std::int64_t end = std::min({i + RowsPerWake, i + Capacity(), Steps()}) - 1;
     head_ = i;
@@ -210,8 +213,7 @@ class TSweepFeed : public TLaneFeed {
     THeld& held = Slot(i);
     TPathText& path = held.Path;
     write(std::as_const(held.Row), std::as_const(path));
-    const bool overHalf = PathsOverHalfBudget();
-    heldPathBytes_ -= std::int64_t(path.Text.size());
+    freedBytes_ += std::int64_t(path.Text.size());
     // A short path's buffer stays for the values after, as the row's does;
     // a long one's is freed, so that the slots keep no more than this each.
     if (path.Text.capacity() > KeptPathBuffer) {
@@ -221,10 +223,22 @@ class TSweepFeed : public TLaneFeed {
       path.Spilled.clear();
     }
     held.Done = false;
+    if (++freedRows_ == RowsPerPublish) Publish();
+  }
+
+  /// The rows written and their paths' bytes since the last time, counted
+  /// as free: a batch at a time, so that the writer does not take the
+  /// counters' cache lines from the threads for each row. Until then they
+  /// count as held, which only holds back the threads a little longer.
+  void Publish() {
+    if (freedRows_ == 0) return;
+    const bool overHalf = PathsOverHalfBudget();
+    heldPathBytes_ -= freedBytes_;
     if (overHalf && !PathsOverHalfBudget()) Wake(room_);  // room again for paths
-    const std::int64_t left = next_ - (written_ += 1);
+    const std::int64_t left = next_ - (written_ += freedRows_);
     // Half the window free again: the threads waiting for room start.
-    if (2 * left <= Capacity() && 2 * (left + 1) > Capacity()) Wake(room_);
+    if (2 * left <= Capacity() && 2 * (left + freedRows_) > Capacity()) Wake(room_);
+    freedRows_ = freedBytes_ = 0;
   }
 
   std::int64_t Finished() const { return finished_.load(std::memory_order_relaxed); }
@@ -295,6 +309,7 @@ class TSweepFeed : public TLaneFeed {
   alignas(64) std::atomic<std::int64_t> heldPathBytes_{0};       ///< in memory, of the paths done and not yet written
   alignas(64) std::atomic<std::int64_t> head_{0}, batchEnd_{0};  ///< the rows the sleeping writer waits for
   std::atomic<bool> stop_{false}, writerWaits_{false};
+  std::int64_t freedRows_ = 0, freedBytes_ = 0;  ///< written, not yet published; the writer's own
   const std::int64_t svgBudget_, runShare_;
   const std::filesystem::path scratchFolder_;
   std::once_flag scratchMade_;
