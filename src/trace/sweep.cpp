@@ -58,6 +58,8 @@ double Tidy(double value, double step) {
 /// runs still come out as each is known.
 constexpr std::int64_t RowsPerWake = 1024;
 constexpr std::chrono::microseconds BatchWait{500};
+/// Rows the writer writes before it frees their room for the threads.
+constexpr std::int64_t RowsPerPublish = 64;
 
 /// Read back from the scratch file this much at a time; and the SVG's text
 /// gathered up to this much before it goes to the file, so that a sweep of
@@ -98,13 +100,6 @@ struct TPathText {
   std::vector<TSpilled> Spilled;
   std::string Text;
 };
-
-TRow SweepRow(const TOptions& options, const TSimInput& input, const TLaneResult& lane) {
-  const double value = input.*options.Swept->Value;
-  const TTraceResult result = Traced(input, lane, options);
-  return {options.Json ? SweepJsonRow(options.Swept->Name, value, result) : SweepCsvRow(value, result),
-          !result.Error.empty(), result.Run.End};
-}
 
 /// Appends the row of the run of `input` to `text`, on the thread that ran
 /// it; whether the run failed.
@@ -169,12 +164,11 @@ class TSweepFeed : public TLaneFeed {
 
   void Give(const TLaneJob& job, const TLaneResult& result) override {
     THeld& held = Slot(job.Index);
-    const TRow row = SweepRow(options_, job.Input, result);
-    // Copied into the slot's own text, whose buffer stays for the values
+    // Laid out in the slot's own text, whose buffer stays for the values
     // after: no thread frees what another allocated, a lock in the heap.
-    held.Row.Text.assign(row.Text);
-    held.Row.Failed = row.Failed;
-    held.Row.End = row.End;
+    held.Row.Text.clear();
+    held.Row.Failed = AppendSweepRow(held.Row.Text, options_, job.Input, result);
+    held.Row.End = result.Run.End;
     held.Done = true;
     finished_.fetch_add(1, std::memory_order_relaxed);
     // The writer sleeps only when the row it needs, or the end of its batch, is not there.
@@ -197,6 +191,7 @@ class TSweepFeed : public TLaneFeed {
   /// `tick(finished)` meanwhile a few times a second.
   template <class Tick>
   void Await(std::int64_t i, Tick tick) {
+    Publish();  // the room the threads may be waiting for, before the writer sleeps
     std::unique_lock lock(mutex_);
     const std::int64_t end = std::min({i + RowsPerWake, i + Capacity(), Steps()}) - 1;
     head_ = i;
@@ -218,8 +213,7 @@ class TSweepFeed : public TLaneFeed {
     THeld& held = Slot(i);
     TPathText& path = held.Path;
     write(std::as_const(held.Row), std::as_const(path));
-    const bool overHalf = PathsOverHalfBudget();
-    heldPathBytes_ -= std::int64_t(path.Text.size());
+    freedBytes_ += std::int64_t(path.Text.size());
     // A short path's buffer stays for the values after, as the row's does;
     // a long one's is freed, so that the slots keep no more than this each.
     if (path.Text.capacity() > KeptPathBuffer) {
@@ -229,10 +223,22 @@ class TSweepFeed : public TLaneFeed {
       path.Spilled.clear();
     }
     held.Done = false;
+    if (++freedRows_ == RowsPerPublish) Publish();
+  }
+
+  /// The rows written and their paths' bytes since the last time, counted
+  /// as free: a batch at a time, so that the writer does not take the
+  /// counters' cache lines from the threads for each row. Until then they
+  /// count as held, which only holds back the threads a little longer.
+  void Publish() {
+    if (freedRows_ == 0) return;
+    const bool overHalf = PathsOverHalfBudget();
+    heldPathBytes_ -= freedBytes_;
     if (overHalf && !PathsOverHalfBudget()) Wake(room_);  // room again for paths
-    const std::int64_t left = next_ - (written_ += 1);
+    const std::int64_t left = next_ - (written_ += freedRows_);
     // Half the window free again: the threads waiting for room start.
-    if (2 * left <= Capacity() && 2 * (left + 1) > Capacity()) Wake(room_);
+    if (2 * left <= Capacity() && 2 * (left + freedRows_) > Capacity()) Wake(room_);
+    freedRows_ = freedBytes_ = 0;
   }
 
   std::int64_t Finished() const { return finished_.load(std::memory_order_relaxed); }
@@ -258,7 +264,9 @@ class TSweepFeed : public TLaneFeed {
   }
 
  private:
-  struct THeld {
+  /// Aligned to a cache line so that threads finishing neighbouring values
+  /// do not share one.
+  struct alignas(64) THeld {
     TRow Row;
     TPathText Path;  ///< the run's path, when the sweep draws an SVG
     std::atomic<bool> Done{false};
@@ -292,10 +300,16 @@ class TSweepFeed : public TLaneFeed {
   std::mutex mutex_;
   std::condition_variable done_, room_;
   std::vector<THeld> held_;
-  std::atomic<std::int64_t> next_{0}, written_{0}, finished_{0};
-  std::atomic<std::int64_t> head_{0}, batchEnd_{0};  ///< the rows the sleeping writer waits for
+  // Each counter that changes with every value on its own cache line: the
+  // threads taking values, the threads ending them and the writer would
+  // otherwise take one line from each other for each value.
+  alignas(64) std::atomic<std::int64_t> next_{0};
+  alignas(64) std::atomic<std::int64_t> written_{0};
+  alignas(64) std::atomic<std::int64_t> finished_{0};
+  alignas(64) std::atomic<std::int64_t> heldPathBytes_{0};       ///< in memory, of the paths done and not yet written
+  alignas(64) std::atomic<std::int64_t> head_{0}, batchEnd_{0};  ///< the rows the sleeping writer waits for
   std::atomic<bool> stop_{false}, writerWaits_{false};
-  std::atomic<std::int64_t> heldPathBytes_{0};  ///< in memory, of the paths done and not yet written
+  std::int64_t freedRows_ = 0, freedBytes_ = 0;  ///< written, not yet published; the writer's own
   const std::int64_t svgBudget_, runShare_;
   const std::filesystem::path scratchFolder_;
   std::once_flag scratchMade_;
@@ -368,13 +382,14 @@ class TSvgLaneFeed : public TLaneFeed {
   }
   void Give(const TLaneJob& job, const TLaneResult& result) override {
     TGoing& going = Going(job.Index);
-    std::string text;
+    // The thread's own buffer, kept for the runs after: none allocated per run.
+    text_.clear();
     if (!going.Path.Empty()) {
-      text = going.Started ? std::string() : svg_.PathStart(job.Index);
-      for (std::size_t i = 0; i < going.Path.Pieces(); ++i) text += SvgPolylinePiece(going.Path.Points(i));
-      text += SvgPolylineEnd();
+      if (!going.Started) text_ += svg_.PathStart(job.Index);
+      for (std::size_t i = 0; i < going.Path.Pieces(); ++i) text_ += SvgPolylinePiece(going.Path.Points(i));
+      text_ += SvgPolylineEnd();
     }
-    feed_.EndPathText(job.Index, text);
+    feed_.EndPathText(job.Index, text_);
     going = TGoing();
     feed_.Give(job, result);
   }
@@ -403,6 +418,7 @@ class TSvgLaneFeed : public TLaneFeed {
   TSweepFeed& feed_;
   const TSweepSvg& svg_;
   std::array<TGoing, MaxLanes> going_;
+  std::string text_;  ///< the end of a run's path, on its way to the feed
   std::int64_t lastTaken_ = -1;
 };
 
