@@ -87,9 +87,7 @@ class TAheadBisection {
 
  private:
   /// Under the lock: the B with no run yet that the bisection will likeliest want.
-  std::optional<double> NextToRun() const {
-    return guess_ ? NextAlongTheGuess() : NextByLevels();
-  }
+  std::optional<double> NextToRun() const { return guess_ ? NextAlongTheGuess() : NextByLevels(); }
 
   /// The first B of the tree, level by level, with no run yet.
   std::optional<double> NextByLevels() const {
