@@ -62,8 +62,7 @@ struct TPlace {
 /// A B of the tree: its run going, or the answer it gave.
 struct TAhead {
   std::atomic<bool> Stop{false};  ///< left behind or cancelled: its run may end
-  bool Answered = false;
-  TProbeResult Result;
+  std::optional<TProbeResult> Answer;
 };
 
 class TAheadBisection {
@@ -145,8 +144,8 @@ class TAheadBisection {
       }
       const double m = Middle(a, b);
       const auto at = ahead_.find(m);
-      if (at == ahead_.end() || !at->second->Answered) break;
-      const TProbeResult& result = at->second->Result;
+      if (at == ahead_.end() || !at->second->Answer) break;
+      const TProbeResult& result = *at->second->Answer;
       prober_.Read(1);
       if (!result.Error.empty()) {
         bracket_.Failed = true;
@@ -184,8 +183,7 @@ class TAheadBisection {
       TProbeResult result = prober_.RunAt(*B, &run->Stop);
       lock.lock();
       if (run->Stop) continue;  // left behind: no longer in the tree
-      run->Answered = true;
-      run->Result = std::move(result);
+      run->Answer = std::move(result);
       Walk();
     }
   }
