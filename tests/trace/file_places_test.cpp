@@ -120,7 +120,9 @@ const TPlaceCase Cases[] = {
      .Files = {{"got.csv", Csv3}},
      .Listing = {"got.csv"}},
     {.Name = "csv-to-pipe-by-proc",
-     .Script = Trace3 + " --csv /proc/self/fd/5 5> >(cat > got.csv) >/dev/null; s=$?; wait $!; exit $s",
+     // A pipeline, so that bash waits for the reader: $! need not name a
+     // process substitution made by a redirection.
+     .Script = Trace3 + " --csv /proc/self/fd/5 5>&1 >/dev/null | cat > got.csv; exit ${PIPESTATUS[0]}",
      .Files = {{"got.csv", Csv3}},
      .Listing = {"got.csv"}},
     // The kernel's answer for the names touch refuses.
