@@ -5,6 +5,7 @@
 #include "parallel.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "process_guard.h"
 
@@ -17,12 +18,25 @@ TPool& TPool::Process() {
 
 TPool::~TPool() {
   {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     closing_ = true;
-    target_ = int(threads_.size());  // no more are started
+    target_ = 0;  // no more are made
+    placed_.wait(lock, [&] { return making_ == 0; });
   }
   wake_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
+}
+
+void TPool::Prepare(int threads) {
+  std::unique_lock lock(mutex_);
+  target_ = std::max(target_, threads);
+  try {
+    if (starting_ == 0) MakeThreads(lock, 1);
+  } catch (const std::system_error&) {
+    // The Run that wants them says so.
+  }
 }
 
 int TPool::Threads() {
@@ -37,11 +51,19 @@ void TPool::Serve(int index) {
   // the search would then wait for forever.
   HoldAsynchronousSignals();
   std::unique_lock lock(mutex_);
+  placed_.wait(lock, [&] { return threads_[std::size_t(index)].joinable(); });
+  lock.unlock();
+  placement_.Release();
+  lock.lock();
   // The first thread a Run starts starts the others, so that the caller
   // goes on to its own part at once: each new thread two more, so that
   // each goes to work soon after it starts rather than once all are made.
-  placement_.Release();  // its maker placed it before letting go of the lock
-  for (int more = 0; more < 2 && int(threads_.size()) < target_; ++more) StartThread();
+  try {
+    MakeThreads(lock, 2);
+  } catch (const std::system_error&) {
+    // The system has no more threads: the Run's caller does what is left.
+  }
+  --starting_;
   std::uint64_t seen = 0;
   for (;;) {
     wake_.wait(lock, [&] { return closing_ || generation_ != seen; });
@@ -64,16 +86,44 @@ void TPool::Serve(int index) {
   }
 }
 
-/// Under the lock: one more thread, kept off this one's processor until it runs.
-void TPool::StartThread() { placement_.Place(threads_.emplace_back(&TPool::Serve, this, int(threads_.size()))); }
+/// Under the lock: up to `most` more of the threads the pool is to have.
+/// Each is made outside the lock, so that makers work side by side and a
+/// waiting thread need not wait for them, and kept off its maker's
+/// processor until it runs; it waits for that before it starts.
+void TPool::MakeThreads(std::unique_lock<std::mutex>& lock, int most) {
+  for (int made = 0; made < most && int(threads_.size()) < target_; ++made) {
+    const std::size_t index = threads_.size();
+    threads_.emplace_back();
+    ++making_;
+    ++starting_;
+    lock.unlock();
+    std::thread thread;
+    std::exception_ptr error;
+    try {
+      thread = std::thread(&TPool::Serve, this, int(index));
+      placement_.Place(thread);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    --making_;
+    threads_[index] = std::move(thread);
+    placed_.notify_all();
+    if (error) {
+      --starting_;
+      target_ = int(threads_.size());  // its place stays empty; none more is tried
+      std::rethrow_exception(error);
+    }
+  }
+}
 
 void TPool::Run(int threads, const std::function<void(int)>& work, const std::function<void()>& meanwhile,
                 const std::function<void()>& stop) {
   const std::lock_guard running(run_);
   {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     target_ = std::max(target_, threads);
-    if (int(threads_.size()) < target_) StartThread();
+    if (starting_ == 0) MakeThreads(lock, 1);  // the threads being started start the rest
     work_ = &work;
     stop_ = &stop;
     error_ = nullptr;

@@ -45,19 +45,26 @@ class TPool {
   void Run(int threads, const std::function<void(int)>& work, const std::function<void()>& meanwhile,
            const std::function<void()>& stop);
 
+  /// Starts making the threads a Run of `threads` will want, beside the
+  /// caller, so that they are coming while a command reads its inputs.
+  void Prepare(int threads);
+
   /// Threads started so far.
   int Threads();
 
  private:
   void Serve(int index);
-  void StartThread();
+  void MakeThreads(std::unique_lock<std::mutex>& lock, int most);
 
   std::mutex run_;  ///< held by the Run in progress
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
-  std::vector<std::thread> threads_;
-  std::uint64_t generation_ = 0;  ///< counts the Runs; a thread takes part once in each it is wanted in
-  int target_ = 0;                ///< threads the pool is to have: the most any Run asked for
+  std::condition_variable placed_;    ///< a thread's maker has placed it, or given up making it
+  std::vector<std::thread> threads_;  ///< at their indices; one not joinable is still being made
+  int making_ = 0;                    ///< threads being made outside the lock
+  int starting_ = 0;                  ///< threads made or being made that have not yet made theirs
+  std::uint64_t generation_ = 0;      ///< counts the Runs; a thread takes part once in each it is wanted in
+  int target_ = 0;                    ///< threads the pool is to have: the most any Run asked for
   int wanted_ = 0, working_ = 0;
   bool open_ = false;  ///< the Run's work may still be begun
   bool closing_ = false;
