@@ -19,6 +19,14 @@ TGuess GuessWithin(std::optional<double> formula, const TCutoff& bracket) {
   return {centre, std::max(GuessSpread * *formula, std::abs(centre - *formula))};
 }
 
+TGuess GuessWithin(const TCutoffRange& range, const TCutoff& bracket) {
+  const double above = bracket.HasStoppingB ? bracket.StoppingB : std::numeric_limits<double>::infinity();
+  const double middle = range.Low + (range.High - range.Low) / 2;
+  const double centre = std::clamp(middle, bracket.ReachingB, std::max(bracket.ReachingB, above));
+  // Never narrower than the bisection's last step, so that no chance is 0 or 1 before the answers say so.
+  return {centre, std::max({(range.High - range.Low) / 4, std::abs(centre - middle), CutoffRelativeWidth * middle})};
+}
+
 void TDurations::Add(std::int64_t passes) {
   passes_.insert(std::upper_bound(passes_.begin(), passes_.end(), passes), passes);
 }
@@ -28,8 +36,13 @@ double TDurations::ShareBeyond(std::int64_t done) const {
   return double(beyond + 1) / double(passes_.size() + 2);
 }
 
-TCutoffPlanner::TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots, int mostCandidates)
-    : formula_(formula), slots_(slots), mostCandidates_(mostCandidates), search_(firstGuess) {
+TCutoffPlanner::TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots, int mostCandidates,
+                               TEstimateOf estimate)
+    : formula_(formula),
+      estimate_(std::move(estimate)),
+      slots_(slots),
+      mostCandidates_(mostCandidates),
+      search_(firstGuess) {
   root_ = Make(search_);  // B = 0: there is always a first run
 }
 
@@ -136,6 +149,7 @@ std::optional<int> TCutoffPlanner::Start() {
 void TCutoffPlanner::Finished(int at, const TRunAnswer& answer) {
   std::erase(inLanes_, at);
   if (!answer.Failed) (answer.Reaches() ? reachedIn_ : stoppedIn_).Add(answer.Run.Passes);
+  Estimate(Candidate(at).B, answer);  // a run ruled out still tells where the cutoff lies
   if (Over() || Candidate(at).State == TRunState::RuledOut) return;
   Move(at, TRunState::Answered);
   candidates_[std::size_t(at)].Answer = answer;
@@ -144,6 +158,16 @@ void TCutoffPlanner::Finished(int at, const TRunAnswer& answer) {
     if (const int follower = Follower(at, reaches); follower != FollowerOfAnswer(at)) RuleOut(follower);
   }
   TakeAnswersOnPath();
+}
+
+/// The range told by the highest B that passed the anode: every B that
+/// does lies below the cutoff, so the highest is the nearest.
+void TCutoffPlanner::Estimate(double B, const TRunAnswer& answer) {
+  if (!estimate_ || !answer.Reaches() || (range_ && B <= estimatedFrom_)) return;
+  if (const std::optional<TCutoffRange> range = estimate_(B, answer.Run)) {
+    range_ = range;
+    estimatedFrom_ = B;
+  }
 }
 
 void TCutoffPlanner::Stopped(int at) {
@@ -210,7 +234,7 @@ int TCutoffPlanner::Plan(const TProgressOf& progress) {
       return Chance != other.Chance ? Chance < other.Chance : Order > other.Order;
     }
   };
-  const TGuess guess = GuessWithin(formula_, search_.Cutoff());
+  const TGuess guess = range_ ? GuessWithin(*range_, search_.Cutoff()) : GuessWithin(formula_, search_.Cutoff());
   std::priority_queue<TReach> reach;
   int order = 0, going = 0, queued = 0;
   reach.push({1.0, order++, root_, true});

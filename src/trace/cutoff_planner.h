@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "cutoff_bisection.h"
+#include "cutoff_estimate.h"
 #include "lanes.h"
 
 /// What a candidate's run is doing. The transitions allowed are listed in
@@ -60,9 +61,10 @@ inline constexpr std::int64_t YoungPasses = 4 * PassesPerCheck;
 /// bisection's: the least spread of the guess at how a run will end.
 inline constexpr double GuessSpread = 5e-4;
 
-/// The guess at where the cutoff lies: the conservation laws' cutoff, kept
-/// inside the bracket the answers so far have made, and trusted less the
-/// farther the answers have pushed it.
+/// The guess at where the cutoff lies: the conservation laws' cutoff, or
+/// the range a run that passed the anode told, kept inside the bracket the
+/// answers so far have made, and trusted less the farther the answers have
+/// pushed it.
 struct TGuess {
   double Centre = 0, Spread = 0;  ///< no spread: no guess, even odds everywhere
 
@@ -71,6 +73,8 @@ struct TGuess {
   double ChanceOfReaching(double B) const;
 };
 TGuess GuessWithin(std::optional<double> formula, const TCutoff& bracket);
+/// The middle of `range`, spread over a quarter of its width.
+TGuess GuessWithin(const TCutoffRange& range, const TCutoff& bracket);
 
 /// The passes that runs giving one answer took, to tell how likely a run
 /// still going is to give it.
@@ -98,10 +102,15 @@ class TCutoffPlanner {
  public:
   /// The passes done so far by a candidate's run in a lane.
   using TProgressOf = std::function<std::int64_t(int candidate)>;
+  /// Where a run at B that passed the anode says the cutoff lies.
+  using TEstimateOf = std::function<std::optional<TCutoffRange>(double B, const TRunResult& run)>;
 
   /// `formula`: the conservation laws' cutoff to guess by; `slots`: the runs
-  /// the lanes make at once; `mostCandidates`: its share of MostCandidates.
-  TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots, int mostCandidates = MostCandidates);
+  /// the lanes make at once; `mostCandidates`: its share of MostCandidates;
+  /// `estimate`, where given: the guess from the highest B that passed the
+  /// anode so far, in place of the formula's.
+  TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots, int mostCandidates = MostCandidates,
+                 TEstimateOf estimate = {});
 
   /// Plans again from what the runs in lanes have done: queues the `slots`
   /// likeliest candidates without an answer that no lane has, the likeliest
@@ -152,8 +161,12 @@ class TCutoffPlanner {
   void TakeAnswersOnPath();
   void Withdraw(const TProgressOf& progress);
   double ChanceOfReaching(int at, const TGuess& guess, const TProgressOf& progress) const;
+  void Estimate(double B, const TRunAnswer& answer);
 
   const std::optional<double> formula_;
+  const TEstimateOf estimate_;
+  std::optional<TCutoffRange> range_;  ///< told by the run at estimatedFrom_
+  double estimatedFrom_ = 0;
   int slots_;
   const int mostCandidates_;
   TBisection search_;

@@ -55,7 +55,14 @@ struct TLaneSignals {
 /// One search of the feed: a value's input and its planner.
 struct TValueSearch {
   TValueSearch(std::int64_t value, const TSimInput& input, int slots, int mostCandidates)
-      : Value(value), Input(input), Planner(ConservationCutoff(input), FirstGuess(input), slots, mostCandidates) {}
+      : Value(value),
+        Input(input),
+        Planner(ConservationCutoff(input), FirstGuess(input), slots, mostCandidates,
+                [input](double B, const TRunResult& run) {
+                  TSimInput at = input;
+                  at.B = B;
+                  return CutoffFromReachingRun(at, run);
+                }) {}
   std::int64_t Value;
   TSimInput Input;  ///< B unused
   TCutoffPlanner Planner;

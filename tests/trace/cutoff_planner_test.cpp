@@ -55,8 +55,9 @@ void LiveTree(const TCutoffPlanner& planner, int at, int depth, int& size, int& 
 
 /// The planner driving `lanes` simulated lanes that each advance
 /// PassesPerCheck passes a tick and look at their stop flag between ticks.
-TSimulated Simulate(const TMadeUpRuns& runs, int lanes, double guess, int mostCandidates = MostCandidates) {
-  TCutoffPlanner planner(guess, guess, lanes, mostCandidates);
+TSimulated Simulate(const TMadeUpRuns& runs, int lanes, double guess, int mostCandidates = MostCandidates,
+                    TCutoffPlanner::TEstimateOf estimate = {}) {
+  TCutoffPlanner planner(guess, guess, lanes, mostCandidates, std::move(estimate));
   std::vector<TLane> inLanes(static_cast<std::size_t>(lanes));
   auto progress = [&](int at) {
     for (const TLane& lane : inLanes)
@@ -148,6 +149,61 @@ TEST(CutoffPlanner, MakesNoMoreCandidatesThanItsShareWhileItsOwnRunIsSlow) {
   EXPECT_EQ(alone.Cutoff.ReachingB, bounded.Cutoff.ReachingB);
   EXPECT_EQ(alone.Cutoff.StoppingB, bounded.Cutoff.StoppingB);
   EXPECT_EQ(alone.Steps, bounded.Steps);
+}
+
+/// Ranges a run that passed the anode might tell, for the made-up cutoff `at`.
+struct TMadeUpEstimate {
+  const char* Name;
+  std::function<std::optional<TCutoffRange>(double at)> Range;
+};
+
+const TMadeUpEstimate Estimates[] = {
+    {"close about it",
+     [](double at) {
+       return TCutoffRange{at * (1 - 1e-8), at * (1 + 2e-8)};
+     }},
+    {"narrow but off",
+     [](double at) {
+       return TCutoffRange{at * (1 + 1e-3), at * (1 + 1e-3 + 1e-9)};
+     }},
+    {"far below",
+     [](double at) {
+       return TCutoffRange{at / 4, at / 3};
+     }},
+    {"a point",
+     [](double at) {
+       return TCutoffRange{at, at};
+     }},
+    {"none", [](double) { return std::optional<TCutoffRange>(); }},
+};
+
+// What the runs that passed the anode tell only decides which runs go
+// ahead: right, wrong or missing, the search finds what the bisection does.
+TEST(CutoffPlanner, FindsWhatTheBisectionFindsAloneWhateverTheEstimate) {
+  for (const TMadeUpEstimate& estimate : Estimates) {
+    for (const TMadeUpRuns& runs : Runs) {
+      const TSimulated alone = Alone(runs, 0.0502);
+      for (int lanes : {2, 16}) {
+        SCOPED_TRACE(std::string(estimate.Name) + ", " + runs.Name + ", lanes " + std::to_string(lanes));
+        const TSimulated planned = Simulate(runs, lanes, 0.0502, MostCandidates,
+                                            [&](double, const TRunResult&) { return estimate.Range(runs.Cutoff); });
+        EXPECT_EQ(alone.Cutoff.Kind, planned.Cutoff.Kind);
+        EXPECT_EQ(alone.Cutoff.ReachingB, planned.Cutoff.ReachingB);
+        EXPECT_EQ(alone.Cutoff.StoppingB, planned.Cutoff.StoppingB);
+        EXPECT_EQ(alone.Steps, planned.Steps);
+      }
+    }
+  }
+}
+
+// A range close about the cutoff makes the bisection's later steps plain,
+// so fewer runs go ahead beside its path than on the formula's guess alone.
+TEST(CutoffPlanner, StartsFewerRunsWithAnEstimateCloseAboutTheCutoff) {
+  const TMadeUpRuns& runs = Runs[0];
+  const auto close = [&](double, const TRunResult&) { return Estimates[0].Range(runs.Cutoff); };
+  const TSimulated guessed = Simulate(runs, 16, 0.0502), estimated = Simulate(runs, 16, 0.0502, MostCandidates, close);
+  EXPECT_EQ(guessed.Steps, estimated.Steps);
+  EXPECT_LT(estimated.Started, guessed.Started * 2 / 3);
 }
 
 TEST(CutoffPlanner, OnOneSlotRunsOnlyTheBisectionsPath) {

@@ -1,0 +1,50 @@
+// The grazing B by the laws, from the quantities at a run's end.
+//
+// The fixed step moves the energy E and the canonical angular momentum L a
+// little over a run, so the laws' cutoff from the launch (cutoff.cpp) lies
+// about 2e-4 (relative) from the fixed step's. Taken from the end of a run
+// that just passed the anode, E and L hold most of that drift: at the
+// anode (R = 1) E is v^2 / 2, and the run grazes when all of v is along
+// the anode, X Vy - Y Vx = sqrt(2 E), so L + K / 2 = sqrt(2 E); L at
+// another K moves by the start's -(K - K1) R0^2 / 2. What is left is the
+// run's own crossing: its radial speed adds a term of order K Dt (X Vx +
+// Y Vy) to L, which the two estimates take without and with; on the
+// default launch and on others near the cutoff the fixed step's cutoff
+// lay between them, about half-way. Near a tangential launch the energy
+// grows by several times its scale and the step's cutoff lies far from
+// both, so a drifted run (drift.h) tells nothing.
+#include "cutoff_estimate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "conserved.h"
+#include "drift.h"
+#include "extended.h"
+#include "fp_control.h"
+
+namespace {
+
+/// The K at which the run grazes, for the quantities `E` and `L` at its end at K1.
+Extended GrazingK(Extended E, Extended L, Extended K1) {
+  const Extended r0 = 1 / Extended(Ratio());
+  return (2 * std::sqrt(2 * E) - 2 * L - K1 * r0 * r0) / (1 - r0 * r0);
+}
+
+}  // namespace
+
+std::optional<TCutoffRange> CutoffFromReachingRun(const TSimInput& input, const TRunResult& run) {
+  if (run.End != TRunEnd::Anode || run.Passes <= 0) return std::nullopt;
+  // A run whose energy moved far went the step's own way, not the laws'.
+  if (IsDrifted(Conservation(input, run.State), MagneticCoefficient(input.B))) return std::nullopt;
+  const TModelPrecision precision;
+  const TConserved end = Conserved(input, run.State);
+  const Extended K1 = MagneticCoefficient(input.B);
+  const Extended crossing = Extended(run.State.X) * run.State.Vx + Extended(run.State.Y) * run.State.Vy;
+  if (!(end.E > 0) || !std::isfinite(end.L) || !(crossing >= 0)) return std::nullopt;
+  const Extended plain = GrazingK(end.E, end.L, K1), withStep = GrazingK(end.E, end.L + K1 * Dt * crossing, K1);
+  const double low = Store(std::min(plain, withStep) / FieldFactor),
+               high = Store(std::max(plain, withStep) / FieldFactor);
+  if (!std::isfinite(low) || !std::isfinite(high) || !(low > 0)) return std::nullopt;
+  return TCutoffRange{low, high};
+}
