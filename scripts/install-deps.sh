@@ -11,7 +11,7 @@ set -euo pipefail
 declare -A needs=(
   [run]="build-essential cmake pkg-config
          qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libx11-dev
-         nlohmann-json3-dev libstb-dev librsvg2-bin libacl1-dev
+         nlohmann-json3-dev libstb-dev librsvg2-bin
          fonts-liberation fonts-dejavu-core"
   [test]="libgtest-dev libbenchmark-dev locales xvfb xdotool xclip imagemagick x11-utils clang-format-14 python3-pyatspi at-spi2-core dbus acl"
   # The Python module's build, its tests and the lesson notebook CI runs.

@@ -1,9 +1,7 @@
 // The output file's system calls on POSIX systems: every name is looked up
 // by the kernel relative to a folder's descriptor (openat, renameat,
 // O_TMPFILE and linkat), so ".." and links mean what they mean to touch.
-#include <acl/libacl.h>
 #include <fcntl.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -23,8 +21,12 @@ namespace {
 
 /// Links followed before a name counts as a loop, as the kernel's own limit.
 constexpr int MaxLinks = 40;
-/// The extended attributes that hold an ACL: copied through libacl.
+/// The extended attributes that hold an ACL: a file's own is copied as an
+/// ACL (CopyAcl), and only a folder has a default one.
 constexpr std::string_view AclAttributes = "system.posix_acl_";
+/// A file's ACL as the kernel keeps it: there only while it says more than
+/// the mode bits (the kernel drops it when an ACL set says no more).
+constexpr const char* AccessAcl = "system.posix_acl_access";
 
 bool OpenForWriting(int descriptor) {
   const int flags = fcntl(descriptor, F_GETFL);
@@ -102,14 +104,21 @@ int FollowLinks(TPlace& place) {
   }
 }
 
-/// The ACL of `from` on `to`; nothing to do where the file system has none.
+/// The ACL of `from` on `to`; nothing to do where the file system has none,
+/// or where the ACL says no more than the mode, which fchmod set already.
+/// The kernel's own form of it is copied, as libacl would set it, so no
+/// library need be loaded at every start for the few commands that replace
+/// a file.
 int CopyAcl(int from, int to) {
-  const acl_t acl = acl_get_fd(from);
-  if (acl == nullptr) return errno == ENOTSUP ? 0 : -1;
-  // A plain mode as an ACL: fchmod set it already.
-  const int result = acl_equiv_mode(acl, nullptr) == 0 ? 0 : acl_set_fd(to, acl);
-  acl_free(acl);
-  return result;
+  std::vector<char> value;
+  for (;;) {
+    const ssize_t size = fgetxattr(from, AccessAcl, nullptr, 0);
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP ? 0 : -1;
+    value.resize(std::size_t(size));
+    const ssize_t length = fgetxattr(from, AccessAcl, value.data(), value.size());
+    if (length >= 0) return fsetxattr(to, AccessAcl, value.data(), std::size_t(length), 0);
+    if (errno != ERANGE) return errno == ENODATA ? 0 : -1;  // ERANGE: it grew meanwhile
+  }
 }
 
 /// The extended attributes of `from` on `to`, all the file system takes
