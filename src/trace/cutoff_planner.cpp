@@ -170,6 +170,13 @@ void TCutoffPlanner::Estimate(double B, const TRunAnswer& answer) {
   }
 }
 
+/// Whether the range told is still where the answers say the cutoff may
+/// be; where one has passed the anode above it, or stopped below it, the
+/// laws' guess is trusted again.
+bool TCutoffPlanner::RangeHolds(const TCutoff& bracket) const {
+  return range_ && range_->High >= bracket.ReachingB && (!bracket.HasStoppingB || range_->Low <= bracket.StoppingB);
+}
+
 void TCutoffPlanner::Stopped(int at) {
   std::erase(inLanes_, at);
   if (Over() || Candidate(at).State == TRunState::RuledOut) return;
@@ -234,7 +241,8 @@ int TCutoffPlanner::Plan(const TProgressOf& progress) {
       return Chance != other.Chance ? Chance < other.Chance : Order > other.Order;
     }
   };
-  const TGuess guess = range_ ? GuessWithin(*range_, search_.Cutoff()) : GuessWithin(formula_, search_.Cutoff());
+  const TCutoff& bracket = search_.Cutoff();
+  const TGuess guess = RangeHolds(bracket) ? GuessWithin(*range_, bracket) : GuessWithin(formula_, bracket);
   std::priority_queue<TReach> reach;
   int order = 0, going = 0, queued = 0;
   reach.push({1.0, order++, root_, true});

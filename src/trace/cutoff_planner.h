@@ -108,7 +108,7 @@ class TCutoffPlanner {
   /// `formula`: the conservation laws' cutoff to guess by; `slots`: the runs
   /// the lanes make at once; `mostCandidates`: its share of MostCandidates;
   /// `estimate`, where given: the guess from the highest B that passed the
-  /// anode so far, in place of the formula's.
+  /// anode so far, in place of the formula's while the answers agree with it.
   TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots, int mostCandidates = MostCandidates,
                  TEstimateOf estimate = {});
 
@@ -162,6 +162,7 @@ class TCutoffPlanner {
   void Withdraw(const TProgressOf& progress);
   double ChanceOfReaching(int at, const TGuess& guess, const TProgressOf& progress) const;
   void Estimate(double B, const TRunAnswer& answer);
+  bool RangeHolds(const TCutoff& bracket) const;
 
   const std::optional<double> formula_;
   const TEstimateOf estimate_;
