@@ -1,7 +1,7 @@
 // The pool's threads wait for a Run under one mutex, each wait tested
-// against what it waits for, so no wake-up can be missed: a thread wakes for
-// each new generation, works if it is wanted and the Run still open, and the
-// last to finish wakes the caller.
+// against what it waits for, so no wake-up can be missed: a thread works
+// once in each Run (generation) that wants it while the Run is open, also
+// when a Run grows to want it, and the last to finish wakes the caller.
 #include "parallel.h"
 
 #include <algorithm>
@@ -64,12 +64,11 @@ void TPool::Serve(int index) {
     // The system has no more threads: the Run's caller does what is left.
   }
   --starting_;
-  std::uint64_t seen = 0;
+  std::uint64_t served = 0;  // the latest Run it worked in
   for (;;) {
-    wake_.wait(lock, [&] { return closing_ || generation_ != seen; });
+    wake_.wait(lock, [&] { return closing_ || (open_ && index < wanted_ && generation_ != served); });
     if (closing_) return;
-    seen = generation_;
-    if (index >= wanted_ || !open_) continue;
+    served = generation_;
     ++working_;
     const std::function<void(int)>& work = *work_;
     lock.unlock();
@@ -115,6 +114,21 @@ void TPool::MakeThreads(std::unique_lock<std::mutex>& lock, int most) {
       std::rethrow_exception(error);
     }
   }
+}
+
+void TPool::Grow(int threads) {
+  {
+    std::unique_lock lock(mutex_);
+    if (!open_ || threads <= wanted_) return;
+    target_ = std::max(target_, threads);
+    wanted_ = threads;
+    try {
+      if (starting_ == 0) MakeThreads(lock, 1);
+    } catch (const std::system_error&) {
+      // The threads there do the work.
+    }
+  }
+  wake_.notify_all();  // those made already but not wanted so far
 }
 
 void TPool::Run(int threads, const std::function<void(int)>& work, const std::function<void()>& meanwhile,

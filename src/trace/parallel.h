@@ -45,6 +45,10 @@ class TPool {
   void Run(int threads, const std::function<void(int)>& work, const std::function<void()>& meanwhile,
            const std::function<void()>& stop);
 
+  /// While a Run is going: `threads` take part in it from now on, the new
+  /// ones starting their work as they come.
+  void Grow(int threads);
+
   /// Starts making the threads a Run of `threads` will want, beside the
   /// caller, so that they are coming while a command reads its inputs.
   void Prepare(int threads);

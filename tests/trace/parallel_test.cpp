@@ -257,6 +257,30 @@ TEST(Pool, RunsTheWorkOnEachThreadBesideTheCaller) {
   EXPECT_EQ(8, pool.Threads()) << "threads are started once and kept";
 }
 
+// A Run grown while it goes: threads made for it then, and threads an
+// earlier Run made but this one did not want, each do its work once.
+TEST(Pool, AGrownRunTakesInEachThreadOnce) {
+  TPool pool;
+  pool.Run(
+      3, [](int) {}, [] {}, [] {});
+  for (const auto& [from, to] : {std::pair{1, 3}, std::pair{2, 6}, std::pair{0, 4}}) {
+    std::vector<std::atomic<int>> ran(static_cast<std::size_t>(to));
+    std::atomic<int> started{0};
+    auto work = [&](int thread) {
+      ++ran[std::size_t(thread)];
+      ++started;
+    };
+    auto meanwhile = [&] {
+      AwaitCount(started, from);
+      pool.Grow(to);
+      AwaitCount(started, to);
+    };
+    pool.Run(from, work, meanwhile, [] {});
+    for (int thread = 0; thread < to; ++thread) EXPECT_EQ(1, ran[std::size_t(thread)]) << thread << " of " << to;
+  }
+  EXPECT_EQ(6, pool.Threads());
+}
+
 #if defined(__linux__)
 // New threads are placed each on one processor until they start; every
 // thread must then be free to run on all of the process's, or a busy
