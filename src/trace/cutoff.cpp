@@ -109,6 +109,7 @@ void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_
 }
 
 int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool) {
+  pool.Prepare(FirstCutoffThreads(options.Jobs) - 1);  // the search's threads, coming while the inputs are read
   // The cutoff is a value of B, so its box is not read.
   const TSimInput input = ConvertInputs(options.Texts, options.Separator, FindBox("B"));
   TProgress progress(err, !options.Quiet && StderrIsTerminal());

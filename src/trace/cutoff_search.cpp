@@ -32,6 +32,13 @@ namespace {
 /// wanted (docs/speed.md).
 int CutoffLanes(int threads) { return threads == 1 ? 3 : 2; }
 
+/// Threads a single search starts with: the default cutoff's is over in a
+/// few milliseconds, before more threads would have started and while
+/// making them slows the runs going (docs/speed.md).
+constexpr int ShortSearchThreads = 8;
+/// A single search still going after this long takes all its threads.
+constexpr std::chrono::milliseconds LongSearch{20};
+
 /// The plan is made again at least this often while runs go on, as their
 /// progress tells more about how they will end.
 constexpr std::chrono::microseconds PlanInterval{500};
@@ -148,9 +155,22 @@ class TCutoffFeed : public TLaneFeed {
     }
   }
 
+  /// Once the feed has gone on for `after`, `grow()` on the first lane that sees it.
+  void GrowAfter(std::chrono::steady_clock::duration after, std::function<void()> grow) {
+    growAt_ = (std::chrono::steady_clock::now() + after).time_since_epoch().count();
+    grow_ = std::move(grow);
+  }
+
+  /// From the next plan on, the runs the lanes make at once.
+  void Widen(int slots) {
+    const std::lock_guard lock(mutex_);
+    slots_ = slots;
+  }
+
   /// Plans again when the plans are old, unless another thread is at the searches.
   void Progressed() override {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    if (grow_ && now >= growAt_ && !grown_.exchange(true)) grow_();
     if (now - planned_.load(std::memory_order_relaxed) < PlanIntervalTicks()) return;
     int queued = 0;
     {
@@ -308,7 +328,7 @@ class TCutoffFeed : public TLaneFeed {
 
   const TInputOf inputOf_;
   const std::int64_t count_, maxPasses_;
-  const int slots_;
+  int slots_;
   const std::int64_t window_;
   TProgress* const progress_;
   std::mutex mutex_;
@@ -320,14 +340,25 @@ class TCutoffFeed : public TLaneFeed {
   bool stopped_ = false;
   std::atomic<std::chrono::steady_clock::rep> planned_{0};  ///< when the latest plan was made
   int runs_ = 0;
+  std::function<void()> grow_;  ///< set before the lanes start, read only after
+  std::chrono::steady_clock::rep growAt_ = 0;
+  std::atomic<bool> grown_{false};
 };
 
 }  // namespace
 
+int FirstCutoffThreads(int jobs) { return std::clamp(jobs, 1, ShortSearchThreads); }
+
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress,
                    TCancel* cancel) {
-  const int threads = std::max(jobs, 1), lanes = CutoffLanes(threads);
-  TCutoffFeed search([&](std::int64_t) { return input; }, 1, maxPasses, threads * lanes, 1, progress);
+  const int threads = std::max(jobs, 1), lanes = CutoffLanes(threads), first = FirstCutoffThreads(threads);
+  TCutoffFeed search([&](std::int64_t) { return input; }, 1, maxPasses, first * lanes, 1, progress);
+  if (threads > first) {
+    search.GrowAfter(LongSearch, [&] {
+      search.Widen(threads * lanes);
+      pool.Grow(threads - 1);
+    });
+  }
   const TCancel::TWhile stopping(cancel, [&] { search.Stop(); });
   // The caller is one of the threads: its lanes start at once, before the
   // pool's have woken.
@@ -335,7 +366,7 @@ TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPo
     while (search.WaitForWork()) RunLanes(search, lanes);
   };
   pool.Run(
-      threads - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
+      first - 1, [&](int) { run(); }, run, [&] { search.Stop(); });
   return search.OnlyResult();
 }
 
