@@ -68,13 +68,13 @@ struct TCutoff {
 /// A request on `cancel` ends the search soon, with what it has so far.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress = nullptr,
                    TCancel* cancel = nullptr);
+/// The same on the process's pool.
+TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
+                   TProgress* progress = nullptr, TCancel* cancel = nullptr);
 /// The threads FindCutoff starts with for `jobs`: a short search is over
 /// before more would have started; one still going after a while takes all
 /// `jobs`.
 int FirstCutoffThreads(int jobs);
-/// The same on the process's pool.
-TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
-                   TProgress* progress = nullptr, TCancel* cancel = nullptr);
 /// The searches of `count` values side by side on `jobs` threads of `pool`,
 /// value `i` at `inputOf(i)`: a thread one search cannot use runs the next
 /// one's candidates. `take(i, cutoff)` is called on the caller's thread with
