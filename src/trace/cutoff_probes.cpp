@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "boris.h"
+#include "boris_lanes.h"
 #include "errors.h"
 #include "parallel.h"
 
@@ -17,6 +18,9 @@ namespace {
 constexpr double FallbackGuess = 0.05;
 /// Doublings of the guess before giving up on finding a B that stops the electron.
 constexpr int MaxDoublings = 64;
+/// Runs a thread of the bisection keeps going at once: a Boris run's chain
+/// leaves room for more beside it than the exact method's does.
+constexpr int BorisLanesPerThread = 2, ExactLanesPerThread = 2;
 /// Above this B the coefficient K = FieldFactor B overflows a double.
 constexpr double LargestField = std::numeric_limits<double>::max() / FieldFactor;
 
@@ -33,6 +37,26 @@ TProbeResult TProber::RunAt(double B, const std::atomic<bool>* stop) const {
   } catch (const EMathError& error) {
     return {TRunEnd::Limit, 0, DisplayText(error.Message())};
   }
+}
+
+TLaneJob TProber::JobAt(double B, const std::atomic<bool>* stop) const {
+  TLaneJob job;
+  job.Input = input_;
+  job.Input.B = B;
+  job.MaxPasses = maxPasses_;
+  job.Cancel = stop;
+  job.Method = method_;
+  return job;
+}
+
+TProbeResult TProber::ResultOf(const TLaneResult& result) {
+  if (!result.Error.empty()) return {TRunEnd::Limit, 0, DisplayText(result.Error)};
+  return {result.Run.End, result.Run.Passes, {}};
+}
+
+void TProber::RunInLanes(TLaneFeed& feed) const {
+  if (method_.Method == TMethod::Boris) RunBorisLanes(feed, BorisLanesPerThread);
+  else RunLanes(feed, ExactLanesPerThread);
 }
 
 std::vector<TProbeResult> TProber::Probe(const std::vector<double>& fields) {

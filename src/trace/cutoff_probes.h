@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cutoff.h"
+#include "lanes.h"
 #include "method.h"
 
 /// How a run at one B ended, or the error that ended it.
@@ -38,6 +39,13 @@ class TProber {
   /// One run at B; a run whose `stop` turns true ends soon (by the Boris
   /// rotation: the exact method's run goes to its end).
   TProbeResult RunAt(double B, const std::atomic<bool>* stop) const;
+  /// The run at B for lanes (its Index left to the feed), ending soon once
+  /// `stop` turns true, and how it ended as RunAt says it.
+  TLaneJob JobAt(double B, const std::atomic<bool>* stop) const;
+  static TProbeResult ResultOf(const TLaneResult& result);
+  /// Runs `feed`'s jobs on the calling thread, as many at once as the
+  /// method's lanes take.
+  void RunInLanes(TLaneFeed& feed) const;
   TProbeResult Probe(double B) {
     Read(1);
     return Probe(std::vector<double>{B}).front();

@@ -1,10 +1,11 @@
 // TProber's bisection with the runs of the levels below the B it asks for
-// made ahead, each as a thread comes free. A quick answer (a run that passes
-// the anode within a few thousand passes) moves the bisection on while a
-// long one (a run kept to the pass bound) is still going, and the runs the
-// bisection leaves behind are stopped. The bracket is plain bisection's:
-// each step reads the answer of the run at exactly the B it would have run
-// alone, so which runs were made ahead only decides how soon it has it.
+// made ahead, each as a lane of a thread comes free. A quick answer (a run
+// that passes the anode within a few thousand passes) moves the bisection on
+// while a long one (a run kept to the pass bound) is still going, and the
+// runs the bisection leaves behind are stopped. The bracket is plain
+// bisection's: each step reads the answer of the run at exactly the B it
+// would have run alone, so which runs were made ahead only decides how soon
+// it has it.
 //
 // Given a guess at the edge (the conservation laws' cutoff), the runs ahead
 // follow the path the guess predicts, with its next-likeliest turns after;
@@ -16,7 +17,6 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -48,7 +48,7 @@ int LevelsAhead(int jobs) {
 
 /// With a guess: the turns against it a B's way from the bisection's may
 /// take, each weighed as this many levels deeper, and the deepest level.
-constexpr int MostTurnsAgainst = 2, TurnAgainstLevels = 6, DeepestLevel = 64;
+constexpr int MostTurnsAgainst = 2, TurnAgainstLevels = 32, DeepestLevel = 64;
 
 /// A part of the bracket the bisection may come to, and how far that is:
 /// its level below the bisection's B and the answers against the guess on
@@ -65,7 +65,9 @@ struct TAhead {
   std::optional<TProbeResult> Answer;
 };
 
-class TAheadBisection {
+/// The bisection, and the feed of its threads' lanes: each lane that comes
+/// free takes the B the bisection will likeliest want next.
+class TAheadBisection : public TLaneFeed {
  public:
   TAheadBisection(TProber& prober, double inside, double outside, bool insideReaches, std::optional<double> guess)
       : prober_(prober),
@@ -168,24 +170,40 @@ class TAheadBisection {
     changed_.notify_all();
   }
 
-  /// On each thread of the pool: the next run ahead, until the bisection ends.
+  /// On each thread of the pool: runs ahead in its lanes, until the
+  /// bisection ends.
   void Work() {
-    std::unique_lock lock(mutex_);
-    while (!over_) {
-      const std::optional<double> B = NextToRun();
-      if (!B) {
-        changed_.wait(lock);
-        continue;
-      }
-      const auto run = std::make_shared<TAhead>();
-      ahead_.emplace(*B, run);
-      lock.unlock();
-      TProbeResult result = prober_.RunAt(*B, &run->Stop);
-      lock.lock();
-      if (run->Stop) continue;  // left behind: no longer in the tree
-      run->Answer = std::move(result);
-      Walk();
+    for (;;) {
+      prober_.RunInLanes(*this);
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return over_ || NextToRun(); });
+      if (over_) return;
     }
+  }
+
+  /// A lane's next run: the likeliest B without one, while this thread has
+  /// no more runs going than the others (so that the runs spread over the
+  /// threads before they share a thread's lanes).
+  bool Take(TLaneJob& job, int running) override {
+    const std::lock_guard lock(mutex_);
+    if (over_ || (running > 0 && running * prober_.Jobs() > going_)) return false;
+    const std::optional<double> B = NextToRun();
+    if (!B) return false;
+    TAhead& run = runs_.emplace_back();
+    ahead_.emplace(*B, &run);
+    job = prober_.JobAt(*B, &run.Stop);
+    job.Index = std::int64_t(runs_.size() - 1);
+    ++going_;
+    return true;
+  }
+
+  void Give(const TLaneJob& job, const TLaneResult& result) override {
+    const std::lock_guard lock(mutex_);
+    --going_;
+    TAhead& run = runs_[std::size_t(job.Index)];
+    if (run.Stop) return;  // left behind: no longer in the tree
+    run.Answer = TProber::ResultOf(result);
+    Walk();
   }
 
   /// On the caller: a cancel request reaches the runs going.
@@ -217,7 +235,9 @@ class TAheadBisection {
   int levels_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::map<double, std::shared_ptr<TAhead>> ahead_;  ///< the tree's Bs with a run, by B
+  std::deque<TAhead> runs_;          ///< every run made, by its job's Index; they outlive the lanes
+  std::map<double, TAhead*> ahead_;  ///< the tree's Bs with a run, by B
+  int going_ = 0;                    ///< runs in the lanes of all threads
   bool over_ = false;
 };
 
