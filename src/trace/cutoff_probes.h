@@ -66,6 +66,17 @@ class TProber {
   };
   TBracket Bisect(double inside, double outside, bool insideReaches, std::optional<double> guess = std::nullopt);
 
+  /// The doubling's first two runs, at `low` and 2 low, made at once with
+  /// the bisection between them made ahead, as if `low` passed the anode and
+  /// 2 low did not: the doubling's answers in order, up to the first that
+  /// stops it (or fails, or is missing once cancelled), and the bisection's
+  /// bracket when they came out so. The caller reads the answers (Read).
+  struct TFirstDoubling {
+    std::vector<TProbeResult> Answers;
+    std::optional<TBracket> Bracket;
+  };
+  TFirstDoubling DoubleOnceAndBisect(double low, std::optional<double> guess);
+
   /// Steps of the search: the runs one after another would have made (as
   /// the exact search counts them), whatever ran ahead on other threads.
   int Runs() const { return runs_; }
@@ -87,7 +98,8 @@ class TProber {
 /// a round as there are threads; into `cutoff` the largest B that passes
 /// (kept when none does) and the first that does not (HasStoppingB), or the
 /// failing run (RunFails). False when no B up to the largest field stops it.
-bool Doubling(TProber& prober, double guess, TCutoff& cutoff);
+/// `doublings`: those made before `guess`, which count towards the limit.
+bool Doubling(TProber& prober, double guess, TCutoff& cutoff, int doublings = 0);
 
 /// Under a retarding field, after `search` found that B = 0 does not reach
 /// the anode: looks for a B that does below the conservation laws' cutoff

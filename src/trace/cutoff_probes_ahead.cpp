@@ -50,6 +50,11 @@ int LevelsAhead(int jobs) {
 /// take, each weighed as this many levels deeper, and the deepest level.
 constexpr int MostTurnsAgainst = 2, TurnAgainstLevels = 32, DeepestLevel = 64;
 
+/// Lanes of a thread that any run ahead may take; beyond them only a run the
+/// bisection surely wants: two Boris runs share a core at little cost, a
+/// third slows the others by about a third (docs/speed.md).
+constexpr int LanesForAnyRun = 2;
+
 /// A part of the bracket the bisection may come to, and how far that is:
 /// its level below the bisection's B and the answers against the guess on
 /// the way.
@@ -69,12 +74,17 @@ struct TAhead {
 /// free takes the B the bisection will likeliest want next.
 class TAheadBisection : public TLaneFeed {
  public:
-  TAheadBisection(TProber& prober, double inside, double outside, bool insideReaches, std::optional<double> guess)
+  /// `endsKnown` false: the runs at `inside` and `outside` are still to be
+  /// made, first, and the bisection holds only once they came out as the
+  /// bracket says (EndsHeld).
+  TAheadBisection(TProber& prober, double inside, double outside, bool insideReaches, std::optional<double> guess,
+                  bool endsKnown = true)
       : prober_(prober),
         bracket_{inside, outside, false, 0, {}},
         insideReaches_(insideReaches),
         guess_(guess),
-        levels_(LevelsAhead(prober.Jobs())) {}
+        levels_(LevelsAhead(prober.Jobs())),
+        endsHeld_(endsKnown) {}
 
   TProber::TBracket Run() {
     std::unique_lock lock(mutex_);
@@ -86,9 +96,71 @@ class TAheadBisection : public TLaneFeed {
     return bracket_;
   }
 
+  /// Once Run is over: whether the ends came out as the bracket says, and
+  /// the answers at the ends in order (inside first), up to the first
+  /// against the bracket or missing.
+  bool EndsHeld() const { return endsHeld_; }
+  std::vector<TProbeResult> EndAnswers() const {
+    std::vector<TProbeResult> answers;
+    for (const TAhead* run : endRuns_) {
+      if (!run || !run->Answer) break;
+      answers.push_back(*run->Answer);
+      if (!AsTheBracketSays(answers.size() - 1)) break;
+    }
+    return answers;
+  }
+
  private:
-  /// Under the lock: the B with no run yet that the bisection will likeliest want.
-  std::optional<double> NextToRun() const { return guess_ ? NextAlongTheGuess() : NextByLevels(); }
+  /// Under the lock: the B with no run yet that the bisection will likeliest
+  /// want, the ends' first while they are unknown.
+  std::optional<double> NextToRun() const {
+    for (std::size_t e = 0; e < 2 && !endsHeld_; ++e)
+      if (!endRuns_[e]) return EndB(e);
+    return guess_ ? NextAlongTheGuess() : NextByLevels();
+  }
+
+  /// Under the lock: whether the bisection will want B unless the guess is
+  /// wrong: an end still unknown, or a B on the path the guess predicts.
+  bool Pressing(double B) const {
+    if (!endsHeld_) return B == bracket_.Inside || B == bracket_.Outside;
+    if (!guess_) return false;
+    auto [low, high] = Ends();
+    for (int level = 0; level < DeepestLevel && !Narrow(low, high); ++level) {
+      const double m = Middle(low, high);
+      if (m == B) return true;
+      (m < *guess_ ? low : high) = m;
+    }
+    return false;
+  }
+
+  /// Under the lock, after each change of the tree: whether a pressing B
+  /// waits for a run. The path's Bs rank before any turn against it, so
+  /// the next B to run is pressing when any is.
+  void Refresh() {
+    const std::optional<double> B = over_ ? std::nullopt : NextToRun();
+    pressing_.store(B && Pressing(*B), std::memory_order_relaxed);
+  }
+
+  double EndB(std::size_t e) const { return e == 0 ? bracket_.Inside : bracket_.Outside; }
+  bool AsTheBracketSays(std::size_t e) const {
+    const TProbeResult& answer = *endRuns_[e]->Answer;
+    return answer.Error.empty() && answer.Reaches() == (e == 0 ? insideReaches_ : !insideReaches_);
+  }
+
+  /// Under the lock: whether the ends hold; the search is over once one
+  /// came out against the bracket. The inside's answer is read first, as the
+  /// doubling reads it.
+  bool EndsHeldNow() {
+    for (std::size_t e = 0; e < 2 && !endsHeld_; ++e) {
+      if (!endRuns_[e] || !endRuns_[e]->Answer) return false;
+      if (!AsTheBracketSays(e)) {
+        over_ = true;
+        return false;
+      }
+      endsHeld_ = e == 1;
+    }
+    return true;
+  }
 
   /// The first B of the tree, level by level, with no run yet.
   std::optional<double> NextByLevels() const {
@@ -138,7 +210,7 @@ class TAheadBisection : public TLaneFeed {
   /// Under the lock: the bisection's steps whose answers are there, then the
   /// runs it left behind stopped.
   void Walk() {
-    while (!over_) {
+    while (!over_ && EndsHeldNow()) {
       const auto [a, b] = Ends();
       if (Narrow(a, b)) {
         over_ = true;
@@ -167,6 +239,9 @@ class TAheadBisection : public TLaneFeed {
       it->second->Stop = true;
       it = ahead_.erase(it);
     }
+    for (TAhead* run : endRuns_)
+      if (over_ && run) run->Stop = true;
+    Refresh();
     changed_.notify_all();
   }
 
@@ -183,17 +258,25 @@ class TAheadBisection : public TLaneFeed {
 
   /// A lane's next run: the likeliest B without one, while this thread has
   /// no more runs going than the others (so that the runs spread over the
-  /// threads before they share a thread's lanes).
+  /// threads before they share a thread's lanes), and beyond LanesForAnyRun
+  /// only a pressing one.
+  /// The lanes ask after each group of passes: a thread that would be
+  /// refused is, without the lock.
   bool Take(TLaneJob& job, int running) override {
+    if (running > 0 && running * prober_.Jobs() > going_.load(std::memory_order_relaxed)) return false;
+    if (running >= LanesForAnyRun && !pressing_.load(std::memory_order_relaxed)) return false;
     const std::lock_guard lock(mutex_);
-    if (over_ || (running > 0 && running * prober_.Jobs() > going_)) return false;
+    if (over_) return false;
     const std::optional<double> B = NextToRun();
-    if (!B) return false;
+    if (!B || (running >= LanesForAnyRun && !Pressing(*B))) return false;
     TAhead& run = runs_.emplace_back();
-    ahead_.emplace(*B, &run);
+    if (!endsHeld_ && !endRuns_[0]) endRuns_[0] = &run;
+    else if (!endsHeld_ && !endRuns_[1]) endRuns_[1] = &run;
+    else ahead_.emplace(*B, &run);
     job = prober_.JobAt(*B, &run.Stop);
     job.Index = std::int64_t(runs_.size() - 1);
     ++going_;
+    Refresh();
     return true;
   }
 
@@ -235,14 +318,26 @@ class TAheadBisection : public TLaneFeed {
   int levels_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<TAhead> runs_;          ///< every run made, by its job's Index; they outlive the lanes
-  std::map<double, TAhead*> ahead_;  ///< the tree's Bs with a run, by B
-  int going_ = 0;                    ///< runs in the lanes of all threads
+  std::deque<TAhead> runs_;            ///< every run made, by its job's Index; they outlive the lanes
+  std::map<double, TAhead*> ahead_;    ///< the tree's Bs with a run, by B
+  std::atomic<int> going_{0};          ///< runs in the lanes of all threads
+  std::atomic<bool> pressing_{false};  ///< a pressing B waits for a run (Refresh)
   bool over_ = false;
+  bool endsHeld_;            ///< the ends' runs came out as the bracket says, or were known
+  TAhead* endRuns_[2] = {};  ///< the runs at Inside and Outside while they are unknown
 };
 
 }  // namespace
 
 TProber::TBracket TProber::Bisect(double inside, double outside, bool insideReaches, std::optional<double> guess) {
   return TAheadBisection(*this, inside, outside, insideReaches, guess).Run();
+}
+
+TProber::TFirstDoubling TProber::DoubleOnceAndBisect(double low, std::optional<double> guess) {
+  TAheadBisection search(*this, low, 2 * low, true, guess, false);
+  TFirstDoubling first;
+  const TBracket bracket = search.Run();
+  first.Answers = search.EndAnswers();
+  if (search.EndsHeld()) first.Bracket = bracket;
+  return first;
 }
