@@ -8,7 +8,7 @@
 // it has it.
 //
 // Given a guess at the edge (the conservation laws' cutoff), the runs ahead
-// follow the path the guess predicts, with its next-likeliest turns after;
+// follow the path the guess predicts (MostTurnsAgainst: no turns after);
 // without one, the tree's levels in turn.
 #include <algorithm>
 #include <atomic>
@@ -48,7 +48,11 @@ int LevelsAhead(int jobs) {
 
 /// With a guess: the turns against it a B's way from the bisection's may
 /// take, each weighed as this many levels deeper, and the deepest level.
-constexpr int MostTurnsAgainst = 2, TurnAgainstLevels = 32, DeepestLevel = 64;
+/// None: the laws' guess lies within a few levels of the bisection's end
+/// where runs are long (near a tangential launch), so runs off its path
+/// were all thrown away there, and took the cores the path's runs need
+/// (twice the CPU, and twice the wall time on a busy machine).
+constexpr int MostTurnsAgainst = 0, TurnAgainstLevels = 32, DeepestLevel = 64;
 
 /// Lanes of a thread that any run ahead may take; beyond them only a run the
 /// bisection surely wants: two Boris runs share a core at little cost, a
