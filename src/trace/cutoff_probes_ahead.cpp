@@ -124,9 +124,10 @@ class TAheadBisection : public TLaneFeed {
   }
 
   /// Under the lock: whether the bisection will want B unless the guess is
-  /// wrong: an end still unknown, or a B on the path the guess predicts.
+  /// wrong: an end still unknown, or a B on the path the guess predicts
+  /// (from ends still unknown too: the guess says they hold).
   bool Pressing(double B) const {
-    if (!endsHeld_) return B == bracket_.Inside || B == bracket_.Outside;
+    if (!endsHeld_ && (B == bracket_.Inside || B == bracket_.Outside)) return true;
     if (!guess_) return false;
     auto [low, high] = Ends();
     for (int level = 0; level < DeepestLevel && !Narrow(low, high); ++level) {
