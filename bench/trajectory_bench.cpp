@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "boris.h"
+#include "boris_lanes.h"
 #include "canvas.h"
 #include "lanes.h"
 #include "plot.h"
@@ -118,6 +119,20 @@ void Lanes_Long(benchmark::State& state) {
 
 BENCHMARK(Lanes_Long<false>)->Name("Lanes_Long_NoPlot")->DenseRange(1, MaxLanes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lanes_Long<true>)->Name("Lanes_Long_ImagePlot")->DenseRange(1, MaxLanes)->Unit(benchmark::kMillisecond);
+
+/// The same for the Boris rotation's lanes (at Dt, as a job's Method has it).
+void BorisLanes_Long(benchmark::State& state) {
+  const int width = int(state.range(0));
+  std::int64_t passes = 0;
+  for (auto _ : state) {
+    TRepeatFeed feed(Long, 1'000'000, width);
+    RunBorisLanes(feed, width);
+    passes = feed.Passes;
+  }
+  ReportPasses(state, passes);
+}
+BENCHMARK(BorisLanes_Long)->DenseRange(1, MaxBorisLanes)->Unit(benchmark::kMillisecond);
+
 // The two methods side by side, per pass: the Boris rotation in double
 // precision against the exact method in extended precision, on the default
 // run and on a million passes of the nearly tangential one.

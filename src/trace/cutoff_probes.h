@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cutoff.h"
+#include "lanes.h"
 #include "method.h"
 
 /// How a run at one B ended, or the error that ended it.
@@ -38,6 +39,13 @@ class TProber {
   /// One run at B; a run whose `stop` turns true ends soon (by the Boris
   /// rotation: the exact method's run goes to its end).
   TProbeResult RunAt(double B, const std::atomic<bool>* stop) const;
+  /// The run at B for lanes (its Index left to the feed), ending soon once
+  /// `stop` turns true, and how it ended as RunAt says it.
+  TLaneJob JobAt(double B, const std::atomic<bool>* stop) const;
+  static TProbeResult ResultOf(const TLaneResult& result);
+  /// Runs `feed`'s jobs on the calling thread, as many at once as the
+  /// method's lanes take.
+  void RunInLanes(TLaneFeed& feed) const;
   TProbeResult Probe(double B) {
     Read(1);
     return Probe(std::vector<double>{B}).front();
@@ -57,6 +65,17 @@ class TProber {
     std::string Error;
   };
   TBracket Bisect(double inside, double outside, bool insideReaches, std::optional<double> guess = std::nullopt);
+
+  /// The doubling's first two runs, at `low` and 2 low, made at once with
+  /// the bisection between them made ahead, as if `low` passed the anode and
+  /// 2 low did not: the doubling's answers in order, up to the first that
+  /// stops it (or fails, or is missing once cancelled), and the bisection's
+  /// bracket when they came out so. The caller reads the answers (Read).
+  struct TFirstDoubling {
+    std::vector<TProbeResult> Answers;
+    std::optional<TBracket> Bracket;
+  };
+  TFirstDoubling DoubleOnceAndBisect(double low, std::optional<double> guess);
 
   /// Steps of the search: the runs one after another would have made (as
   /// the exact search counts them), whatever ran ahead on other threads.
@@ -79,7 +98,8 @@ class TProber {
 /// a round as there are threads; into `cutoff` the largest B that passes
 /// (kept when none does) and the first that does not (HasStoppingB), or the
 /// failing run (RunFails). False when no B up to the largest field stops it.
-bool Doubling(TProber& prober, double guess, TCutoff& cutoff);
+/// `doublings`: those made before `guess`, which count towards the limit.
+bool Doubling(TProber& prober, double guess, TCutoff& cutoff, int doublings = 0);
 
 /// Under a retarding field, after `search` found that B = 0 does not reach
 /// the anode: looks for a B that does below the conservation laws' cutoff

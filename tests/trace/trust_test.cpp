@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "boris.h"
 #include "cutoff.h"
 #include "electron_trace.h"
 
@@ -113,6 +115,63 @@ TEST(BorisCutoff, IsTheSameWhateverTheThreads) {
     EXPECT_EQ(one.StoppingB, many.StoppingB) << jobs;
     EXPECT_EQ(one.ReachingB, many.ReachingB) << jobs;
     EXPECT_EQ(one.Runs, many.Runs) << jobs;
+  }
+}
+
+/// The energy-keeping search as plain steps, one run after another: B = 0,
+/// doubling from the laws' cutoff (65 doublings at most), then bisection.
+TCutoff PlainBorisCutoff(const TSimInput& input, double step, std::int64_t maxPasses) {
+  TCutoff cutoff;
+  auto reaches = [&](double B) {
+    TSimInput at = input;
+    at.B = B;
+    ++cutoff.Runs;
+    return RunBoris(at, step, maxPasses).End == TRunEnd::Anode;
+  };
+  cutoff.Kind = TCutoffKind::NeverReachesAnode;
+  if (!reaches(0)) return cutoff;
+  cutoff.Kind = TCutoffKind::ReachesAnodeAlways;
+  double B = *ConservationCutoff(input);
+  for (int doublings = 0; !cutoff.HasStoppingB; ++doublings, B *= 2) {
+    if (doublings > 64 || B > std::numeric_limits<double>::max() / FieldFactor) return cutoff;
+    (reaches(B) ? cutoff.ReachingB : cutoff.StoppingB) = B;
+    cutoff.HasStoppingB = cutoff.StoppingB == B;
+  }
+  for (;;) {
+    const double a = cutoff.ReachingB, b = cutoff.StoppingB, m = a + (b - a) / 2;
+    if (!(b - a > CutoffRelativeWidth * b) || m == a || m == b) break;
+    (reaches(m) ? cutoff.ReachingB : cutoff.StoppingB) = m;
+  }
+  cutoff.Kind = TCutoffKind::Found;
+  return cutoff;
+}
+
+TEST(BorisCutoff, IsPlainDoublingThenBisectionWhereverTheEdgeLies) {
+  // The doubling's first two runs and the bisection between them go at
+  // once; each way the doubling may come out must give plain search's bits.
+  struct TCase {
+    const char* Name;
+    TSimInput Input;
+    double Step;
+    std::int64_t MaxPasses;
+  };
+  const TCase cases[] = {
+      {"the laws' B passes, twice it does not", {0, 50, 10, 0}, Dt, MaxPasses},
+      {"the same, the laws' B on the edge", {0, 50, 10, 1.2}, Dt, MaxPasses},
+      {"the laws' B does not pass within the bound", {0, 50, 10, 1.5707963}, Dt, 60'000},
+      {"twice the laws' B passes too", {0, 50, 10, 0}, 0.07, MaxPasses},
+      {"every doubling passes", {0, 50, 10, 0}, 0.1, MaxPasses},
+      {"not even B = 0 passes", {0, 50, 10, 1.5707963}, Dt, 1000},
+  };
+  for (const TCase& c : cases) {
+    const TCutoff plain = PlainBorisCutoff(c.Input, c.Step, c.MaxPasses);
+    for (const int jobs : {1, 15}) {
+      const TCutoff search = FindCutoffBy(c.Input, {TMethod::Boris, c.Step}, c.MaxPasses, jobs, TPool::Process());
+      EXPECT_EQ(plain.Kind, search.Kind) << c.Name << ", jobs " << jobs;
+      EXPECT_EQ(plain.ReachingB, search.ReachingB) << c.Name << ", jobs " << jobs;
+      EXPECT_EQ(plain.StoppingB, search.StoppingB) << c.Name << ", jobs " << jobs;
+      EXPECT_EQ(plain.Runs, search.Runs) << c.Name << ", jobs " << jobs;
+    }
   }
 }
 
