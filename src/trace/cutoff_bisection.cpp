@@ -6,12 +6,6 @@
 
 #include "errors.h"
 
-namespace {
-
-/// Above this B the coefficient K = FieldFactor B overflows a double.
-constexpr double LargestField = std::numeric_limits<double>::max() / FieldFactor;
-
-}  // namespace
 
 TRunAnswer TRunAnswer::Assumed(bool reaches) {
   TRunAnswer answer;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,8 @@
 inline constexpr double FallbackGuess = 0.05;
 /// Doublings of the guess before giving up on finding a B that stops the electron.
 inline constexpr int MaxDoublings = 64;
+/// Above this B the coefficient K = FieldFactor B overflows a double.
+inline constexpr double LargestField = std::numeric_limits<double>::max() / FieldFactor;
 
 /// What a run at one B told: how it ended in full, or the arithmetic error it met.
 struct TRunAnswer {

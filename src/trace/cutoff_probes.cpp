@@ -9,21 +9,16 @@
 
 #include "boris.h"
 #include "boris_lanes.h"
+#include "cutoff_bisection.h"
 #include "errors.h"
 #include "parallel.h"
 
 namespace {
 
-/// Guess to start from when the conservation laws give none (as the exact search's).
-constexpr double FallbackGuess = 0.05;
-/// Doublings of the guess before giving up on finding a B that stops the electron.
-constexpr int MaxDoublings = 64;
 /// Runs a thread of the bisection keeps going at most: two Boris runs take
 /// the time of one, and the third lane is for a run the bisection surely
 /// wants (cutoff_probes_ahead.cpp).
 constexpr int BorisLanesPerThread = 3, ExactLanesPerThread = 2;
-/// Above this B the coefficient K = FieldFactor B overflows a double.
-constexpr double LargestField = std::numeric_limits<double>::max() / FieldFactor;
 
 }  // namespace
 
@@ -171,7 +166,7 @@ TCutoff FindCutoffByProbes(const TSimInput& input, const TMethodChoice& method, 
   }
   if (!zero.Reaches()) return done(TCutoffKind::NeverReachesAnode);
   const std::optional<double> formula = ConservationCutoff(input);
-  const double guess = formula && std::isfinite(*formula) && *formula > 0 ? *formula : FallbackGuess;
+  const double guess = FirstGuess(input);
   TProber::TBracket bracket{};
   if (!DoublingThenBisection(prober, guess, formula, cutoff, bracket)) return done(TCutoffKind::ReachesAnodeAlways);
   cutoff.ReachingB = bracket.Inside;
