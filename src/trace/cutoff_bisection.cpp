@@ -2,7 +2,6 @@
 #include "cutoff_bisection.h"
 
 #include <cmath>
-#include <limits>
 
 #include "errors.h"
 
