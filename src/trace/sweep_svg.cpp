@@ -1,0 +1,144 @@
+// An SVG sweep's paths, from the lanes that run them to the picture.
+#include "sweep_svg.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "output_file.h"
+#include "plot.h"
+#include "svg_caption.h"
+#include "svg_picture.h"
+#include "viridis.h"
+
+namespace {
+
+/// Read back from the scratch file this much at a time; and the SVG's text
+/// gathered up to this much before it goes to the file, so that a sweep of
+/// short runs does not make a system call for each path.
+constexpr std::size_t SpilledPiece = 1 << 20, SvgBufferBytes = 1 << 20;
+/// The buffer of a short run's path a chunk keeps for the chunks after, a
+/// value of it: a sweep of short runs then allocates none per chunk (and
+/// frees none another thread allocated, a lock in the heap).
+constexpr std::size_t KeptPathBuffer = 1024;
+
+}  // namespace
+
+void TChunkPaths::Reset(std::size_t values) {
+  Text.clear();
+  Paths.resize(values);
+  for (TChunkPath& path : Paths) path.Spilled.clear();
+}
+
+void TChunkPaths::Written() {
+  if (Text.capacity() > KeptPathBuffer * std::max<std::size_t>(Paths.size(), 1)) Text = std::string();
+  for (TChunkPath& path : Paths) {
+    if (!path.Spilled.empty()) path.Spilled = {};
+  }
+}
+
+TSweepPaths::TSweepPaths(std::int64_t budget, std::int64_t threads, std::int64_t lanes,
+                         std::filesystem::path scratchFolder)
+    : budget_(budget),
+      runShare_(std::max<std::int64_t>(budget / (4 * threads * lanes), 1)),
+      chunkShare_(budget / (4 * threads)),
+      scratchFolder_(std::move(scratchFolder)) {}
+
+bool TSweepPaths::Free(std::int64_t bytes) {
+  const std::int64_t before = held_.fetch_sub(bytes);
+  return 4 * before >= budget_ && 4 * (before - bytes) < budget_;
+}
+
+TSpilledText TSweepPaths::Spill(const std::string& text) {
+  std::call_once(scratchMade_, [&] { scratch_.emplace(scratchFolder_); });
+  return {scratch_->Append(text.data(), text.size()), text.size()};
+}
+
+void TSweepPaths::ReadPiece(const TSpilledText& spilled, std::size_t done, std::string& piece) const {
+  piece.resize(std::min(SpilledPiece, spilled.Size - done));
+  scratch_->Read(spilled.Offset + std::int64_t(done), piece.data(), piece.size());
+}
+
+TSweepSvg::TSweepSvg(TOutputFile& file, const TOptions& options, const TSweepInputs& sweep)
+    : file_(file), swept_(*options.Swept), sweep_(sweep), lineWidth_(options.LineWidth) {
+  Write(DrawingAreaSvgStart(Ratio(), ColourBarBandHeight + CaptionBandHeight));
+}
+
+std::string TSweepSvg::PathStart(std::int64_t i) const {
+  // Evenly spaced values: the index is the value's place, FROM and TO exactly at the ends.
+  const double place = sweep_.Range.Steps > 1 ? double(i) / double(sweep_.Range.Steps - 1) : 0.0;
+  return SvgPolylineStart(Viridis(place), lineWidth_);
+}
+
+void TSweepSvg::Path(const TSweepPaths& paths, const TChunkPath& path, const std::string& text) {
+  paths.ReadSpilled(path.Spilled, [&](const char* data, std::size_t size) { Write(data, size); });
+  Write(text.data() + path.Start, path.Length);
+  tally_.Add(path.Failed, path.End);
+}
+
+void TSweepSvg::End() {
+  const std::string label = std::string(swept_.Name) + " (" + swept_.Unit + ")";
+  Write(SvgColourBar(DrawingAreaHeight, label, sweep_.Range.From, sweep_.Range.To) +
+        SvgCaption(DrawingAreaHeight + ColourBarBandHeight, SweepCaption(sweep_.Input, swept_, sweep_.Range, tally_)) +
+        SvgEnd());
+  Flush();
+}
+
+void TSweepSvg::Write(const char* data, std::size_t size) {
+  if (buffer_.size() + size > SvgBufferBytes) Flush();
+  if (size >= SvgBufferBytes) file_.Write(data, size);
+  else buffer_.append(data, size);
+}
+
+void TSweepSvg::Flush() {
+  file_.Write(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+void TLanePaths::Start(std::int64_t index) {
+  // A lane is free, so is its place: a run's lane takes no other before its end.
+  const auto free = std::find_if(going_.begin(), going_.end(), [](const TGoing& g) { return g.Index < 0; });
+  free->Index = lastStarted_ = index;
+}
+
+void TLanePaths::Add(std::int64_t index, double X, double Y) {
+  TGoing& going = Going(index);
+  going.Path.Add(X, Y);
+  if (!going.Path.HasFullPiece()) return;
+  if (!going.Started) going.Text += svg_.PathStart(index);
+  going.Started = true;
+  going.Text += SvgPolylinePiece(going.Path.TakeFullPiece());
+  Keep(going);
+}
+
+void TLanePaths::End(std::int64_t index, TChunkPaths& chunk, TChunkPath& path) {
+  TGoing& going = Going(index);
+  if (!going.Path.Empty()) {
+    if (!going.Started) going.Text += svg_.PathStart(index);
+    for (std::size_t i = 0; i < going.Path.Pieces(); ++i) going.Text += SvgPolylinePiece(going.Path.Points(i));
+    going.Text += SvgPolylineEnd();
+  }
+  if (std::int64_t(chunk.Text.size() + going.Text.size()) > paths_.ChunkShare()) {
+    going.Spilled.push_back(paths_.Spill(going.Text));
+    going.Text.clear();
+  }
+  path.Start = chunk.Text.size();
+  path.Length = going.Text.size();
+  chunk.Text += going.Text;
+  path.Spilled.swap(going.Spilled);
+  // The thread's own buffer stays for the runs after: none allocated per run.
+  going.Text.clear();
+  going.Spilled.clear();
+  going.Path = TSvgPath();
+  going.Started = false;
+  going.Index = -1;
+}
+
+TLanePaths::TGoing& TLanePaths::Going(std::int64_t index) {
+  return *std::find_if(going_.begin(), going_.end(), [&](const TGoing& g) { return g.Index == index; });
+}
+
+void TLanePaths::Keep(TGoing& going) {
+  if (std::int64_t(going.Text.size()) <= paths_.RunShare()) return;
+  going.Spilled.push_back(paths_.Spill(going.Text));
+  going.Text.clear();
+}
