@@ -11,6 +11,7 @@
 
 /// "#rrggbb".
 std::string SvgColor(TColor color);
+void AppendSvgColor(std::string& out, TColor color);
 
 /// The band of a sweep's colour bar, in pixels.
 inline constexpr int ColourBarBandHeight = 54;
@@ -28,6 +29,19 @@ std::string SvgPolyline(const TSvgPath& path, TColor color, double lineWidth = 1
 std::string SvgPolylineStart(TColor color, double lineWidth);
 std::string SvgPolylinePiece(const std::string& points);
 std::string SvgPolylineEnd();
+/// Polyline `i` of `path` appended to `out`, as SvgPolylinePiece gives it.
+void AppendSvgPolylinePiece(std::string& out, const TSvgPath& path, std::size_t i);
+
+/// The starts of groups `lineWidth` pixels wide, as SvgPolylineStart gives
+/// them, laid out once for a sweep's many paths of one width.
+class TSvgPolylineStarts {
+ public:
+  explicit TSvgPolylineStarts(double lineWidth);
+  void Append(std::string& out, TColor color) const;
+
+ private:
+  std::string afterColour_;
+};
 
 /// The colour map as a bar across the band from `top` down: `from`'s colour
 /// at its left end (Viridis(0)) and `to`'s at its right (Viridis(1)), the

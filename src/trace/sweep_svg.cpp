@@ -48,9 +48,9 @@ bool TSweepPaths::Free(std::int64_t bytes) {
   return 4 * before >= budget_ && 4 * (before - bytes) < budget_;
 }
 
-TSpilledText TSweepPaths::Spill(const std::string& text) {
+TSpilledText TSweepPaths::Spill(const char* data, std::size_t size) {
   std::call_once(scratchMade_, [&] { scratch_.emplace(scratchFolder_); });
-  return {scratch_->Append(text.data(), text.size()), text.size()};
+  return {scratch_->Append(data, size), size};
 }
 
 void TSweepPaths::ReadPiece(const TSpilledText& spilled, std::size_t done, std::string& piece) const {
@@ -59,14 +59,14 @@ void TSweepPaths::ReadPiece(const TSpilledText& spilled, std::size_t done, std::
 }
 
 TSweepSvg::TSweepSvg(TOutputFile& file, const TOptions& options, const TSweepInputs& sweep)
-    : file_(file), swept_(*options.Swept), sweep_(sweep), lineWidth_(options.LineWidth) {
+    : file_(file), swept_(*options.Swept), sweep_(sweep), starts_(options.LineWidth) {
   Write(DrawingAreaSvgStart(Ratio(), ColourBarBandHeight + CaptionBandHeight));
 }
 
-std::string TSweepSvg::PathStart(std::int64_t i) const {
+void TSweepSvg::AppendPathStart(std::string& out, std::int64_t i) const {
   // Evenly spaced values: the index is the value's place, FROM and TO exactly at the ends.
   const double place = sweep_.Range.Steps > 1 ? double(i) / double(sweep_.Range.Steps - 1) : 0.0;
-  return SvgPolylineStart(Viridis(place), lineWidth_);
+  starts_.Append(out, Viridis(place));
 }
 
 void TSweepSvg::Path(const TSweepPaths& paths, const TChunkPath& path, const std::string& text) {
@@ -96,15 +96,14 @@ void TSweepSvg::Flush() {
 
 void TLanePaths::Start(std::int64_t index) {
   // A lane is free, so is its place: a run's lane takes no other before its end.
-  const auto free = std::find_if(going_.begin(), going_.end(), [](const TGoing& g) { return g.Index < 0; });
-  free->Index = lastStarted_ = index;
+  *std::find(index_.begin(), index_.end(), -1) = lastStarted_ = index;
 }
 
 void TLanePaths::Add(std::int64_t index, double X, double Y) {
   TGoing& going = Going(index);
   going.Path.Add(X, Y);
   if (!going.Path.HasFullPiece()) return;
-  if (!going.Started) going.Text += svg_.PathStart(index);
+  if (!going.Started) svg_.AppendPathStart(going.Text, index);
   going.Started = true;
   going.Text += SvgPolylinePiece(going.Path.TakeFullPiece());
   Keep(going);
@@ -112,33 +111,38 @@ void TLanePaths::Add(std::int64_t index, double X, double Y) {
 
 void TLanePaths::End(std::int64_t index, TChunkPaths& chunk, TChunkPath& path) {
   TGoing& going = Going(index);
+  const std::size_t start = chunk.Text.size();
+  // A path that has kept nothing of its own yet (a short run's) is laid out
+  // in the chunk's text itself, with no copy.
+  const bool inChunk = going.Text.empty() && going.Spilled.empty();
+  std::string& text = inChunk ? chunk.Text : going.Text;
+  const std::size_t restStart = inChunk ? start : 0;
   if (!going.Path.Empty()) {
-    if (!going.Started) going.Text += svg_.PathStart(index);
-    for (std::size_t i = 0; i < going.Path.Pieces(); ++i) going.Text += SvgPolylinePiece(going.Path.Points(i));
-    going.Text += SvgPolylineEnd();
+    if (!going.Started) svg_.AppendPathStart(text, index);
+    for (std::size_t i = 0; i < going.Path.Pieces(); ++i) AppendSvgPolylinePiece(text, going.Path, i);
+    text += SvgPolylineEnd();
   }
-  if (std::int64_t(chunk.Text.size() + going.Text.size()) > paths_.ChunkShare()) {
-    going.Spilled.push_back(paths_.Spill(going.Text));
-    going.Text.clear();
+  // The path's rest stays in the chunk's text while within the chunk's
+  // share; past it, it goes to the scratch file after its other parts.
+  const std::size_t rest = text.size() - restStart;
+  if (std::int64_t(start + rest) > paths_.ChunkShare()) {
+    going.Spilled.push_back(paths_.Spill(text.data() + restStart, rest));
+    text.resize(restStart);
+  } else if (!inChunk) {
+    chunk.Text += text;
   }
-  path.Start = chunk.Text.size();
-  path.Length = going.Text.size();
-  chunk.Text += going.Text;
+  going.Text.clear();  // the thread's own buffer stays for the runs after
+  path.Start = start;
+  path.Length = chunk.Text.size() - start;
   path.Spilled.swap(going.Spilled);
-  // The thread's own buffer stays for the runs after: none allocated per run.
-  going.Text.clear();
   going.Spilled.clear();
-  going.Path = TSvgPath();
+  going.Path.Clear();
   going.Started = false;
-  going.Index = -1;
-}
-
-TLanePaths::TGoing& TLanePaths::Going(std::int64_t index) {
-  return *std::find_if(going_.begin(), going_.end(), [&](const TGoing& g) { return g.Index == index; });
+  index_[std::size_t(&going - going_.data())] = -1;
 }
 
 void TLanePaths::Keep(TGoing& going) {
   if (std::int64_t(going.Text.size()) <= paths_.RunShare()) return;
-  going.Spilled.push_back(paths_.Spill(going.Text));
+  going.Spilled.push_back(paths_.Spill(going.Text.data(), going.Text.size()));
   going.Text.clear();
 }

@@ -4,6 +4,7 @@
 // and written into the picture in the order of the values.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "options.h"
 #include "scratch_file.h"
 #include "svg_path.h"
+#include "svg_picture.h"
 #include "sweep.h"
 
 class TOutputFile;
@@ -76,8 +78,8 @@ class TSweepPaths {
   /// A chunk's paths written: whether that made room again (HasRoom).
   bool Free(std::int64_t bytes);
 
-  /// `text` appended to the scratch file, made when first needed.
-  TSpilledText Spill(const std::string& text);
+  /// `size` bytes appended to the scratch file, made when first needed.
+  TSpilledText Spill(const char* data, std::size_t size);
   /// The spilled parts back, `copy(data, size)` a piece at a time.
   template <class TCopy>
   void ReadSpilled(const std::vector<TSpilledText>& spilled, TCopy copy) const;
@@ -98,8 +100,8 @@ class TSweepPaths {
 class TSweepSvg {
  public:
   TSweepSvg(TOutputFile& file, const TOptions& options, const TSweepInputs& sweep);
-  /// The start of value `i`'s path, in its colour; on any thread.
-  std::string PathStart(std::int64_t i) const;
+  /// The start of value `i`'s path, in its colour, appended to `out`; on any thread.
+  void AppendPathStart(std::string& out, std::int64_t i) const;
   /// A value's path, after those before it: what `paths` spilled, then its
   /// rest in `text`.
   void Path(const TSweepPaths& paths, const TChunkPath& path, const std::string& text);
@@ -113,7 +115,7 @@ class TSweepSvg {
   TOutputFile& file_;
   const TBox& swept_;
   const TSweepInputs& sweep_;
-  double lineWidth_;
+  const TSvgPolylineStarts starts_;
   TSweepTally tally_;
   std::string buffer_;  ///< written, not yet in the file
 };
@@ -135,18 +137,22 @@ class TLanePaths {
 
  private:
   struct TGoing {
-    std::int64_t Index = -1;  ///< the run's job; -1 for a free lane
     TSvgPath Path;
     bool Started = false;  ///< whether its path's start is in Text or spilled
     std::string Text;      ///< its polylines made so far and not spilled
     std::vector<TSpilledText> Spilled;
   };
-  TGoing& Going(std::int64_t index);
-  /// Run's text spilled when over its share.
+  /// The lane of run `index`; looked up for each position, so the runs'
+  /// indices lie together apart from the rest.
+  TGoing& Going(std::int64_t index) {
+    return going_[std::size_t(std::find(index_.begin(), index_.end(), index) - index_.begin())];
+  }
+  /// A running path's text spilled when over its share.
   void Keep(TGoing& going);
 
   TSweepPaths& paths_;
   const TSweepSvg& svg_;
+  std::array<std::int64_t, MaxLanes> index_ = {-1, -1, -1, -1};  ///< each lane's run; -1 for a free lane
   std::array<TGoing, MaxLanes> going_;
   std::int64_t lastStarted_ = -1;
 };
