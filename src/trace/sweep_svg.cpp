@@ -12,10 +12,8 @@
 
 namespace {
 
-/// Read back from the scratch file this much at a time; and the SVG's text
-/// gathered up to this much before it goes to the file, so that a sweep of
-/// short runs does not make a system call for each path.
-constexpr std::size_t SpilledPiece = 1 << 20, SvgBufferBytes = 1 << 20;
+/// Read back from the scratch file this much at a time.
+constexpr std::size_t SpilledPiece = 1 << 20;
 /// The buffer of a short run's path a chunk keeps for the chunks after, a
 /// value of it: a sweep of short runs then allocates none per chunk (and
 /// frees none another thread allocated, a lock in the heap).
@@ -59,7 +57,7 @@ void TSweepPaths::ReadPiece(const TSpilledText& spilled, std::size_t done, std::
 }
 
 TSweepSvg::TSweepSvg(TOutputFile& file, const TOptions& options, const TSweepInputs& sweep)
-    : file_(file), swept_(*options.Swept), sweep_(sweep), starts_(options.LineWidth) {
+    : swept_(*options.Swept), sweep_(sweep), starts_(options.LineWidth), writer_(file) {
   Write(DrawingAreaSvgStart(Ratio(), ColourBarBandHeight + CaptionBandHeight));
 }
 
@@ -80,18 +78,7 @@ void TSweepSvg::End() {
   Write(SvgColourBar(DrawingAreaHeight, label, sweep_.Range.From, sweep_.Range.To) +
         SvgCaption(DrawingAreaHeight + ColourBarBandHeight, SweepCaption(sweep_.Input, swept_, sweep_.Range, tally_)) +
         SvgEnd());
-  Flush();
-}
-
-void TSweepSvg::Write(const char* data, std::size_t size) {
-  if (buffer_.size() + size > SvgBufferBytes) Flush();
-  if (size >= SvgBufferBytes) file_.Write(data, size);
-  else buffer_.append(data, size);
-}
-
-void TSweepSvg::Flush() {
-  file_.Write(buffer_.data(), buffer_.size());
-  buffer_.clear();
+  writer_.Wait();
 }
 
 void TLanePaths::Start(std::int64_t index) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "background_writer.h"
 #include "captions.h"
 #include "lanes.h"
 #include "options.h"
@@ -109,15 +110,13 @@ class TSweepSvg {
 
  private:
   void Write(const std::string& text) { Write(text.data(), text.size()); }
-  void Write(const char* data, std::size_t size);
-  void Flush();
+  void Write(const char* data, std::size_t size) { writer_.Write(data, size); }
 
-  TOutputFile& file_;
   const TBox& swept_;
   const TSweepInputs& sweep_;
   const TSvgPolylineStarts starts_;
   TSweepTally tally_;
-  std::string buffer_;  ///< written, not yet in the file
+  TBackgroundWriter writer_;  ///< into the SVG's file
 };
 
 /// The paths a thread's lanes have going, told apart by the job's Index
