@@ -24,9 +24,6 @@ constexpr std::size_t RandomLength = 6;
 constexpr std::size_t ShortNameRoom = 16;
 /// Names of a file that exists elsewhere tried before giving up.
 constexpr int TemporaryAttempts = 16;
-/// A file's bytes are sent on to the disk while it is written once this
-/// many have gathered, in whole blocks of this size, in bytes.
-constexpr long long WritebackEvery = 1 << 20, WritebackBlock = 64 << 10;
 
 fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
@@ -185,15 +182,6 @@ void TOutputFile::Write(const char* data, std::size_t size) {
     }
     data += written;
     size -= std::size_t(written);
-    written_ += written;
-  }
-  // A long file (an SVG sweep's tens of megabytes) goes to the disk as it is
-  // written rather than all in Finish's flush, whole blocks only, so that
-  // no write waits for a block the disk is taking.
-  const long long whole = written_ / WritebackBlock * WritebackBlock;
-  if (error_ == 0 && (unnamed_ || !temporary_.empty()) && whole - onItsWay_ >= WritebackEvery) {
-    sys::StartWriteback(descriptor_, onItsWay_, whole - onItsWay_);
-    onItsWay_ = whole;
   }
 }
 

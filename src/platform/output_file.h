@@ -98,8 +98,7 @@ class TOutputFile {
   int descriptor_ = -1;
   int existing_ = -1;  ///< the file replaced, held open for its attributes
   int error_ = 0;
-  long long written_ = 0, onItsWay_ = 0;  ///< bytes written, and those of them sent on to the disk
-  int removalSlot_ = -1;                  ///< of the temporary file, removed if a signal ends the process
+  int removalSlot_ = -1;  ///< of the temporary file, removed if a signal ends the process
   TState state_ = TState::Writing;
 };
 

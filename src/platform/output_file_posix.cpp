@@ -252,14 +252,6 @@ TName RemovalName(const TPlace&, const TName& name) { return name; }
 
 long WriteSome(int descriptor, const char* data, std::size_t size) { return write(descriptor, data, size); }
 
-void StartWriteback(int descriptor, long long offset, long long size) {
-#if defined(__linux__)
-  (void)sync_file_range(descriptor, off_t(offset), off_t(size), SYNC_FILE_RANGE_WRITE);
-#else
-  (void)descriptor, (void)offset, (void)size;
-#endif
-}
-
 int Sync(int descriptor) { return fsync(descriptor); }
 
 int Close(int descriptor) { return close(descriptor); }

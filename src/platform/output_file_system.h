@@ -92,10 +92,6 @@ TName RemovalName(const TPlace& place, const TName& name);
 
 /// Writes some of `size` bytes and says how many.
 long WriteSome(int descriptor, const char* data, std::size_t size);
-/// Starts putting `size` bytes of the file from `offset` on the disk and
-/// returns without waiting, so that its Sync has less left to wait for;
-/// nothing where the system has no such call.
-void StartWriteback(int descriptor, long long offset, long long size);
 int Sync(int descriptor);
 int Close(int descriptor);
 /// The file `temporary` (named `temporaryName` in the folder of `place`,

@@ -264,8 +264,6 @@ long WriteSome(int descriptor, const char* data, std::size_t size) {
   return Failed(GetLastError());
 }
 
-void StartWriteback(int, long long, long long) {}
-
 int Sync(int descriptor) {
   // A pipe or the console has nothing to flush to a disk.
   if (GetFileType(HandleOf(descriptor)) != FILE_TYPE_DISK) return 0;
