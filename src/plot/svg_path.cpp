@@ -14,6 +14,10 @@ TAreaPoint AreaPoint(double X, double Y) {
 
 namespace {
 
+/// A cleared path keeps its first piece's buffer for the next when it is
+/// no larger than this, in bytes: a short run's, not a long one's 100 kB.
+constexpr std::size_t KeptPieceBytes = 4096;
+
 /// Tenths beyond this are written in the general form.
 constexpr double LargestTenths = 1e15;
 
@@ -113,7 +117,7 @@ std::string TSvgPath::TakeFullPiece() {
 }
 
 void TSvgPath::Clear() {
-  if (!pieces_.empty()) {
+  if (!pieces_.empty() && pieces_.front().capacity() <= KeptPieceBytes) {
     spare_ = std::move(pieces_.front());
     spare_.clear();
   }

@@ -49,8 +49,8 @@ class TSvgPath {
   /// long run's path need not be held whole (the sweep's SVG); Pieces and
   /// Points then speak of the polylines left.
   std::string TakeFullPiece();
-  /// Empty again, for the next path, keeping a piece's buffer: a sweep of
-  /// short runs then allocates none per run.
+  /// Empty again, for the next path, keeping a short piece's buffer: a
+  /// sweep of short runs then allocates none per run.
   void Clear();
 
  private:

@@ -14,9 +14,10 @@ namespace {
 
 /// Read back from the scratch file this much at a time.
 constexpr std::size_t SpilledPiece = 1 << 20;
-/// The buffer of a short run's path a chunk keeps for the chunks after, a
-/// value of it: a sweep of short runs then allocates none per chunk (and
-/// frees none another thread allocated, a lock in the heap).
+/// The room for a short run's path kept for the runs after, by a lane and
+/// by a chunk for each of its values: a sweep of short runs then allocates
+/// none per run (and frees none another thread allocated, a lock in the
+/// heap), and a long run's room is given back.
 constexpr std::size_t KeptPathBuffer = 1024;
 
 }  // namespace
@@ -118,7 +119,9 @@ void TLanePaths::End(std::int64_t index, TChunkPaths& chunk, TChunkPath& path) {
   } else if (!inChunk) {
     chunk.Text += text;
   }
-  going.Text.clear();  // the thread's own buffer stays for the runs after
+  // The thread's own buffer stays for the runs after, unless a long run's.
+  if (going.Text.capacity() > KeptPathBuffer) going.Text = std::string();
+  going.Text.clear();
   path.Start = start;
   path.Length = chunk.Text.size() - start;
   path.Spilled.swap(going.Spilled);
