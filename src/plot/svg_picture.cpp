@@ -115,10 +115,8 @@ void TSvgPolylineStarts::Append(std::string& out, TColor color) const {
   out += afterColour_;
 }
 
-std::string SvgPolylinePiece(const std::string& points) {
-  std::string piece;
-  piece.reserve(points.size() + PolylineOpen.size() + PolylineClose.size());
-  return piece.append(PolylineOpen).append(points).append(PolylineClose);
+void AppendSvgPolylinePiece(std::string& out, const std::string& points) {
+  out.append(PolylineOpen).append(points).append(PolylineClose);
 }
 
 void AppendSvgPolylinePiece(std::string& out, const TSvgPath& path, std::size_t i) {

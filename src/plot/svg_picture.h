@@ -25,12 +25,12 @@ std::string DrawingAreaSvgStart(double ratio, int bandHeight);
 /// nothing for an empty path.
 std::string SvgPolyline(const TSvgPath& path, TColor color, double lineWidth = 1);
 /// The same in parts, for a path written as it comes: the group's start,
-/// each polyline of `points` (TSvgPath::Points), and the group's end.
+/// each polyline appended to `out` (of `points`, TSvgPath::Points, or
+/// polyline `i` of `path`), and the group's end.
 std::string SvgPolylineStart(TColor color, double lineWidth);
-std::string SvgPolylinePiece(const std::string& points);
-std::string SvgPolylineEnd();
-/// Polyline `i` of `path` appended to `out`, as SvgPolylinePiece gives it.
+void AppendSvgPolylinePiece(std::string& out, const std::string& points);
 void AppendSvgPolylinePiece(std::string& out, const TSvgPath& path, std::size_t i);
+std::string SvgPolylineEnd();
 
 /// The starts of groups `lineWidth` pixels wide, as SvgPolylineStart gives
 /// them, laid out once for a sweep's many paths of one width.

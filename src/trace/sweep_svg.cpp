@@ -93,7 +93,7 @@ void TLanePaths::Add(std::int64_t index, double X, double Y) {
   if (!going.Path.HasFullPiece()) return;
   if (!going.Started) svg_.AppendPathStart(going.Text, index);
   going.Started = true;
-  going.Text += SvgPolylinePiece(going.Path.TakeFullPiece());
+  AppendSvgPolylinePiece(going.Text, going.Path.TakeFullPiece());
   Keep(going);
 }
 
