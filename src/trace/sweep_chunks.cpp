@@ -112,7 +112,7 @@ class TChunks {
       }
     }
     finished_.fetch_add(End(c) - Begin(c), std::memory_order_relaxed);
-    if (Paths) Paths->Hold(std::int64_t(chunk.Paths.Text.size()));
+    if (Paths) Paths->Hold(chunk.Paths.Held());
     chunk.Done = true;
     if (writerWaits_ && c == head_) Wake(done_);
   }
@@ -145,7 +145,7 @@ class TChunks {
   /// Chunk `c`, the oldest not written, is written: its slot is free again.
   void Written(std::int64_t c) {
     TChunk& chunk = Slot(c);
-    const std::int64_t pathBytes = std::int64_t(chunk.Paths.Text.size());
+    const std::int64_t pathBytes = chunk.Paths.Held();
     if (Paths) chunk.Paths.Written();
     chunk.Done = false;
     const std::int64_t left = next_ - (written_ += 1);
@@ -233,6 +233,7 @@ class TChunkLanes : public TLaneFeed {
       paths_->End(job.Index, chunk.Paths, path);
     }
     if (--chunk.Left > 0) return;
+    if (paths_) paths_->Finished(chunk.Paths);
     chunks_.Finish(c);
     if (finished_) finished_(c);
   }

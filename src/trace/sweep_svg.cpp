@@ -20,6 +20,10 @@ constexpr std::size_t SpilledPiece = 1 << 20;
 /// heap), and a long run's room is given back.
 constexpr std::size_t KeptPathBuffer = 1024;
 
+/// Frees `text`'s room: swapped, since an empty string moved in would leave
+/// the room where it is (the library copies a short string into it).
+void GiveBack(std::string& text) { std::string().swap(text); }
+
 }  // namespace
 
 void TChunkPaths::Reset(std::size_t values) {
@@ -29,7 +33,7 @@ void TChunkPaths::Reset(std::size_t values) {
 }
 
 void TChunkPaths::Written() {
-  if (Text.capacity() > KeptPathBuffer * std::max<std::size_t>(Paths.size(), 1)) Text = std::string();
+  if (Text.capacity() > KeptPathBuffer * std::max<std::size_t>(Paths.size(), 1)) GiveBack(Text);
   for (TChunkPath& path : Paths) {
     if (!path.Spilled.empty()) path.Spilled = {};
   }
@@ -39,7 +43,7 @@ TSweepPaths::TSweepPaths(std::int64_t budget, std::int64_t threads, std::int64_t
                          std::filesystem::path scratchFolder)
     : budget_(budget),
       runShare_(std::max<std::int64_t>(budget / (4 * threads * lanes), 1)),
-      chunkShare_(budget / (4 * threads)),
+      threadShare_(budget / (4 * threads)),
       scratchFolder_(std::move(scratchFolder)) {}
 
 bool TSweepPaths::Free(std::int64_t bytes) {
@@ -110,17 +114,18 @@ void TLanePaths::End(std::int64_t index, TChunkPaths& chunk, TChunkPath& path) {
     for (std::size_t i = 0; i < going.Path.Pieces(); ++i) AppendSvgPolylinePiece(text, going.Path, i);
     text += SvgPolylineEnd();
   }
-  // The path's rest stays in the chunk's text while within the chunk's
+  // The path's rest stays in the chunk's text while within the thread's
   // share; past it, it goes to the scratch file after its other parts.
   const std::size_t rest = text.size() - restStart;
-  if (std::int64_t(start + rest) > paths_.ChunkShare()) {
+  if (filling_ + std::int64_t(rest) > paths_.ThreadShare()) {
     going.Spilled.push_back(paths_.Spill(text.data() + restStart, rest));
     text.resize(restStart);
-  } else if (!inChunk) {
-    chunk.Text += text;
+  } else {
+    if (!inChunk) chunk.Text += text;
+    filling_ += std::int64_t(rest);
   }
   // The thread's own buffer stays for the runs after, unless a long run's.
-  if (going.Text.capacity() > KeptPathBuffer) going.Text = std::string();
+  if (going.Text.capacity() > KeptPathBuffer) GiveBack(going.Text);
   going.Text.clear();
   path.Start = start;
   path.Length = chunk.Text.size() - start;

@@ -50,6 +50,8 @@ struct TChunkPaths {
 
   /// Ready for a chunk of `values` values.
   void Reset(std::size_t values);
+  /// The bytes its paths hold in memory, their text's spare room included.
+  std::int64_t Held() const { return std::int64_t(Text.capacity()); }
   /// Written: a short chunk's buffer stays for the chunks after (no
   /// allocation a chunk), a long one's is freed, so that the window of
   /// chunks keeps no more than this each.
@@ -59,7 +61,8 @@ struct TChunkPaths {
 /// What the threads of an SVG sweep share for its paths: the byte budget
 /// and the scratch file. The runs going hold a quarter of the budget at
 /// most, their share each; the chunks being filled their finished paths up
-/// to another quarter, their share each; no chunk is taken while the chunks
+/// to another quarter, each thread's its share (a thread with several lanes
+/// may be filling several chunks); no chunk is taken while the chunks
 /// done and not yet written hold half of it, so that what is held, with the
 /// strings' spare room, stays within it. A chunk once taken runs all its
 /// values whatever is held (what is over its share goes to the scratch file
@@ -69,7 +72,7 @@ class TSweepPaths {
   TSweepPaths(std::int64_t budget, std::int64_t threads, std::int64_t lanes, std::filesystem::path scratchFolder);
 
   std::int64_t RunShare() const { return runShare_; }
-  std::int64_t ChunkShare() const { return chunkShare_; }
+  std::int64_t ThreadShare() const { return threadShare_; }
   /// Whether a chunk may be taken now.
   bool MayTake() const { return 2 * held_.load() < budget_; }
   /// Whether the threads waiting for room may take chunks again.
@@ -88,7 +91,7 @@ class TSweepPaths {
  private:
   void ReadPiece(const TSpilledText& spilled, std::size_t done, std::string& piece) const;
 
-  const std::int64_t budget_, runShare_, chunkShare_;
+  const std::int64_t budget_, runShare_, threadShare_;
   alignas(64) std::atomic<std::int64_t> held_{0};  ///< in memory, of the chunks done and not yet written
   const std::filesystem::path scratchFolder_;
   std::once_flag scratchMade_;
@@ -131,8 +134,11 @@ class TLanePaths {
   /// A run that goes alone on the thread (the Boris rotation's) is the one started last.
   void AddAlone(double X, double Y) { Add(lastStarted_, X, Y); }
   /// Run `index` ended: its path goes into `chunk` as `path`, in memory
-  /// while the chunk's share allows.
+  /// while the thread's share allows.
   void End(std::int64_t index, TChunkPaths& chunk, TChunkPath& path);
+  /// All of `chunk`'s runs ended: its paths no longer count towards the
+  /// thread's share but towards the chunks done.
+  void Finished(const TChunkPaths& chunk) { filling_ -= std::int64_t(chunk.Text.size()); }
 
  private:
   struct TGoing {
@@ -154,6 +160,7 @@ class TLanePaths {
   std::array<std::int64_t, MaxLanes> index_ = {-1, -1, -1, -1};  ///< each lane's run; -1 for a free lane
   std::array<TGoing, MaxLanes> going_;
   std::int64_t lastStarted_ = -1;
+  std::int64_t filling_ = 0;  ///< bytes of paths in the thread's chunks not yet done
 };
 
 template <class TCopy>
