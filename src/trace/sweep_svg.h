@@ -63,8 +63,10 @@ struct TChunkPaths {
 /// most, their share each; the chunks being filled their finished paths up
 /// to another quarter, each thread's its share (a thread with several lanes
 /// may be filling several chunks); no chunk is taken while the chunks
-/// done and not yet written hold half of it, so that what is held, with the
-/// strings' spare room, stays within it. A chunk once taken runs all its
+/// done and not yet written hold half of it, counted with their spare room.
+/// The running paths' spare room and their polylines being made come on top
+/// (about 1.6 times the budget for thousands of 100 kB paths on 15 threads,
+/// bench/tool_memory.sh). A chunk once taken runs all its
 /// values whatever is held (what is over its share goes to the scratch file
 /// instead), so the oldest chunk, the one the writer waits for, always ends.
 class TSweepPaths {
