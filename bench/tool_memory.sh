@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # electron-trace's peak resident memory (/usr/bin/time's %M, in KiB) on the
 # commands whose memory must not grow with --jobs or STEPS: the SVG sweep of
-# near-tangential runs at --jobs 15 and 100, and a long cutoff curve; each
-# command run on this build and, when given, a reference build one after the
-# other, ROUNDS times (default 1), with the load beside each round. Usage:
+# near-tangential runs at --jobs 15 and 100, one of thousands of paths, and a
+# long cutoff curve; each command run on this build and, when given, a
+# reference build one after the other, ROUNDS times (default 1), with the
+# load beside each round. Usage:
 #   bench/tool_memory.sh [electron-trace [reference electron-trace]]
 # STEPS sets the curve's values (default 1000000; 100000 takes a tenth of
 # the time).
@@ -40,6 +41,9 @@ for round in $(seq "${ROUNDS:-1}"); do
     measure "svg sweep, --jobs $jobs" sweep --separator , --Angle 1,5707:1,5709:60 --svg "$work/paths.svg" --quiet \
       --jobs "$jobs"
   done
+  # Thousands of paths of about 100 kB each: more than the budget holds at once.
+  measure "svg sweep, 5000 paths" sweep --separator , --Angle 1,5707:1,5709:5000 --max-passes 100000 \
+    --svg "$work/paths.svg" --quiet
   measure "cutoff curve, ${STEPS:-1000000} values" cutoff --separator , --U "5:100:${STEPS:-1000000}" \
     --max-passes 0 --quiet
 done

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "plot.h"
 
@@ -12,6 +13,10 @@ TAreaPoint AreaPoint(double X, double Y) {
 }
 
 namespace {
+
+/// A cleared path keeps its first piece's buffer for the next when it is
+/// no larger than this, in bytes: a short run's, not a long one's 100 kB.
+constexpr std::size_t KeptPieceBytes = 4096;
 
 /// Tenths beyond this are written in the general form.
 constexpr double LargestTenths = 1e15;
@@ -53,25 +58,31 @@ void AppendCoordinate(std::string& out, double value) {
 namespace {
 
 void AppendPoint(std::string& out, TAreaPoint point) {
-  if (!out.empty()) out += ' ';
   AppendCoordinate(out, point.X);
   out += ',';
   AppendCoordinate(out, point.Y);
+}
+
+/// The next point of a piece, after a space unless it is the first.
+void AppendPieceNext(std::string& piece, TAreaPoint point) {
+  if (!piece.empty()) piece += ' ';
+  AppendPoint(piece, point);
 }
 
 }  // namespace
 
 void TSvgPath::Keep(TAreaPoint point) {
   if (pieces_.empty() || inPiece_ == SvgPointsPerPiece) {
-    pieces_.emplace_back();
+    pieces_.push_back(std::move(spare_));
+    spare_ = std::string();
     inPiece_ = 0;
     // The new piece goes on from where the last one ended.
     if (pieces_.size() > 1) {
-      AppendPoint(pieces_.back(), keptPoint_);
+      AppendPieceNext(pieces_.back(), keptPoint_);
       ++inPiece_;
     }
   }
-  AppendPoint(pieces_.back(), point);
+  AppendPieceNext(pieces_.back(), point);
   ++inPiece_;
   keptPoint_ = point;
   ++kept_;
@@ -86,13 +97,33 @@ void TSvgPath::Add(double X, double Y) {
 }
 
 std::string TSvgPath::Points(std::size_t i) const {
-  std::string points = pieces_[i];
-  if (i + 1 == pieces_.size() && (!lastKept_ || kept_ == 1)) AppendPoint(points, last_);
+  std::string points;
+  AppendPoints(points, i);
   return points;
+}
+
+void TSvgPath::AppendPoints(std::string& out, std::size_t i) const {
+  out += pieces_[i];
+  if (i + 1 == pieces_.size() && (!lastKept_ || kept_ == 1)) {
+    out += ' ';  // after the piece's own points: it has one at least
+    AppendPoint(out, last_);
+  }
 }
 
 std::string TSvgPath::TakeFullPiece() {
   std::string points = std::move(pieces_.front());
   pieces_.erase(pieces_.begin());
   return points;
+}
+
+void TSvgPath::Clear() {
+  if (!pieces_.empty() && pieces_.front().capacity() <= KeptPieceBytes) {
+    spare_ = std::move(pieces_.front());
+    spare_.clear();
+  }
+  pieces_.clear();
+  inPiece_ = 0;
+  keptPoint_ = last_ = TAreaPoint();
+  kept_ = 0;
+  lastKept_ = true;
 }

@@ -37,6 +37,8 @@ class TSvgPath {
   /// at the end of the last one; a lone position twice, so that it draws as
   /// a dot.
   std::string Points(std::size_t i) const;
+  /// The same appended to `out`.
+  void AppendPoints(std::string& out, std::size_t i) const;
   /// Positions kept, the last included.
   std::int64_t Count() const { return kept_ + (lastKept_ ? 0 : 1); }
   bool Empty() const { return pieces_.empty(); }
@@ -47,11 +49,15 @@ class TSvgPath {
   /// long run's path need not be held whole (the sweep's SVG); Pieces and
   /// Points then speak of the polylines left.
   std::string TakeFullPiece();
+  /// Empty again, for the next path, keeping a short piece's buffer: a
+  /// sweep of short runs then allocates none per run.
+  void Clear();
 
  private:
   void Keep(TAreaPoint point);
 
   std::vector<std::string> pieces_;
+  std::string spare_;         ///< a cleared piece's buffer, for the next path's first
   std::int64_t inPiece_ = 0;  ///< points in the last piece
   TAreaPoint keptPoint_, last_;
   std::int64_t kept_ = 0;

@@ -2,6 +2,7 @@
 #include "svg_picture.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "axis.h"
 #include "chart_svg.h"
@@ -20,6 +21,8 @@ constexpr int BarLabelX = 8, BarLabelBaseline = 22;
 /// About this many ticks: they stay apart along the bar.
 constexpr int BarTicks = 4;
 constexpr const char* BandFont = "font-family=\"sans-serif\" font-size=\"14\"";
+/// Around a polyline's points.
+constexpr std::string_view PolylineOpen = "<polyline points=\"", PolylineClose = "\"/>\n";
 
 std::string Number(double value) {
   std::string text;
@@ -70,9 +73,14 @@ std::string BarTicksSvg(int top, double from, double to) {
 }  // namespace
 
 std::string SvgColor(TColor color) {
-  std::string text = "#";
-  for (const std::uint8_t channel : {GetRValue(color), GetGValue(color), GetBValue(color)}) AppendHex(text, channel, 2);
+  std::string text;
+  AppendSvgColor(text, color);
   return text;
+}
+
+void AppendSvgColor(std::string& out, TColor color) {
+  out += '#';
+  for (const std::uint8_t channel : {GetRValue(color), GetGValue(color), GetBValue(color)}) AppendHex(out, channel, 2);
 }
 
 std::string DrawingAreaSvgStart(double ratio, int bandHeight) {
@@ -87,16 +95,35 @@ std::string DrawingAreaSvgStart(double ratio, int bandHeight) {
 std::string SvgPolyline(const TSvgPath& path, TColor color, double lineWidth) {
   if (path.Empty()) return {};
   std::string group = SvgPolylineStart(color, lineWidth);
-  for (std::size_t i = 0; i < path.Pieces(); ++i) group += SvgPolylinePiece(path.Points(i));
+  for (std::size_t i = 0; i < path.Pieces(); ++i) AppendSvgPolylinePiece(group, path, i);
   return group + SvgPolylineEnd();
 }
 
 std::string SvgPolylineStart(TColor color, double lineWidth) {
-  return "<g fill=\"none\" stroke=\"" + SvgColor(color) + "\" stroke-width=\"" + Offset(lineWidth) +
-         "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+  std::string start;
+  TSvgPolylineStarts(lineWidth).Append(start, color);
+  return start;
 }
 
-std::string SvgPolylinePiece(const std::string& points) { return "<polyline points=\"" + points + "\"/>\n"; }
+TSvgPolylineStarts::TSvgPolylineStarts(double lineWidth)
+    : afterColour_("\" stroke-width=\"" + Offset(lineWidth) +
+                   "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n") {}
+
+void TSvgPolylineStarts::Append(std::string& out, TColor color) const {
+  out += "<g fill=\"none\" stroke=\"";
+  AppendSvgColor(out, color);
+  out += afterColour_;
+}
+
+void AppendSvgPolylinePiece(std::string& out, const std::string& points) {
+  out.append(PolylineOpen).append(points).append(PolylineClose);
+}
+
+void AppendSvgPolylinePiece(std::string& out, const TSvgPath& path, std::size_t i) {
+  out += PolylineOpen;
+  path.AppendPoints(out, i);
+  out += PolylineClose;
+}
 
 std::string SvgPolylineEnd() { return "</g>\n"; }
 

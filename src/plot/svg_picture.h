@@ -11,6 +11,7 @@
 
 /// "#rrggbb".
 std::string SvgColor(TColor color);
+void AppendSvgColor(std::string& out, TColor color);
 
 /// The band of a sweep's colour bar, in pixels.
 inline constexpr int ColourBarBandHeight = 54;
@@ -24,10 +25,23 @@ std::string DrawingAreaSvgStart(double ratio, int bandHeight);
 /// nothing for an empty path.
 std::string SvgPolyline(const TSvgPath& path, TColor color, double lineWidth = 1);
 /// The same in parts, for a path written as it comes: the group's start,
-/// each polyline of `points` (TSvgPath::Points), and the group's end.
+/// each polyline appended to `out` (of `points`, TSvgPath::Points, or
+/// polyline `i` of `path`), and the group's end.
 std::string SvgPolylineStart(TColor color, double lineWidth);
-std::string SvgPolylinePiece(const std::string& points);
+void AppendSvgPolylinePiece(std::string& out, const std::string& points);
+void AppendSvgPolylinePiece(std::string& out, const TSvgPath& path, std::size_t i);
 std::string SvgPolylineEnd();
+
+/// The starts of groups `lineWidth` pixels wide, as SvgPolylineStart gives
+/// them, laid out once for a sweep's many paths of one width.
+class TSvgPolylineStarts {
+ public:
+  explicit TSvgPolylineStarts(double lineWidth);
+  void Append(std::string& out, TColor color) const;
+
+ private:
+  std::string afterColour_;
+};
 
 /// The colour map as a bar across the band from `top` down: `from`'s colour
 /// at its left end (Viridis(0)) and `to`'s at its right (Viridis(1)), the

@@ -1,7 +1,8 @@
 // A sweep's values go to the threads a chunk at a time: a run of a hundred
 // passes takes a microsecond, so handing out, waking and writing each value
 // alone would cost more than running it. A chunk belongs to the thread that
-// took it until all its rows are laid out; the caller then writes it.
+// took it until all its rows, and with an SVG its paths, are laid out; the
+// caller then writes it.
 #include "sweep_chunks.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -22,6 +24,7 @@
 #include "progress.h"
 #include "rows.h"
 #include "sweep_report.h"
+#include "sweep_svg.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ struct alignas(64) TChunk {
   std::int64_t Left = 0;
   bool InOrder = true;  ///< the runs ended in the order of their values
   bool Failed = false;
+  TChunkPaths Paths;  ///< with an SVG
   std::atomic<bool> Done{false};
 
   /// The rows in the order of the values, once Done.
@@ -54,18 +58,20 @@ struct alignas(64) TChunk {
 };
 
 /// The chunks, taken by the threads in order within a window of those not
-/// yet written. Taking a chunk and finishing one touch only atomics; the
-/// mutex is there for sleeping and waking: whoever changes what a sleeper
-/// waits for takes it before waking it, so no wake-up is lost.
+/// yet written, and with an SVG while their paths are within its budget.
+/// Taking a chunk and finishing one touch only atomics; the mutex is there
+/// for sleeping and waking: whoever changes what a sleeper waits for takes
+/// it before waking it, so no wake-up is lost.
 class TChunks {
  public:
   TChunks(const TOptions& options, const TSweepInputs& sweep, std::int64_t threads, std::int64_t size,
-          std::int64_t window)
-      : Options(options), Sweep(sweep), Size(size), threads_(threads), chunks_(std::size_t(window)) {}
+          std::int64_t window, TSweepPaths* paths)
+      : Options(options), Sweep(sweep), Size(size), Paths(paths), threads_(threads), chunks_(std::size_t(window)) {}
 
   const TOptions& Options;
   const TSweepInputs& Sweep;
-  const std::int64_t Size;  ///< values a chunk holds (the last may hold fewer)
+  const std::int64_t Size;   ///< values a chunk holds (the last may hold fewer)
+  TSweepPaths* const Paths;  ///< with an SVG
 
   std::int64_t Count() const { return (Sweep.Range.Steps + Size - 1) / Size; }
   std::int64_t Begin(std::int64_t c) const { return c * Size; }
@@ -76,7 +82,7 @@ class TChunks {
   std::int64_t Claim() {
     std::int64_t c = next_.load();
     do {
-      if (stop_ || c == Count() || c - written_.load() >= Window()) return -1;
+      if (stop_ || c == Count() || c - written_.load() >= Window() || (Paths && !Paths->MayTake())) return -1;
     } while (!next_.compare_exchange_weak(c, c + 1));
     TChunk& chunk = Slot(c);
     chunk.Left = End(c) - Begin(c);
@@ -85,6 +91,7 @@ class TChunks {
     chunk.Start.resize(std::size_t(chunk.Left));
     chunk.Length.resize(std::size_t(chunk.Left));
     chunk.Failed = false;
+    if (Paths) chunk.Paths.Reset(std::size_t(chunk.Left));
     if (c + 1 == Count()) Wake(room_);  // the threads waiting for room can end
     return c;
   }
@@ -105,16 +112,18 @@ class TChunks {
       }
     }
     finished_.fetch_add(End(c) - Begin(c), std::memory_order_relaxed);
+    if (Paths) Paths->Hold(chunk.Paths.Held());
     chunk.Done = true;
     if (writerWaits_ && c == head_) Wake(done_);
   }
 
   /// On a pool thread that found nothing to take: waits until half the
-  /// window is written (so a thread wakes for many chunks, not for each) or
-  /// none is left to start; whether there is one.
+  /// window is written (so a thread wakes for many chunks, not for each),
+  /// and the paths held are down to a quarter of their budget, or none is
+  /// left to start; whether there is one.
   bool WaitForWork() {
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return Over() || 2 * (next_ - written_) <= Window(); });
+    room_.wait(lock, [&] { return Over() || (2 * (next_ - written_) <= Window() && (!Paths || Paths->HasRoom())); });
     return !Over();
   }
 
@@ -135,10 +144,14 @@ class TChunks {
 
   /// Chunk `c`, the oldest not written, is written: its slot is free again.
   void Written(std::int64_t c) {
-    Slot(c).Done = false;
+    TChunk& chunk = Slot(c);
+    const std::int64_t pathBytes = chunk.Paths.Held();
+    if (Paths) chunk.Paths.Written();
+    chunk.Done = false;
     const std::int64_t left = next_ - (written_ += 1);
-    // Half the window free again: the threads waiting for room start.
-    if (2 * left <= Window() && 2 * (left + 1) > Window()) Wake(room_);
+    // Half the window free again, or room for paths: the threads waiting for room start.
+    const bool windowFreed = 2 * left <= Window() && 2 * (left + 1) > Window();
+    if ((Paths && Paths->Free(pathBytes)) || windowFreed) Wake(room_);
   }
 
   std::int64_t Finished() const { return finished_.load(std::memory_order_relaxed); }
@@ -172,10 +185,15 @@ class TChunks {
 /// Only this thread touches its chunks until they are finished.
 class TChunkLanes : public TLaneFeed {
  public:
-  /// `finished(c)` after chunk c is, `progressed()` between groups of passes.
-  TChunkLanes(TChunks& chunks, const TSweepRowText& rowText, std::function<void(std::int64_t)> finished = {},
-              std::function<void()> progressed = {})
-      : chunks_(chunks), rowText_(rowText), finished_(std::move(finished)), progressed_(std::move(progressed)) {}
+  /// `finished(c)` after chunk c is, `progressed()` between groups of passes;
+  /// with an SVG each run's path goes through `paths` into its chunk.
+  TChunkLanes(TChunks& chunks, const TSweepRowText& rowText, TLanePaths* paths,
+              std::function<void(std::int64_t)> finished = {}, std::function<void()> progressed = {})
+      : chunks_(chunks),
+        rowText_(rowText),
+        paths_(paths),
+        finished_(std::move(finished)),
+        progressed_(std::move(progressed)) {}
 
   /// Whether the chunk this thread took has values still to start.
   bool HasValues() const { return chunk_ >= 0 && next_ < chunks_.End(chunk_) && !chunks_.Stopped(); }
@@ -193,6 +211,7 @@ class TChunkLanes : public TLaneFeed {
     job.MaxPasses = options.MaxPasses;
     job.Index = next_++;
     job.Method = options.Method;
+    if (paths_) paths_->Start(job.Index);
     return true;
   }
 
@@ -204,9 +223,17 @@ class TChunkLanes : public TLaneFeed {
     chunk.InOrder = chunk.InOrder && std::int64_t(j) == std::int64_t(chunk.Start.size()) - chunk.Left;
     chunk.Start[j] = std::uint32_t(chunk.Ended.size());
     chunk.Ended += RowSeparator(chunks_.Options.Json, job.Index);
-    chunk.Failed = rowText_(chunk.Ended, job.Input, result) || chunk.Failed;
+    const bool failed = rowText_(chunk.Ended, job.Input, result);
+    chunk.Failed = failed || chunk.Failed;
     chunk.Length[j] = std::uint32_t(chunk.Ended.size() - chunk.Start[j]);
+    if (paths_) {
+      TChunkPath& path = chunk.Paths.Paths[j];
+      path.Failed = failed;
+      path.End = result.Run.End;
+      paths_->End(job.Index, chunk.Paths, path);
+    }
     if (--chunk.Left > 0) return;
+    if (paths_) paths_->Finished(chunk.Paths);
     chunks_.Finish(c);
     if (finished_) finished_(c);
   }
@@ -218,6 +245,7 @@ class TChunkLanes : public TLaneFeed {
  private:
   TChunks& chunks_;
   const TSweepRowText& rowText_;
+  TLanePaths* const paths_;
   std::function<void(std::int64_t)> finished_;
   std::function<void()> progressed_;
   std::int64_t chunk_ = -1, next_ = 0;
@@ -233,8 +261,8 @@ std::int64_t ChunkSize(std::int64_t steps, std::int64_t threads, std::int64_t la
 class TChunkedSweep {
  public:
   TChunkedSweep(TChunks& chunks, TRows& rows, TProgress& progress, const TSweepRowText& rowText, TCanvas* area,
-                int lanes)
-      : chunks_(chunks), rows_(rows), progress_(progress), rowText_(rowText), area_(area), lanes_(lanes) {}
+                TSweepSvg* svg, int lanes)
+      : chunks_(chunks), rows_(rows), progress_(progress), rowText_(rowText), area_(area), svg_(svg), lanes_(lanes) {}
 
   /// One thread: the caller runs the values itself and writes each chunk as
   /// it and all before it are done, with nothing to hand over; flushed after
@@ -254,16 +282,18 @@ class TChunkedSweep {
         chunks_.Stop();
       }
     };
-    TChunkLanes feed(chunks_, rowText_, finished, [&] { Tick(); });
-    Run(feed, [&] { return !chunks_.Over() || feed.HasValues(); });
+    std::optional<TLanePaths> paths = LanePaths();
+    TChunkLanes feed(chunks_, rowText_, paths ? &*paths : nullptr, finished, [&] { Tick(); });
+    Run(feed, paths, [&] { return !chunks_.Over() || feed.HasValues(); });
     if (error) std::rethrow_exception(error);
   }
 
   /// The values on `threads` threads of `pool`, the caller writing.
   void OnPool(TPool& pool, int threads) {
     auto work = [&](int) {
-      TChunkLanes feed(chunks_, rowText_);
-      Run(feed, [&] { return feed.HasValues() || chunks_.WaitForWork(); });
+      std::optional<TLanePaths> paths = LanePaths();
+      TChunkLanes feed(chunks_, rowText_, paths ? &*paths : nullptr);
+      Run(feed, paths, [&] { return feed.HasValues() || chunks_.WaitForWork(); });
     };
     auto writeAll = [&] {
       for (std::int64_t c = 0; c < chunks_.Count(); ++c) {
@@ -286,21 +316,41 @@ class TChunkedSweep {
     void operator()() const { Progress.ClearForOutput(); }
   };
   TClearLine ClearLine() { return {progress_}; }
+  std::optional<TLanePaths> LanePaths() {
+    if (!svg_) return std::nullopt;
+    return std::optional<TLanePaths>(std::in_place, *chunks_.Paths, *svg_);
+  }
   void Write(std::int64_t c) {
     const TChunk& chunk = chunks_.Slot(c);
+    if (svg_) {
+      for (const TChunkPath& path : chunk.Paths.Paths) svg_->Path(*chunks_.Paths, path, chunk.Paths.Text);
+    }
     rows_.Rows(chunk.Text(), ClearLine(), chunk.Failed);
     chunks_.Written(c);
     ++written_;
   }
-  /// The lanes while `more()`; with a picture, the paths' pixels drawn at the end.
+  /// The lanes while `more()`, with an SVG each run's positions to its path;
+  /// with a picture, the paths' pixels drawn at the end.
   template <class TMore>
-  void Run(TChunkLanes& feed, TMore more) {
-    std::optional<TPathPixels> path;
-    if (area_) path.emplace();
-    while (more()) RunLanes(feed, lanes_, path ? TPositionCallback::From(*path) : TPositionCallback{});
-    if (!path) return;
+  void Run(TChunkLanes& feed, std::optional<TLanePaths>& paths, TMore more) {
+    std::optional<TPathPixels> pixels;
+    if (area_) pixels.emplace();
+    if (paths) {
+      auto plot = [&](std::int64_t index, double X, double Y) {
+        if (pixels) (*pixels)(X, Y);
+        paths->Add(index, X, Y);
+      };
+      auto alone = [&](double X, double Y) {
+        if (pixels) (*pixels)(X, Y);
+        paths->AddAlone(X, Y);
+      };
+      while (more()) RunLanes(feed, lanes_, TRunPositionCallback::From(plot), TPositionCallback::From(alone));
+    } else {
+      while (more()) RunLanes(feed, lanes_, pixels ? TPositionCallback::From(*pixels) : TPositionCallback{});
+    }
+    if (!pixels) return;
     const std::lock_guard lock(drawing_);
-    path->DrawOn(*area_);
+    pixels->DrawOn(*area_);
   }
 
   TChunks& chunks_;
@@ -308,25 +358,39 @@ class TChunkedSweep {
   TProgress& progress_;
   const TSweepRowText& rowText_;
   TCanvas* area_;
+  TSweepSvg* svg_;
   const int lanes_;
   std::int64_t written_ = 0;
   std::mutex drawing_;
 };
 
+/// Where the paths over the budget wait: beside the SVG, whose temporary
+/// file is there too; for standard output, the system's temporary folder.
+std::filesystem::path ScratchFolder(const TOptions& options) {
+  if (!options.Svg || *options.Svg == "-") return {};
+  const std::filesystem::path folder =
+      std::filesystem::path(std::u8string(options.Svg->begin(), options.Svg->end())).parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
 }  // namespace
 
-int RunChunkedRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std::ostream& out,
-                   TProgress& progress, TPool& pool, const TSweepRowText& rowText) {
+int RunChunkedRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg,
+                   std::int64_t svgBudget, std::ostream& out, TProgress& progress, TPool& pool,
+                   const TSweepRowText& rowText) {
   const std::int64_t steps = sweep.Range.Steps;
   const int threads = static_cast<int>(std::min<std::int64_t>(options.Jobs, steps));
   // Fewer values than lanes: spread over the threads rather than packed into a few.
   const int lanes = static_cast<int>(std::clamp<std::int64_t>((steps + threads - 1) / threads, 1, SweepLanes));
   const std::int64_t size = ChunkSize(steps, threads, lanes);
   const std::int64_t held = std::max(LeastHeld, HeldPerRunInFlight * threads * lanes);
+  std::optional<TSweepPaths> paths;
+  if (svg) paths.emplace(svgBudget, threads, lanes, ScratchFolder(options));
   // Two chunks a thread at least: one whose last runs end while the next one's start.
-  TChunks chunks(options, sweep, threads, size, std::max<std::int64_t>((held + size - 1) / size, 2 * threads + 2));
+  TChunks chunks(options, sweep, threads, size, std::max<std::int64_t>((held + size - 1) / size, 2 * threads + 2),
+                 paths ? &*paths : nullptr);
   TRows rows(out, options.Json, SweepCsvHeader(options.Swept->Name));
-  TChunkedSweep run(chunks, rows, progress, rowText, area, lanes);
+  TChunkedSweep run(chunks, rows, progress, rowText, area, svg, lanes);
   if (threads == 1) run.Inline();
   else run.OnPool(pool, threads);
   progress.Clear();

@@ -1,8 +1,9 @@
-// A sweep's rows without an SVG picture: its values handed to the threads in
-// chunks of consecutive values, each chunk's rows laid out in order on the
-// thread that ran it, and the chunks written in order.
+// A sweep's rows, and its SVG picture's paths: its values handed to the
+// threads in chunks of consecutive values, each chunk's rows and paths laid
+// out on the thread that ran it, and the chunks written in order.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 class TCanvas;
 class TPool;
 class TProgress;
+class TSweepSvg;
 
 /// Appends the row of the run of `input` to `text`; whether the run failed.
 /// Called on the thread that ran it.
@@ -23,6 +25,9 @@ using TSweepRowText = std::function<bool(std::string& text, const TSimInput& inp
 /// one), the rows written in the order of the values, each as soon as its
 /// chunk and all before it are done; the rows' status (TRows::Status). With
 /// `area` each thread marks its paths' pixels and draws them on it as it
-/// finishes.
-int RunChunkedRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, std::ostream& out,
-                   TProgress& progress, TPool& pool, const TSweepRowText& rowText);
+/// finishes. With `svg` each value's path goes into it after those before
+/// it, held in memory up to `svgBudget` bytes whatever --jobs and the paths'
+/// lengths, the rest in a scratch file beside the SVG.
+int RunChunkedRows(const TOptions& options, const TSweepInputs& sweep, TCanvas* area, TSweepSvg* svg,
+                   std::int64_t svgBudget, std::ostream& out, TProgress& progress, TPool& pool,
+                   const TSweepRowText& rowText);

@@ -73,6 +73,24 @@ TEST(SvgPath, ALongPathComesInPiecesThatJoin) {
   EXPECT_EQ(SvgPointsPerPiece + 5, path.Count());
 }
 
+// A sweep clears one path for each run and fills it again: what it held
+// before, a long path's pieces, a lone dot's doubled point, must not show.
+TEST(SvgPath, ClearedIsANewPath) {
+  const struct {
+    int Before, After;
+    double Step;
+  } cases[] = {{1, 3, 0.0005}, {int(SvgPointsPerPiece) + 5, 4, 0.005}, {6, 1, 0}, {0, 1, 0}, {4, 0, 0.00125}};
+  for (const auto& c : cases) {
+    TSvgPath path = AlongX(c.Before, c.Step);
+    path.Clear();
+    for (int i = 0; i < c.After; ++i) path.Add(0.3 + i * c.Step, 0.1);
+    TSvgPath fresh;
+    for (int i = 0; i < c.After; ++i) fresh.Add(0.3 + i * c.Step, 0.1);
+    EXPECT_EQ(SvgPolyline(fresh, clRed), SvgPolyline(path, clRed)) << c.Before << " then " << c.After;
+    EXPECT_EQ(fresh.Count(), path.Count()) << c.Before << " then " << c.After;
+  }
+}
+
 TEST(SvgPath, LeavesTheUnitsErrorFlagsAsTheRunSetThem) {
   // The run reads its errors from the flags after the loop; a pass's
   // overflow is stored before its position reaches the plot.

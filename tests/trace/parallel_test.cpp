@@ -85,11 +85,11 @@ TEST_F(ParallelSweep, GivesTheBytesOfOneThread) {
   }
 }
 
-// Without a picture the values go to the threads in chunks, each laid out
-// in order on its thread; with an SVG one value at a time. Both give the same
-// rows: in chunks of many values whose runs end out of order, in a last
-// chunk that is not full, with JSON's commas between chunks and rows that
-// fail.
+// With an SVG each run's path goes into its chunk beside its row, the lanes
+// handing each position over with its run's index; without one nothing but
+// the rows does. Both give the same rows: in chunks of many values whose
+// runs end out of order, in a last chunk that is not full, with JSON's
+// commas between chunks and rows that fail.
 TEST_F(ParallelSweep, ChunkedRowsAreTheRowsOfOneValueAtATime) {
   const std::vector<std::string> sweeps[] = {
       {"--Angle", "0:6,283185307179586:3000", "--max-passes", "5000"},
