@@ -11,6 +11,7 @@
 #include "errors.h"
 #include "fp_control.h"
 #include "fp_errors.h"
+#include "lane_ends.h"
 
 namespace {
 
@@ -169,16 +170,7 @@ void RunBorisLanes(TLaneFeed& feed, int width) {
     Advance(active, lanes, GroupLength(lanes, active));
     // The flags of the passes, before anything else touches them.
     const bool flagged = FloatingPointErrorsRaised();
-    for (int l = 0; l < active;) {
-      if (const std::optional<TLaneResult> result = Outcome(lanes[l], flagged)) {
-        feed.Give(lanes[l].Job, *result);
-        lanes[l] = std::move(lanes[--active]);
-      } else {
-        if (lanes[l].Job.Progress) lanes[l].Job.Progress->store(lanes[l].Passes, std::memory_order_relaxed);
-        ++l;
-      }
-    }
-    if (active > 0) feed.Progressed();
+    active = GiveEndedLanes(feed, lanes, active, [&](auto& lane) { return Outcome(lane, flagged); });
     ClearFloatingPointErrors();  // the final half passes' and the feed's own arithmetic's
     while (active < width && Start(feed, lanes[active], active)) ++active;
   }

@@ -9,6 +9,7 @@
 #include "errors.h"
 #include "fp_control.h"
 #include "fp_errors.h"
+#include "lane_ends.h"
 #include "pass.h"
 
 namespace {
@@ -180,16 +181,7 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot, TPositionCallback callback) {
     // pass that raises one ends its run (pass.h), so only the lanes that
     // ended in it can have raised it.
     const bool flagged = FloatingPointErrorsRaised();
-    for (int l = 0; l < active;) {
-      if (std::optional<TLaneResult> result = Outcome(lanes[l], ratio, flagged)) {
-        feed.Give(lanes[l].Job, *result);
-        lanes[l] = std::move(lanes[--active]);
-      } else {
-        if (lanes[l].Job.Progress) lanes[l].Job.Progress->store(lanes[l].Passes, std::memory_order_relaxed);
-        ++l;
-      }
-    }
-    if (active > 0) feed.Progressed();
+    active = GiveEndedLanes(feed, lanes, active, [&](auto& lane) { return Outcome(lane, ratio, flagged); });
     ClearFloatingPointErrors();  // the feed's own arithmetic's too
     while (active < width && Start(feed, lanes[active], active, callback)) ++active;
   }
