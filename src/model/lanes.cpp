@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "boris.h"
 #include "errors.h"
@@ -104,13 +105,39 @@ bool Start(TLaneFeed& feed, TLane& lane, int running, TPositionCallback plot) {
   return false;
 }
 
-/// One pass of a lane: the single run's loop body.
+/// One pass of a lane, the single run's loop body; its position goes to
+/// `plot` as the lane's `slot` and the group's pass `at`.
 template <class TPlot>
-inline void Pass(TLane& lane, TPlot& plot) {
+inline void Pass(TLane& lane, TPlot& plot, int slot, std::int64_t at) {
   const double X = lane.S.X, Y = lane.S.Y;
   Step(lane.S, lane.Field);
-  plot(lane.Job.Index, X, Y);
+  plot(slot, at, X, Y);
 }
+
+/// Each lane's positions of a group of passes, stored in the loop and
+/// handed to the reader after it: a call out of the loop for each pass
+/// would keep the lanes' chains from overlapping. Each run's positions
+/// still reach the reader in their order, all before its end.
+class TGroupPositions {
+ public:
+  explicit TGroupPositions(TRunPositionCallback reader)
+      : reader_(reader), xy_(std::size_t(2 * MaxLanes * PassesPerCheck)) {}
+  void operator()(int slot, std::int64_t at, double X, double Y) {
+    double* xy = &xy_[std::size_t(2 * (slot * PassesPerCheck + at))];
+    xy[0] = X;
+    xy[1] = Y;
+  }
+  /// The `done` passes' positions of the first `active` lanes, lane by lane.
+  void Hand(const TLane* lanes, int active, std::int64_t done) const {
+    for (int l = 0; l < active; ++l) {
+      reader_(lanes[l].Job.Index, &xy_[std::size_t(2 * l * PassesPerCheck)], done);
+    }
+  }
+
+ private:
+  TRunPositionCallback reader_;
+  std::vector<double> xy_;  ///< lane by lane, PassesPerCheck positions each
+};
 
 /// Up to `groups` passes of each of the first W lanes, stopping after the
 /// pass in which any of them ended by R; the passes done.
@@ -118,9 +145,9 @@ template <int W, class TPlot>
 std::int64_t Advance(TLane* lanes, double ratio, TPlot& plot, std::int64_t groups) {
   std::int64_t done = 0;
   while (done < groups) {
-    ++done;
-    [&]<int... L>(std::integer_sequence<int, L...>) { (Pass(lanes[L], plot), ...); }
+    [&]<int... L>(std::integer_sequence<int, L...>) { (Pass(lanes[L], plot, L, done), ...); }
     (std::make_integer_sequence<int, W>());
+    ++done;
     bool ended = false;
     for (int l = 0; l < W; ++l) ended |= lanes[l].Ended = Ends(lanes[l].S, ratio, lanes[l].Returned);
     if (ended) break;
@@ -130,21 +157,24 @@ std::int64_t Advance(TLane* lanes, double ratio, TPlot& plot, std::int64_t group
 }
 
 template <class TPlot>
-void Advance(int active, TLane* lanes, double ratio, TPlot& plot, std::int64_t groups) {
+std::int64_t Advance(int active, TLane* lanes, double ratio, TPlot& plot, std::int64_t groups) {
   switch (active) {
     case 1:
-      Advance<1>(lanes, ratio, plot, groups);
-      break;
+      return Advance<1>(lanes, ratio, plot, groups);
     case 2:
-      Advance<2>(lanes, ratio, plot, groups);
-      break;
+      return Advance<2>(lanes, ratio, plot, groups);
     case 3:
-      Advance<3>(lanes, ratio, plot, groups);
-      break;
+      return Advance<3>(lanes, ratio, plot, groups);
     default:
-      Advance<4>(lanes, ratio, plot, groups);
-      break;
+      return Advance<4>(lanes, ratio, plot, groups);
   }
+}
+
+/// After a group of passes: the positions it stored, for a plot that stores them.
+template <class TPlot>
+void HandPositions(const TPlot&, const TLane*, int, std::int64_t) {}
+void HandPositions(const TGroupPositions& plot, const TLane* lanes, int active, std::int64_t done) {
+  plot.Hand(lanes, active, done);
 }
 
 /// The result of a lane whose run is over, or nothing while it goes on.
@@ -176,11 +206,12 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot, TPositionCallback callback) {
       groups = std::min(groups, lanes[l].Job.MaxPasses - lanes[l].Passes);
       lanes[l].Ended = false;
     }
-    Advance(active, lanes, ratio, plot, groups);
+    const std::int64_t done = Advance(active, lanes, ratio, plot, groups);
     // The flags of the latest pass, before anything else touches them. A
     // pass that raises one ends its run (pass.h), so only the lanes that
     // ended in it can have raised it.
     const bool flagged = FloatingPointErrorsRaised();
+    HandPositions(plot, lanes, active, done);
     active = GiveEndedLanes(feed, lanes, active, [&](auto& lane) { return Outcome(lane, ratio, flagged); });
     ClearFloatingPointErrors();  // the feed's own arithmetic's too
     while (active < width && Start(feed, lanes[active], active, callback)) ++active;
@@ -192,12 +223,12 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot, TPositionCallback callback) {
 void RunLanes(TLaneFeed& feed, int lanes, TPositionCallback plot) {
   if (plot.Call)
     Lanes(
-        feed, lanes, [plot](std::int64_t, double X, double Y) { plot(X, Y); }, plot);
+        feed, lanes, [plot](int, std::int64_t, double X, double Y) { plot(X, Y); }, plot);
   else
     Lanes(
-        feed, lanes, [](std::int64_t, double, double) {}, plot);
+        feed, lanes, [](int, std::int64_t, double, double) {}, plot);
 }
 
 void RunLanes(TLaneFeed& feed, int lanes, TRunPositionCallback plot, TPositionCallback alone) {
-  Lanes(feed, lanes, plot, alone);
+  Lanes(feed, lanes, TGroupPositions(plot), alone);
 }

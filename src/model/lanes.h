@@ -69,22 +69,27 @@ inline constexpr std::int64_t PassesPerCheck = 2048;
 /// each pass of every lane (the runs' positions interleaved, each once).
 void RunLanes(TLaneFeed& feed, int lanes, TPositionCallback plot = {});
 
-/// A position of the run whose job's Index is `index`, for a reader that
-/// keeps each run's path apart while the lanes interleave them.
+/// Positions of the run whose job's Index is `index`, `count` of them in
+/// order as X, Y pairs at `xy`, for a reader that keeps each run's path
+/// apart while the lanes interleave them.
 struct TRunPositionCallback {
-  void (*Call)(void* context, std::int64_t index, double X, double Y) = nullptr;
+  void (*Call)(void* context, std::int64_t index, const double* xy, std::int64_t count) = nullptr;
   void* Context = nullptr;
 
-  void operator()(std::int64_t index, double X, double Y) const { Call(Context, index, X, Y); }
+  void operator()(std::int64_t index, const double* xy, std::int64_t count) const { Call(Context, index, xy, count); }
 
-  /// Wraps any callable `f(index, X, Y)`; `f` must outlive the runs.
+  /// Wraps any callable `f(index, xy, count)`; `f` must outlive the runs.
   template <class F>
   static TRunPositionCallback From(F& f) {
-    return {[](void* c, std::int64_t index, double X, double Y) { (*static_cast<F*>(c))(index, X, Y); }, &f};
+    return {[](void* c, std::int64_t index, const double* xy, std::int64_t count) {
+              (*static_cast<F*>(c))(index, xy, count);
+            },
+            &f};
   }
 };
 
-/// The same, each lane's positions given to `plot` with its job's Index; a
+/// The same, each lane's positions given to `plot` with its job's Index, a
+/// group of passes at a time, all of a run's before its result; a
 /// run of the Boris rotation, which goes whole on the thread between its
 /// Take and its Give, gives its positions to `alone`.
 void RunLanes(TLaneFeed& feed, int lanes, TRunPositionCallback plot, TPositionCallback alone);

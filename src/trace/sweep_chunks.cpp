@@ -336,9 +336,11 @@ class TChunkedSweep {
     std::optional<TPathPixels> pixels;
     if (area_) pixels.emplace();
     if (paths) {
-      auto plot = [&](std::int64_t index, double X, double Y) {
-        if (pixels) (*pixels)(X, Y);
-        paths->Add(index, X, Y);
+      auto plot = [&](std::int64_t index, const double* xy, std::int64_t count) {
+        if (pixels) {
+          for (std::int64_t i = 0; i < count; ++i) (*pixels)(xy[2 * i], xy[2 * i + 1]);
+        }
+        paths->Add(index, xy, count);
       };
       auto alone = [&](double X, double Y) {
         if (pixels) (*pixels)(X, Y);

@@ -91,10 +91,15 @@ void TLanePaths::Start(std::int64_t index) {
   *std::find(index_.begin(), index_.end(), -1) = lastStarted_ = index;
 }
 
-void TLanePaths::Add(std::int64_t index, double X, double Y) {
+void TLanePaths::Add(std::int64_t index, const double* xy, std::int64_t count) {
   TGoing& going = Going(index);
-  going.Path.Add(X, Y);
-  if (!going.Path.HasFullPiece()) return;
+  for (std::int64_t i = 0; i < count; ++i) {
+    going.Path.Add(xy[2 * i], xy[2 * i + 1]);
+    if (going.Path.HasFullPiece()) TakeFullPiece(going, index);
+  }
+}
+
+void TLanePaths::TakeFullPiece(TGoing& going, std::int64_t index) {
   if (!going.Started) svg_.AppendPathStart(going.Text, index);
   going.Started = true;
   AppendSvgPolylinePiece(going.Text, going.Path.TakeFullPiece());

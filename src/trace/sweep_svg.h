@@ -132,9 +132,13 @@ class TLanePaths {
   TLanePaths(TSweepPaths& paths, const TSweepSvg& svg) : paths_(paths), svg_(svg) {}
   /// Run `index` takes a free lane.
   void Start(std::int64_t index);
-  void Add(std::int64_t index, double X, double Y);
+  /// Run `index`'s next `count` positions, X, Y pairs at `xy`.
+  void Add(std::int64_t index, const double* xy, std::int64_t count);
   /// A run that goes alone on the thread (the Boris rotation's) is the one started last.
-  void AddAlone(double X, double Y) { Add(lastStarted_, X, Y); }
+  void AddAlone(double X, double Y) {
+    const double xy[2] = {X, Y};
+    Add(lastStarted_, xy, 1);
+  }
   /// Run `index` ended: its path goes into `chunk` as `path`, in memory
   /// while the thread's share allows.
   void End(std::int64_t index, TChunkPaths& chunk, TChunkPath& path);
@@ -154,6 +158,8 @@ class TLanePaths {
   TGoing& Going(std::int64_t index) {
     return going_[std::size_t(std::find(index_.begin(), index_.end(), index) - index_.begin())];
   }
+  /// A polyline of a running path made full by its latest position, into its text.
+  void TakeFullPiece(TGoing& going, std::int64_t index);
   /// A running path's text spilled when over its share.
   void Keep(TGoing& going);
 
