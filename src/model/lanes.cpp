@@ -114,6 +114,11 @@ inline void Pass(TLane& lane, TPlot& plot, int slot, std::int64_t at) {
   plot(slot, at, X, Y);
 }
 
+/// Passes a group of each lane stores for a reader of positions, fewer than
+/// PassesPerCheck so that a thread's store stays a few tens of kB (many
+/// threads at --jobs 100) and within the core's first cache.
+constexpr std::int64_t StoredPasses = 512;
+
 /// Each lane's positions of a group of passes, stored in the loop and
 /// handed to the reader after it: a call out of the loop for each pass
 /// would keep the lanes' chains from overlapping. Each run's positions
@@ -121,22 +126,22 @@ inline void Pass(TLane& lane, TPlot& plot, int slot, std::int64_t at) {
 class TGroupPositions {
  public:
   explicit TGroupPositions(TRunPositionCallback reader)
-      : reader_(reader), xy_(std::size_t(2 * MaxLanes * PassesPerCheck)) {}
+      : reader_(reader), xy_(std::size_t(2 * MaxLanes * StoredPasses)) {}
   void operator()(int slot, std::int64_t at, double X, double Y) {
-    double* xy = &xy_[std::size_t(2 * (slot * PassesPerCheck + at))];
+    double* xy = &xy_[std::size_t(2 * (slot * StoredPasses + at))];
     xy[0] = X;
     xy[1] = Y;
   }
   /// The `done` passes' positions of the first `active` lanes, lane by lane.
   void Hand(const TLane* lanes, int active, std::int64_t done) const {
     for (int l = 0; l < active; ++l) {
-      reader_(lanes[l].Job.Index, &xy_[std::size_t(2 * l * PassesPerCheck)], done);
+      reader_(lanes[l].Job.Index, &xy_[std::size_t(2 * l * StoredPasses)], done);
     }
   }
 
  private:
   TRunPositionCallback reader_;
-  std::vector<double> xy_;  ///< lane by lane, PassesPerCheck positions each
+  std::vector<double> xy_;  ///< lane by lane, StoredPasses positions each
 };
 
 /// Up to `groups` passes of each of the first W lanes, stopping after the
@@ -170,6 +175,13 @@ std::int64_t Advance(int active, TLane* lanes, double ratio, TPlot& plot, std::i
   }
 }
 
+/// Passes in a group at most, for `plot`.
+template <class TPlot>
+std::int64_t GroupPasses(const TPlot&) {
+  return PassesPerCheck;
+}
+std::int64_t GroupPasses(const TGroupPositions&) { return StoredPasses; }
+
 /// After a group of passes: the positions it stored, for a plot that stores them.
 template <class TPlot>
 void HandPositions(const TPlot&, const TLane*, int, std::int64_t) {}
@@ -201,7 +213,7 @@ void Lanes(TLaneFeed& feed, int width, TPlot plot, TPositionCallback callback) {
   int active = 0;
   while (active < width && Start(feed, lanes[active], active, callback)) ++active;
   while (active > 0) {
-    std::int64_t groups = PassesPerCheck;
+    std::int64_t groups = GroupPasses(plot);
     for (int l = 0; l < active; ++l) {
       groups = std::min(groups, lanes[l].Job.MaxPasses - lanes[l].Passes);
       lanes[l].Ended = false;
