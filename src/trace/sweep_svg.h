@@ -125,8 +125,8 @@ class TSweepSvg {
 };
 
 /// The paths a thread's lanes have going, told apart by the job's Index
-/// that comes with each position, made into SVG text a polyline at a time,
-/// so that no long path is held whole.
+/// that comes with each group of positions, made into SVG text a polyline
+/// at a time, so that no long path is held whole.
 class TLanePaths {
  public:
   TLanePaths(TSweepPaths& paths, const TSweepSvg& svg) : paths_(paths), svg_(svg) {}
@@ -153,8 +153,8 @@ class TLanePaths {
     std::string Text;      ///< its polylines made so far and not spilled
     std::vector<TSpilledText> Spilled;
   };
-  /// The lane of run `index`; looked up for each position, so the runs'
-  /// indices lie together apart from the rest.
+  /// The lane of run `index`; looked up for each group of its positions,
+  /// so the runs' indices lie together apart from the rest.
   TGoing& Going(std::int64_t index) {
     return going_[std::size_t(std::find(index_.begin(), index_.end(), index) - index_.begin())];
   }
