@@ -15,8 +15,8 @@
 // both, so a drifted run (drift.h) tells nothing.
 //
 // The fraction of the way from the plain estimate to the one with the
-// step's term at which the step's cutoff lies moves slowly with B (0.54
-// to 0.70 on the default launch from 3 % below the cutoff to 1e-8 below),
+// step's term at which the step's cutoff lies moves slowly with B (from
+// 0.70 at 3 % below the cutoff to 0.54 at 1e-8 below on the defaults),
 // so two runs solve for it. What that point still misses is the change in
 // the fraction between the two runs, about as much as the point moved from
 // the higher run's middle, and a floor that stays as the runs near the
