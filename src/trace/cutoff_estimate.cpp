@@ -13,6 +13,14 @@
 // lay between them, about half-way. Near a tangential launch the energy
 // grows by several times its scale and the step's cutoff lies far from
 // both, so a drifted run (drift.h) tells nothing.
+//
+// The fraction of the way from the plain estimate to the one with the
+// step's term at which the step's cutoff lies moves slowly with B (from
+// 0.70 at 3 % below the cutoff to 0.54 at 1e-8 below on the defaults),
+// so two runs solve for it. What that point still misses is the change in
+// the fraction between the two runs, about as much as the point moved from
+// the higher run's middle, and a floor that stays as the runs near the
+// cutoff (about 5e-8 relative on a fast launch at an angle).
 #include "cutoff_estimate.h"
 
 #include <algorithm>
@@ -31,6 +39,24 @@ Extended GrazingK(Extended E, Extended L, Extended K1) {
   return (2 * std::sqrt(2 * E) - 2 * L - K1 * r0 * r0) / (1 - r0 * r0);
 }
 
+/// The floor of the two runs' margin, relative to the cutoff.
+constexpr double TwoRunsFloor = 1e-7;
+
+double Middle(const TCutoffRange& range) { return range.Low + (range.High - range.Low) / 2; }
+
+/// The point where the fraction of the way through each range is the same,
+/// and a margin about it; none where the two cannot tell it.
+std::optional<TCutoffRange> FromTwoRanges(const TCutoffRange& lower, const TCutoffRange& higher) {
+  const double lowerWidth = lower.High - lower.Low, higherWidth = higher.High - higher.Low;
+  const double fraction = (lower.Low - higher.Low) / (higherWidth - lowerWidth);
+  if (!(fraction >= 0 && fraction <= 1)) return std::nullopt;
+  const double point = higher.Low + fraction * higherWidth;
+  const double margin = std::abs(point - Middle(higher)) + TwoRunsFloor * point;
+  const TCutoffRange range{std::max(higher.Low, point - margin), std::min(higher.High, point + margin)};
+  if (!(range.Low < range.High)) return std::nullopt;
+  return range;
+}
+
 }  // namespace
 
 std::optional<TCutoffRange> CutoffFromReachingRun(const TSimInput& input, const TRunResult& run) {
@@ -47,4 +73,20 @@ std::optional<TCutoffRange> CutoffFromReachingRun(const TSimInput& input, const 
                high = Store(std::max(plain, withStep) / FieldFactor);
   if (!std::isfinite(low) || !std::isfinite(high) || !(low > 0)) return std::nullopt;
   return TCutoffRange{low, high};
+}
+
+std::optional<TCutoffRange> TCutoffEstimator::Tell(double B, const TRunResult& run) {
+  TSimInput at = input_;
+  at.B = B;
+  const std::optional<TCutoffRange> range = CutoffFromReachingRun(at, run);
+  if (range && (!highest_ || B > highest_->first)) {
+    second_ = std::exchange(highest_, std::pair{B, *range});
+  } else if (range && B < highest_->first && (!second_ || B > second_->first)) {
+    second_ = std::pair{B, *range};
+  }
+  if (!highest_) return std::nullopt;
+  if (second_) {
+    if (const std::optional<TCutoffRange> two = FromTwoRanges(second_->second, highest_->second)) return two;
+  }
+  return highest_->second;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "trajectory.h"
 
@@ -20,3 +21,22 @@ struct TCutoffRange {
 /// fixed step's cutoff lies between the two. None when the run did not
 /// pass the anode, drifted (drift.h) or its end gives no number.
 std::optional<TCutoffRange> CutoffFromReachingRun(const TSimInput& input, const TRunResult& run);
+
+/// The range from the two highest Bs whose runs passed the anode: where
+/// the fixed step's cutoff lies between each run's two estimates, at a
+/// fraction of the way that changes slowly with B, the two runs together
+/// tell that fraction and so a point far nearer the cutoff than either
+/// range. The planner's searches (cutoff_search.cpp) keep one per search
+/// and hand it every run that passed the anode, in any order.
+class TCutoffEstimator {
+ public:
+  explicit TCutoffEstimator(const TSimInput& input) : input_(input) {}
+
+  /// The range told by the highest runs seen so far, `run` at `B` among
+  /// them; none when no run seen gives one.
+  std::optional<TCutoffRange> Tell(double B, const TRunResult& run);
+
+ private:
+  TSimInput input_;  ///< B unused
+  std::optional<std::pair<double, TCutoffRange>> highest_, second_;
+};

@@ -65,10 +65,8 @@ struct TValueSearch {
       : Value(value),
         Input(input),
         Planner(ConservationCutoff(input), FirstGuess(input), slots, mostCandidates,
-                [input](double B, const TRunResult& run) {
-                  TSimInput at = input;
-                  at.B = B;
-                  return CutoffFromReachingRun(at, run);
+                [estimator = TCutoffEstimator(input)](double B, const TRunResult& run) mutable {
+                  return estimator.Tell(B, run);
                 }) {}
   std::int64_t Value;
   TSimInput Input;  ///< B unused
