@@ -9,7 +9,8 @@
 
 double TGuess::ChanceOfReaching(double B) const {
   if (!(Spread > 0)) return 0.5;
-  return 1 / (1 + std::exp(std::clamp((B - Centre) / Spread, -700.0, 700.0)));
+  const double logistic = 1 / (1 + std::exp(std::clamp((B - Centre) / Spread, -700.0, 700.0)));
+  return (1 - GuessWrong) * logistic + GuessWrong / 2;
 }
 
 TGuess GuessWithin(std::optional<double> formula, const TCutoff& bracket) {
@@ -33,7 +34,10 @@ void TDurations::Add(std::int64_t passes) {
 
 double TDurations::ShareBeyond(std::int64_t done) const {
   const auto beyond = passes_.end() - std::upper_bound(passes_.begin(), passes_.end(), done);
-  return double(beyond + 1) / double(passes_.size() + 2);
+  // The run supposed beyond: past twice the longest seen, ever less likely to be going yet.
+  const double longest = passes_.empty() ? 0 : double(passes_.back());
+  const double supposed = passes_.empty() || done <= 0 ? 1 : std::min(1.0, 2 * longest / double(done));
+  return (double(beyond) + supposed) / double(passes_.size() + 2);
 }
 
 TCutoffPlanner::TCutoffPlanner(std::optional<double> formula, double firstGuess, int slots, int mostCandidates,
@@ -245,28 +249,46 @@ int TCutoffPlanner::Plan(const TProgressOf& progress) {
   const TGuess guess = RangeHolds(bracket) ? GuessWithin(*range_, bracket) : GuessWithin(formula_, bracket);
   std::priority_queue<TReach> reach;
   int order = 0, going = 0, queued = 0;
+  // What follows `at`, each with its chance: its answer's follower, or both.
+  const auto reachBelow = [&](int at, double chance, bool decided) {
+    if (Candidate(at).Answer) {
+      if (const int next = FollowerOfAnswer(at); next >= 0) reach.push({chance, order++, next, decided});
+      return;
+    }
+    const double reaches = ChanceOfReaching(at, guess, progress);
+    if (const int next = Follower(at, true); next >= 0) reach.push({chance * reaches, order++, next, false});
+    if (const int next = Follower(at, false); next >= 0) reach.push({chance * (1 - reaches), order++, next, false});
+  };
   reach.push({1.0, order++, root_, true});
   while (!reach.empty() && going < slots_) {
     const auto [chance, unused, at, decided] = reach.top();
     reach.pop();
     if (!Candidate(at).FollowersMade && (decided || Made() + 2 <= mostCandidates_)) MakeFollowers(at);
     TCandidate& candidate = candidates_[std::size_t(at)];
-    if (candidate.Answer) {
-      if (const int next = FollowerOfAnswer(at); next >= 0) reach.push({chance, order++, next, decided});
-      continue;
+    if (!candidate.Answer) {
+      ++going;
+      candidate.Plan = plan_;
+      if (candidate.State == TRunState::Unplanned) {
+        Move(at, TRunState::Queued);
+        ++queued;
+      }
+      if (candidate.State == TRunState::Queued) queue_.push_back({at, chance});
+      if (candidate.State == TRunState::Withdrawing)
+        Move(at, TRunState::Running);  // wanted again before its lane let it go
     }
-    ++going;
-    candidate.Plan = plan_;
-    if (candidate.State == TRunState::Unplanned) {
-      Move(at, TRunState::Queued);
-      ++queued;
-    }
-    if (candidate.State == TRunState::Queued) queue_.push_back({at, chance});
-    if (candidate.State == TRunState::Withdrawing)
-      Move(at, TRunState::Running);  // wanted again before its lane let it go
-    const double reaches = ChanceOfReaching(at, guess, progress);
-    if (const int next = Follower(at, true); next >= 0) reach.push({chance * reaches, order++, next, false});
-    if (const int next = Follower(at, false); next >= 0) reach.push({chance * (1 - reaches), order++, next, false});
+    reachBelow(at, chance, decided);
+  }
+  // Past the plan: the runs in lanes still likely enough to keep theirs,
+  // when an old one was left out. Nothing is made here, and nothing runs
+  // below a candidate without followers.
+  const bool oldLeftOut = !queue_.empty() && std::any_of(inLanes_.begin(), inLanes_.end(), [&](int at) {
+    return Candidate(at).State == TRunState::Running && Candidate(at).Plan != plan_ && progress(at) >= YoungPasses;
+  });
+  while (oldLeftOut && !reach.empty() && reach.top().Chance >= KeepChance) {
+    const auto [chance, unused, at, decided] = reach.top();
+    reach.pop();
+    if (!Candidate(at).Answer) candidates_[std::size_t(at)].Kept = plan_;
+    if (Candidate(at).FollowersMade) reachBelow(at, chance, decided);
   }
   for (const auto [at, unused] : before) {
     if (Candidate(at).State == TRunState::Queued && Candidate(at).Plan != plan_) Move(at, TRunState::Unplanned);
@@ -282,7 +304,8 @@ void TCutoffPlanner::Withdraw(const TProgressOf& progress) {
   for (const int at : inLanes_) {
     if (freed == queue_.size()) return;
     const TCandidate& candidate = Candidate(at);
-    if (candidate.State == TRunState::Running && candidate.Plan != plan_ && progress(at) < YoungPasses) {
+    if (candidate.State == TRunState::Running && candidate.Plan != plan_ &&
+        (progress(at) < YoungPasses || candidate.Kept != plan_)) {
       Move(at, TRunState::Withdrawing);
       ++freed;
     }

@@ -49,6 +49,7 @@ struct TCandidate {
   bool FollowersMade = false;
   TRunState State = TRunState::Unplanned;
   std::uint64_t Plan = 0;  ///< the latest plan that wanted it
+  std::uint64_t Kept = 0;  ///< the latest plan that left its run in a lane as still likely to be wanted
   std::optional<TRunAnswer> Answer;
 };
 
@@ -57,9 +58,21 @@ struct TCandidate {
 /// wanted after all, costs less than keeping a lane on it.
 inline constexpr std::int64_t YoungPasses = 4 * PassesPerCheck;
 
+/// A run left out of a plan keeps its lane, however far it got, only while
+/// its chance of being wanted is at least this: near a tangent the runs that
+/// pass the anode are millions of passes long, and one started on an early,
+/// uncertain plan would otherwise hold its lane to its end against the
+/// search's own next runs.
+inline constexpr double KeepChance = 0.02;
+
 /// How far, relative to it, the conservation laws' cutoff may lie from the
 /// bisection's: the least spread of the guess at how a run will end.
 inline constexpr double GuessSpread = 5e-4;
+
+/// The chance that the guess is no guide at all: a run that drifted has
+/// its cutoff far from the laws', where the logistic alone would rule out
+/// every answer the runs' lengths are telling.
+inline constexpr double GuessWrong = 1e-3;
 
 /// The guess at where the cutoff lies: the conservation laws' cutoff, or
 /// the range a run that passed the anode told, kept inside the bracket the

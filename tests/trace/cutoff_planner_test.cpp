@@ -40,6 +40,7 @@ struct TSimulated {
   TCutoff Cutoff;
   int Steps = 0, Started = 0;
   int MostQueued = 0;
+  int Ticks = 0;                ///< until the search was over: its time, in the lanes' checks
   int MadeBeforeFirstStep = 0;  ///< candidates made before the bisection's first answer came
   bool TreeWithinBound = true;
 };
@@ -67,6 +68,7 @@ TSimulated Simulate(const TMadeUpRuns& runs, int lanes, double guess, int mostCa
   TSimulated seen;
   planner.Plan(progress);
   for (int tick = 0; !planner.Over() && tick < 1000000; ++tick) {
+    seen.Ticks = tick + 1;
     for (TLane& lane : inLanes) {
       if (lane.Candidate < 0) {
         if (const std::optional<int> at = planner.Start()) lane = {*at, 0}, ++seen.Started;
@@ -204,6 +206,52 @@ TEST(CutoffPlanner, StartsFewerRunsWithAnEstimateCloseAboutTheCutoff) {
   const TSimulated guessed = Simulate(runs, 16, 0.0502), estimated = Simulate(runs, 16, 0.0502, MostCandidates, close);
   EXPECT_EQ(guessed.Steps, estimated.Steps);
   EXPECT_LT(estimated.Started, guessed.Started * 2 / 3);
+}
+
+// Near a tangent the laws' cutoff lies far below the fixed step's: the
+// runs up to it pass the anode soon, those beyond it but below the cutoff
+// go long, and those above end at once. The runs' lengths must then
+// outweigh the guess, and runs an early plan started on a branch found
+// unlikely since must give their lanes back, or the path's long runs come
+// one after another.
+TEST(CutoffPlanner, GoesByTheRunsLengthsWhereTheGuessIsFarOff) {
+  constexpr double Cutoff = 0.05, Laws = 0.6 * Cutoff;
+  constexpr std::int64_t Long = 1000 * PassesPerCheck;
+  const TMadeUpRuns tangent = {"as at a tangent", Cutoff, [](double B) {
+                                 return B <= Laws ? 4 * PassesPerCheck : B < Cutoff ? Long : std::int64_t(1);
+                               }};
+  const int alone = Alone(tangent, Laws).Steps;
+  for (int lanes : {16, 30}) {
+    const TSimulated planned = Simulate(tangent, lanes, Laws);
+    EXPECT_EQ(alone, planned.Steps);
+    EXPECT_LT(planned.Ticks, 2 * Long / PassesPerCheck)
+        << lanes << " lanes: the path's long runs went one after another";
+  }
+}
+
+// A run an early plan started keeps its lane past its young passes while
+// it is still fairly likely to be wanted, and gives it up, however far it
+// got, once the answers and the runs' lengths make it all but unwanted.
+TEST(CutoffPlanner, WithdrawsAnOldRunOnceItIsAllButUnwanted) {
+  TCutoffPlanner planner(0.05, 0.05, 3);
+  std::int64_t going = 0;
+  const auto progress = [&](int) { return going; };
+  planner.Plan(progress);
+  const int zero = *planner.Start(), guess = *planner.Start(), doubled = *planner.Start();
+  ASSERT_EQ(0.1, planner.Candidate(doubled).B) << "the guess doubled, wanted if the guess passes the anode";
+  TRunAnswer reached = TRunAnswer::Assumed(true);
+  reached.Run.Passes = 10 * YoungPasses;
+  planner.Finished(zero, reached);
+  going = YoungPasses;
+  planner.Plan(progress);
+  EXPECT_FALSE(planner.StopWanted(doubled)) << "past its young passes and still an even chance";
+  EXPECT_FALSE(planner.StopWanted(guess));
+  // The guess's run going on a hundred times longer than the one that
+  // passed the anode: it is all but sure to stop short of it.
+  going = 1000 * YoungPasses;
+  planner.Plan(progress);
+  EXPECT_TRUE(planner.StopWanted(doubled));
+  EXPECT_FALSE(planner.StopWanted(guess));
 }
 
 TEST(CutoffPlanner, OnOneSlotRunsOnlyTheBisectionsPath) {
