@@ -138,11 +138,9 @@ py::tuple Cutoff(const TSimInput& input, const TMethodChoice& method, std::int64
   bool drifted = false;
   const std::string json = Interruptible(
       [&]() -> std::string {
-        const TCutoff search = FindCutoffBy(input, method, maxPasses, jobs, TPool::Process(), nullptr, &cancel);
+        const TCutoffResult result =
+            FindJudgedCutoff(input, method, maxPasses, jobs, TPool::Process(), nullptr, &cancel);
         if (cancel.Requested()) return {};  // what was found is not the cutoff
-        TCutoffResult result = CutoffResultOf(input, search, ConservationCutoff(input));
-        JudgeCutoff(result, method, maxPasses, jobs, &cancel);
-        if (cancel.Requested()) return {};
         grazing = result.Grazing, drifted = result.Drifted;
         return CutoffJson(result);
       },

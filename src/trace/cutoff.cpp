@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "boris.h"
 #include "cutoff_probes.h"
@@ -56,13 +58,13 @@ std::optional<double> ConservationWindowFloor(const TSimInput& input) {
 }
 
 TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs, TPool& pool,
-                     TProgress* progress, TCancel* cancel) {
+                     TProgress* progress, TCancel* cancel, std::function<void()> drifted) {
   // The probes read a flag; a request sets it.
   std::atomic<bool> cancelled{false};
   const TCancel::TWhile stopping(method.Method == TMethod::Exact ? nullptr : cancel, [&] { cancelled = true; });
   const TCutoff search = method.Method == TMethod::Exact
-                             ? FindCutoff(input, maxPasses, jobs, pool, progress, cancel)
-                             : FindCutoffByProbes(input, method, maxPasses, jobs, &cancelled);
+                             ? FindCutoff(input, maxPasses, jobs, pool, progress, cancel, std::move(drifted))
+                             : FindCutoffByProbes(input, method, maxPasses, jobs, &cancelled, pool);
   if (search.Kind != TCutoffKind::NeverReachesAnode || (cancel && cancel->Requested())) return search;
   const TCancel::TWhile windowStopping(method.Method == TMethod::Exact ? cancel : nullptr, [&] { cancelled = true; });
   return SearchWindow(input, method, maxPasses, jobs, search, &cancelled);
@@ -83,8 +85,63 @@ TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std:
   return result;
 }
 
-void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
-                 TCancel* cancel) {
+namespace {
+
+/// The Boris search of an exact search that drifted, on a pool of its own
+/// beside the exact search's last runs: its Bs and its path do not depend on
+/// the exact answers, only whether it is wanted does, so what it finds is
+/// the bits of the same search made afterwards.
+class TEnergyKeepingAhead {
+ public:
+  TEnergyKeepingAhead(const TSimInput& input, std::int64_t maxPasses, int jobs)
+      : input_(input), maxPasses_(maxPasses), jobs_(jobs) {}
+  ~TEnergyKeepingAhead() { Drop(); }
+  TEnergyKeepingAhead(const TEnergyKeepingAhead&) = delete;
+  TEnergyKeepingAhead& operator=(const TEnergyKeepingAhead&) = delete;
+
+  /// On a thread of the exact search, once.
+  void Start() {
+    thread_ = std::thread([this] {
+      try {
+        found_ = FindCutoffBy(input_, EnergyKeeping, maxPasses_, jobs_, pool_, nullptr, &stop_);
+      } catch (...) {
+        error_ = std::current_exception();
+      }
+    });
+  }
+  /// Once the exact search is over.
+  bool Started() const { return thread_.joinable(); }
+  /// What it found, once it has; a request on `cancel` meanwhile ends it soon.
+  TCutoff Take(TCancel* cancel) {
+    {
+      const TCancel::TWhile stopping(cancel, [&] { stop_.Request(); });
+      thread_.join();
+    }
+    if (error_) std::rethrow_exception(error_);
+    return found_;
+  }
+  void Drop() {
+    if (!thread_.joinable()) return;
+    stop_.Request();
+    thread_.join();
+  }
+
+  static constexpr TMethodChoice EnergyKeeping{TMethod::Boris, Dt};
+
+ private:
+  const TSimInput input_;
+  const std::int64_t maxPasses_;
+  const int jobs_;
+  TPool pool_;
+  TCancel stop_;
+  std::thread thread_;
+  TCutoff found_;
+  std::exception_ptr error_;
+};
+
+/// JudgeCutoff, taking the Boris search from `ahead` where it was started.
+void Judge(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs, TCancel* cancel,
+           TEnergyKeepingAhead* ahead) {
   result.Method = method;
   const TCutoff& search = result.Search;
   const bool grazes = search.Kind == TCutoffKind::Found || search.Kind == TCutoffKind::ReachesAnodeAlways;
@@ -102,10 +159,28 @@ void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_
     }
   }
   result.Drifted = RunDrifted(grazing, method.Method, *result.Grazing);
-  if (result.Drifted && method.Method == TMethod::Exact) {
-    result.EnergyKeeping =
-        FindCutoffBy(result.Input, {TMethod::Boris, Dt}, maxPasses, jobs, TPool::Process(), nullptr, cancel);
-  }
+  if (!result.Drifted || method.Method != TMethod::Exact) return;
+  result.EnergyKeeping = ahead && ahead->Started() ? ahead->Take(cancel)
+                                                   : FindCutoffBy(result.Input, TEnergyKeepingAhead::EnergyKeeping,
+                                                                  maxPasses, jobs, TPool::Process(), nullptr, cancel);
+}
+
+}  // namespace
+
+void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                 TCancel* cancel) {
+  Judge(result, method, maxPasses, jobs, cancel, nullptr);
+}
+
+TCutoffResult FindJudgedCutoff(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                               TPool& pool, TProgress* progress, TCancel* cancel) {
+  TEnergyKeepingAhead ahead(input, maxPasses, jobs);
+  std::function<void()> drifted;
+  if (method.Method == TMethod::Exact && jobs > 1) drifted = [&] { ahead.Start(); };
+  const TCutoff search = FindCutoffBy(input, method, maxPasses, jobs, pool, progress, cancel, std::move(drifted));
+  TCutoffResult result = CutoffResultOf(input, search, ConservationCutoff(input));
+  if (!cancel || !cancel->Requested()) Judge(result, method, maxPasses, jobs, cancel, &ahead);
+  return result;
 }
 
 int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err, TPool& pool) {
@@ -113,11 +188,10 @@ int CutoffCommand(const TOptions& options, std::ostream& out, std::ostream& err,
   // The cutoff is a value of B, so its box is not read.
   const TSimInput input = ConvertInputs(options.Texts, options.Separator, FindBox("B"));
   TProgress progress(err, !options.Quiet && StderrIsTerminal());
-  const TCutoff cutoff = FindCutoffBy(input, options.Method, options.MaxPasses, options.Jobs, pool, &progress);
-  TCutoffResult result = CutoffResultOf(input, cutoff, ConservationCutoff(input));
-  JudgeCutoff(result, options.Method, options.MaxPasses, options.Jobs);
+  const TCutoffResult result =
+      FindJudgedCutoff(input, options.Method, options.MaxPasses, options.Jobs, pool, &progress);
   progress.Clear();
   out << (options.Json ? CutoffJson(result) + "\n" : CutoffSummary(result));
   // A search a run's error stopped has no cutoff to give, as a curve's failed row has none.
-  return RunsStatus(cutoff.Kind == TCutoffKind::RunFails);
+  return RunsStatus(result.Search.Kind == TCutoffKind::RunFails);
 }

@@ -66,8 +66,10 @@ struct TCutoff {
 /// however long each run takes; `progress`, when given, shows the steps, the
 /// bracket and the runs made. Callable again and again on the same pool.
 /// A request on `cancel` ends the search soon, with what it has so far.
+/// `drifted()`, where given, is called once, on a thread of the search, the
+/// first time a run that passed the anode drifted (drift.h).
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress = nullptr,
-                   TCancel* cancel = nullptr);
+                   TCancel* cancel = nullptr, std::function<void()> drifted = {});
 /// The same on the process's pool.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses = MaxPasses, int jobs = 1,
                    TProgress* progress = nullptr, TCancel* cancel = nullptr);
@@ -91,8 +93,9 @@ void FindCutoffs(std::int64_t count, const std::function<TSimInput(std::int64_t)
 /// same bisection by runs of the Boris rotation; then, when B = 0 does not
 /// reach the anode, the window of B that do (SearchWindow, cutoff_probes.h).
 /// A request on `cancel` ends the exact method's search soon (FindCutoff).
+/// `drifted` as FindCutoff's, for the exact method.
 TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs, TPool& pool,
-                     TProgress* progress = nullptr, TCancel* cancel = nullptr);
+                     TProgress* progress = nullptr, TCancel* cancel = nullptr, std::function<void()> drifted = {});
 
 /// B_c = K_c / FieldFactor with K_c = 2 (sqrt(v^2 + 2U) - L) / (1 - 1/Ratio^2),
 /// from the energy (potential U ln r / ln Ratio) and the canonical angular
@@ -141,6 +144,14 @@ TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std:
 /// A request on `cancel` ends that search soon.
 void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
                  TCancel* cancel = nullptr);
+
+/// FindCutoffBy, CutoffResultOf and JudgeCutoff, to the same bits, with the
+/// Boris search of a drifted exact search started as soon as a run that
+/// passed the anode drifted, on `jobs` threads of its own beside the exact
+/// search's (for `jobs` above 1); dropped if the grazing run did not drift
+/// after all. Judged only when no request on `cancel` came.
+TCutoffResult FindJudgedCutoff(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
+                               TPool& pool, TProgress* progress = nullptr, TCancel* cancel = nullptr);
 
 /// The cutoff by bisection beside the conservation laws' value, printed;
 /// returns 1 when a run's arithmetic error stopped the search (RunsStatus),

@@ -260,7 +260,7 @@ int TCutoffPlanner::Plan(const TProgressOf& progress) {
     if (const int next = Follower(at, false); next >= 0) reach.push({chance * (1 - reaches), order++, next, false});
   };
   reach.push({1.0, order++, root_, true});
-  while (!reach.empty() && going < slots_) {
+  while (!reach.empty() && going < slots_ && (going == 0 || reach.top().Chance >= LeastPlannedChance)) {
     const auto [chance, unused, at, decided] = reach.top();
     reach.pop();
     if (!Candidate(at).FollowersMade && (decided || Made() + 2 <= mostCandidates_)) MakeFollowers(at);

@@ -58,6 +58,12 @@ struct TCandidate {
 /// wanted after all, costs less than keeping a lane on it.
 inline constexpr std::int64_t YoungPasses = 4 * PassesPerCheck;
 
+/// A candidate less likely than this to be wanted is not planned, beyond
+/// the bisection's own next run: a lane left idle costs nothing, while a
+/// run on a long shot slows the search's own runs on its thread, and the
+/// Boris search that may run beside a drifted one (cutoff.cpp).
+inline constexpr double LeastPlannedChance = 0.05;
+
 /// A run left out of a plan keeps its lane, however far it got, only while
 /// its chance of being wanted is at least this: near a tangent the runs that
 /// pass the anode are millions of passes long, and one started on an early,

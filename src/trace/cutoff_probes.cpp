@@ -62,7 +62,7 @@ std::vector<TProbeResult> TProber::Probe(const std::vector<double>& fields) {
       results[i] = RunAt(fields[i], cancel_);
   };
   const int threads = static_cast<int>(std::min<std::size_t>(std::size_t(std::max(jobs_, 1)), fields.size()));
-  TPool::Process().Run(
+  pool_.Run(
       threads - 1, [&](int) { work(); }, work, [&] { next = fields.size(); });
   return results;
 }
@@ -147,8 +147,8 @@ bool DoublingThenBisection(TProber& prober, double guess, std::optional<double> 
 }  // namespace
 
 TCutoff FindCutoffByProbes(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
-                           const std::atomic<bool>* cancel) {
-  TProber prober(input, method, maxPasses, jobs, cancel);
+                           const std::atomic<bool>* cancel, TPool& pool) {
+  TProber prober(input, method, maxPasses, jobs, cancel, pool);
   TCutoff cutoff;
   const TProbeResult zero = prober.Probe(0.0);
   cutoff.ZeroField = zero.End;

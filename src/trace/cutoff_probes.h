@@ -30,8 +30,8 @@ struct TProbeResult {
 class TProber {
  public:
   TProber(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
-          const std::atomic<bool>* cancel = nullptr)
-      : input_(input), method_(method), maxPasses_(maxPasses), jobs_(jobs), cancel_(cancel) {}
+          const std::atomic<bool>* cancel = nullptr, TPool& pool = TPool::Process())
+      : input_(input), method_(method), maxPasses_(maxPasses), jobs_(jobs), cancel_(cancel), pool_(pool) {}
 
   /// The runs at each of `fields`, at once; the results in their order.
   /// The caller counts what it reads (Read).
@@ -83,6 +83,7 @@ class TProber {
   /// Counts `steps` more runs the search read the answers of.
   void Read(int steps) { runs_ += steps; }
   int Jobs() const { return jobs_; }
+  TPool& Pool() const { return pool_; }
   bool Cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 
  private:
@@ -91,6 +92,7 @@ class TProber {
   std::int64_t maxPasses_;
   int jobs_;
   const std::atomic<bool>* cancel_;
+  TPool& pool_;
   int runs_ = 0;
 };
 
@@ -111,6 +113,6 @@ TCutoff SearchWindow(const TSimInput& input, const TMethodChoice& method, std::i
                      const TCutoff& search, const std::atomic<bool>* cancel = nullptr);
 
 /// The cutoff by `method` as FindCutoff searches it (B = 0, doubling from
-/// the conservation laws' value, bisection), each step's runs on the pool.
+/// the conservation laws' value, bisection), each step's runs on `pool`.
 TCutoff FindCutoffByProbes(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
-                           const std::atomic<bool>* cancel = nullptr);
+                           const std::atomic<bool>* cancel = nullptr, TPool& pool = TPool::Process());

@@ -95,7 +95,7 @@ class TAheadBisection : public TLaneFeed {
     Walk();
     if (over_) return bracket_;
     lock.unlock();
-    TPool::Process().Run(
+    prober_.Pool().Run(
         std::max(prober_.Jobs(), 1), [&](int) { Work(); }, [&] { Watch(); }, [&] { End(); });
     return bracket_;
   }

@@ -23,6 +23,7 @@
 #include "number_text.h"
 #include "parallel.h"
 #include "speculation_count.h"
+#include "trust.h"
 
 namespace {
 
@@ -59,15 +60,25 @@ struct TLaneSignals {
   std::atomic<std::int64_t> Progress{0};
 };
 
+/// Calls `drifted` once, the first time a run at B that passed the anode drifted.
+TCutoffPlanner::TEstimateOf Estimator(const TSimInput& input, std::function<void()> drifted) {
+  return [estimator = TCutoffEstimator(input), input, drifted = std::move(drifted)](double B,
+                                                                                    const TRunResult& run) mutable {
+    TSimInput at = input;
+    at.B = B;
+    if (drifted && RunDrifted(at, TMethod::Exact, Conservation(at, run.State))) std::exchange(drifted, {})();
+    return estimator.Tell(B, run);
+  };
+}
+
 /// One search of the feed: a value's input and its planner.
 struct TValueSearch {
-  TValueSearch(std::int64_t value, const TSimInput& input, int slots, int mostCandidates)
+  TValueSearch(std::int64_t value, const TSimInput& input, int slots, int mostCandidates,
+               std::function<void()> drifted = {})
       : Value(value),
         Input(input),
         Planner(ConservationCutoff(input), FirstGuess(input), slots, mostCandidates,
-                [estimator = TCutoffEstimator(input)](double B, const TRunResult& run) mutable {
-                  return estimator.Tell(B, run);
-                }) {}
+                Estimator(input, std::move(drifted))) {}
   std::int64_t Value;
   TSimInput Input;  ///< B unused
   TCutoffPlanner Planner;
@@ -84,17 +95,21 @@ constexpr int CandidateBits = 32;
 /// B before any speculation), the earliest value's on even chances. Each answer is
 /// taken on the thread that brought it, and its search planned again after
 /// it; the caller takes the searches' results in the order of the values.
+/// `drifted()`, where given, is called under the feed's lock the first time
+/// a run of the first value's search that passed the anode drifted.
 class TCutoffFeed : public TLaneFeed {
  public:
   using TInputOf = std::function<TSimInput(std::int64_t value)>;
 
-  TCutoffFeed(TInputOf inputOf, std::int64_t count, std::int64_t maxPasses, int slots, int window, TProgress* progress)
+  TCutoffFeed(TInputOf inputOf, std::int64_t count, std::int64_t maxPasses, int slots, int window, TProgress* progress,
+              std::function<void()> drifted = {})
       : inputOf_(std::move(inputOf)),
         count_(count),
         maxPasses_(maxPasses),
         slots_(slots),
         window_(window),
-        progress_(progress && progress->Enabled() && count == 1 ? progress : nullptr) {
+        progress_(progress && progress->Enabled() && count == 1 ? progress : nullptr),
+        drifted_(std::move(drifted)) {
     const std::lock_guard lock(mutex_);
     Open();
   }
@@ -246,7 +261,8 @@ class TCutoffFeed : public TLaneFeed {
       const std::int64_t value = first_ + std::int64_t(open_.size());
       // The candidates' bound shared among the searches open at once.
       const int share = int(std::max<std::int64_t>(MostCandidates / window_, 1));
-      Plan(*open_.emplace_back(std::make_unique<TValueSearch>(value, inputOf_(value), slots_, share)));
+      Plan(*open_.emplace_back(
+          std::make_unique<TValueSearch>(value, inputOf_(value), slots_, share, std::exchange(drifted_, {}))));
       opened = true;
     }
     return opened;
@@ -338,7 +354,8 @@ class TCutoffFeed : public TLaneFeed {
   bool stopped_ = false;
   std::atomic<std::chrono::steady_clock::rep> planned_{0};  ///< when the latest plan was made
   int runs_ = 0;
-  std::function<void()> grow_;  ///< set before the lanes start, read only after
+  std::function<void()> grow_;     ///< set before the lanes start, read only after
+  std::function<void()> drifted_;  ///< for the first search, until it opens
   std::chrono::steady_clock::rep growAt_ = 0;
   std::atomic<bool> grown_{false};
 };
@@ -348,9 +365,9 @@ class TCutoffFeed : public TLaneFeed {
 int FirstCutoffThreads(int jobs) { return std::clamp(jobs, 1, ShortSearchThreads); }
 
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress,
-                   TCancel* cancel) {
+                   TCancel* cancel, std::function<void()> drifted) {
   const int threads = std::max(jobs, 1), lanes = CutoffLanes(threads), first = FirstCutoffThreads(threads);
-  TCutoffFeed search([&](std::int64_t) { return input; }, 1, maxPasses, first * lanes, 1, progress);
+  TCutoffFeed search([&](std::int64_t) { return input; }, 1, maxPasses, first * lanes, 1, progress, std::move(drifted));
   if (threads > first) {
     search.GrowAfter(LongSearch, [&] {
       search.Widen(threads * lanes);

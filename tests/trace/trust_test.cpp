@@ -11,6 +11,7 @@
 
 #include "boris.h"
 #include "cutoff.h"
+#include "cutoff_report.h"
 #include "electron_trace.h"
 
 namespace {
@@ -198,6 +199,31 @@ TEST(DriftedCutoff, TheGrazingRunSaysSoWithTheEnergyKeepingCutoffBeside) {
     // At U 1e8 the speed is 1.4e4: the model's step is coarse even for the Boris rotation.
     EXPECT_LE(std::fabs(json["energy_keeping"]["relative_difference"].get<double>()), 3e-3) << c.Args[1];
     EXPECT_NE(std::string::npos, Tool(args).find("the cutoff found is then the time step's, not the physics'"));
+  }
+}
+
+// The Boris search started beside a drifting exact search, on threads of
+// its own, finds what it finds made after it: the same report to the bit,
+// whatever the threads; and a search that does not drift reports none.
+TEST(DriftedCutoff, TheEnergyKeepingSearchBesideTheExactOneGivesItsOwnBits) {
+  struct TCase {
+    const char* Name;
+    TSimInput Input;
+    std::int64_t MaxPasses;
+  };
+  const TCase cases[] = {
+      {"Angle 1.57, 3e5 passes", {0, 50, 10, 1.57}, 300000},
+      {"defaults, no drift", {0, 50, 10, 0}, MaxPasses},
+  };
+  for (const TCase& c : cases) {
+    TCutoffResult after = CutoffResultOf(c.Input, FindCutoffBy(c.Input, {}, c.MaxPasses, 1, TPool::Process()),
+                                         ConservationCutoff(c.Input));
+    JudgeCutoff(after, {}, c.MaxPasses, 1);
+    for (int jobs : {1, 2, 8}) {
+      const TCutoffResult beside = FindJudgedCutoff(c.Input, {}, c.MaxPasses, jobs, TPool::Process());
+      EXPECT_EQ(CutoffJson(after), CutoffJson(beside)) << c.Name << ", jobs " << jobs;
+      EXPECT_EQ(after.Drifted, beside.EnergyKeeping.has_value()) << c.Name << ", jobs " << jobs;
+    }
   }
 }
 
