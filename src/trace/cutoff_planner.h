@@ -78,7 +78,7 @@ inline constexpr double GuessSpread = 5e-4;
 /// The chance that the guess is no guide at all: a run that drifted has
 /// its cutoff far from the laws', where the logistic alone would rule out
 /// every answer the runs' lengths are telling.
-inline constexpr double GuessWrong = 1e-3;
+inline constexpr double GuessWrong = 1e-2;
 
 /// The guess at where the cutoff lies: the conservation laws' cutoff, or
 /// the range a run that passed the anode told, kept inside the bracket the

@@ -133,16 +133,16 @@ TEST(CutoffPlanner, FindsWhatTheBisectionFindsAloneWhateverTheLanesAndDurations)
 
 // The bisection's own run slow to come back while those below it answer at
 // once (a pass bound of 0, a thread the system set aside): each answer
-// leads to more candidates, which without a bound grow far past a
-// search's share (with many lanes: few enough, the plan's least chance
-// stops them). Within the bound the search still finds what the bisection
-// finds alone.
+// leads to more candidates, which without a bound grow far past a small
+// share (the plan's least chance keeps them to the likely answers' chains,
+// so the share here is small and the lanes many). Within the bound the
+// search still finds what the bisection finds alone.
 TEST(CutoffPlanner, MakesNoMoreCandidatesThanItsShareWhileItsOwnRunIsSlow) {
   // Every B passes the anode, so the doubling goes on to the largest double
   // and each B below the first run's branches into a bisection of its own.
   const TMadeUpRuns slowFirst = {"the first run slow, the others at once", std::numeric_limits<double>::infinity(),
                                  [](double B) { return B == 0 ? std::int64_t(2000) * PassesPerCheck : 1; }};
-  constexpr int Share = 64, Lanes = 30;
+  constexpr int Share = 16, Lanes = 30;
   const TSimulated alone = Alone(slowFirst, 0.05);
   const TSimulated unbounded = Simulate(slowFirst, Lanes, 0.05, 1 << 30);
   ASSERT_GT(unbounded.MadeBeforeFirstStep, 4 * Share) << "the made-up runs do not show the growth";
