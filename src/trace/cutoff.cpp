@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "boris.h"
@@ -67,7 +68,7 @@ TCutoff FindCutoffBy(const TSimInput& input, const TMethodChoice& method, std::i
                              : FindCutoffByProbes(input, method, maxPasses, jobs, &cancelled, pool);
   if (search.Kind != TCutoffKind::NeverReachesAnode || (cancel && cancel->Requested())) return search;
   const TCancel::TWhile windowStopping(method.Method == TMethod::Exact ? cancel : nullptr, [&] { cancelled = true; });
-  return SearchWindow(input, method, maxPasses, jobs, search, &cancelled);
+  return SearchWindow(input, method, maxPasses, jobs, search, &cancelled, pool);
 }
 
 TCutoffResult CutoffResultOf(const TSimInput& input, const TCutoff& search, std::optional<double> formula) {
@@ -99,15 +100,19 @@ class TEnergyKeepingAhead {
   TEnergyKeepingAhead(const TEnergyKeepingAhead&) = delete;
   TEnergyKeepingAhead& operator=(const TEnergyKeepingAhead&) = delete;
 
-  /// On a thread of the exact search, once.
+  /// On a thread of the exact search, once. With no thread to spare the
+  /// search is made afterwards, as it would be alone.
   void Start() {
-    thread_ = std::thread([this] {
-      try {
-        found_ = FindCutoffBy(input_, EnergyKeeping, maxPasses_, jobs_, pool_, nullptr, &stop_);
-      } catch (...) {
-        error_ = std::current_exception();
-      }
-    });
+    try {
+      thread_ = std::thread([this] {
+        try {
+          found_ = FindCutoffBy(input_, EnergyKeeping, maxPasses_, jobs_, pool_, nullptr, &stop_);
+        } catch (...) {
+          error_ = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+    }
   }
   /// Once the exact search is over.
   bool Started() const { return thread_.joinable(); }

@@ -110,7 +110,7 @@ bool Doubling(TProber& prober, double guess, TCutoff& cutoff, int doublings = 0)
 /// otherwise says what it tried (Scanned). The search as it was when the
 /// laws give no cutoff above 0.
 TCutoff SearchWindow(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
-                     const TCutoff& search, const std::atomic<bool>* cancel = nullptr);
+                     const TCutoff& search, const std::atomic<bool>* cancel = nullptr, TPool& pool = TPool::Process());
 
 /// The cutoff by `method` as FindCutoff searches it (B = 0, doubling from
 /// the conservation laws' value, bisection), each step's runs on `pool`.

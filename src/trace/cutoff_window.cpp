@@ -69,7 +69,7 @@ TCutoff Edges(TProber& prober, double reaching, double law, TCutoff cutoff) {
 }  // namespace
 
 TCutoff SearchWindow(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
-                     const TCutoff& search, const std::atomic<bool>* cancel) {
+                     const TCutoff& search, const std::atomic<bool>* cancel, TPool& pool) {
   // Only a retarding field turns the electron back at B 0 with a window
   // above; otherwise B 0 stopped short at the pass bound. An electron back
   // on the cathode after its first pass never set out, whatever the field.
@@ -77,7 +77,7 @@ TCutoff SearchWindow(const TSimInput& input, const TMethodChoice& method, std::i
   if (!(input.U < 0) || !setOut) return search;
   const std::optional<double> law = ConservationCutoff(input);
   if (!law || !std::isfinite(*law)) return search;
-  TProber prober(input, method, maxPasses, jobs, cancel);
+  TProber prober(input, method, maxPasses, jobs, cancel, pool);
   std::optional<double> reaching = FirstReaching(prober, WindowFields(*ConservationWindowFloor(input), *law));
   if (!reaching) reaching = FirstReaching(prober, LogGrid(*law));
   TCutoff cutoff = search;
