@@ -66,8 +66,10 @@ struct TCutoff {
 /// however long each run takes; `progress`, when given, shows the steps, the
 /// bracket and the runs made. Callable again and again on the same pool.
 /// A request on `cancel` ends the search soon, with what it has so far.
-/// `drifted()`, where given, is called once, on a thread of the search, the
-/// first time a run that passed the anode drifted (drift.h).
+/// `drifted()`, where given, is called once, on a thread of the search, as
+/// soon as its grazing run is likely to drift (drift.h): a run that passed
+/// the anode drifted, or a run going is long enough to at the rate the runs
+/// so far moved the energy.
 TCutoff FindCutoff(const TSimInput& input, std::int64_t maxPasses, int jobs, TPool& pool, TProgress* progress = nullptr,
                    TCancel* cancel = nullptr, std::function<void()> drifted = {});
 /// The same on the process's pool.
@@ -146,10 +148,11 @@ void JudgeCutoff(TCutoffResult& result, const TMethodChoice& method, std::int64_
                  TCancel* cancel = nullptr);
 
 /// FindCutoffBy, CutoffResultOf and JudgeCutoff, to the same bits, with the
-/// Boris search of a drifted exact search started as soon as a run that
-/// passed the anode drifted, on `jobs` threads of its own beside the exact
-/// search's (for `jobs` above 1); dropped if the grazing run did not drift
-/// after all. Judged only when no request on `cancel` came.
+/// Boris search of a drifted exact search started as soon as the exact
+/// search's grazing run is likely to drift (FindCutoff's `drifted`), on
+/// `jobs` threads of its own beside the exact search's (for `jobs` above 1);
+/// dropped if the grazing run did not drift after all. Judged only when no
+/// request on `cancel` came.
 TCutoffResult FindJudgedCutoff(const TSimInput& input, const TMethodChoice& method, std::int64_t maxPasses, int jobs,
                                TPool& pool, TProgress* progress = nullptr, TCancel* cancel = nullptr);
 

@@ -14,10 +14,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "conserved.h"
 #include "cutoff.h"
 #include "cutoff_planner.h"
+#include "drift.h"
 #include "errors.h"
 #include "lanes.h"
 #include "number_text.h"
@@ -60,16 +63,33 @@ struct TLaneSignals {
   std::atomic<std::int64_t> Progress{0};
 };
 
-/// Calls `drifted` once, the first time a run at B that passed the anode drifted.
-TCutoffPlanner::TEstimateOf Estimator(const TSimInput& input, std::function<void()> drifted) {
-  return [estimator = TCutoffEstimator(input), input, drifted = std::move(drifted)](double B,
-                                                                                    const TRunResult& run) mutable {
-    TSimInput at = input;
-    at.B = B;
-    if (drifted && RunDrifted(at, TMethod::Exact, Conservation(at, run.State))) std::exchange(drifted, {})();
-    return estimator.Tell(B, run);
-  };
-}
+/// Tells once, as soon as the runs allow, that the search's grazing run is
+/// likely to drift: when a run that passed the anode drifted, or when a run
+/// still going has made more passes than the energy's drift a pass so far
+/// (the most any run that passed the anode moved it by) takes to reach
+/// DriftThreshold. Near a tangent the runs that pass the anode soon move
+/// the energy little and the long ones drift by far more than this says.
+class TDriftWatch {
+ public:
+  explicit TDriftWatch(std::function<void()> drifted) : drifted_(std::move(drifted)) {}
+  bool Watching() const { return bool(drifted_); }
+  /// A run at `input` (its B set) passed the anode.
+  void Passed(const TSimInput& input, const TRunResult& run) {
+    if (!drifted_ || run.Passes <= 0) return;
+    const TConservation conservation = Conservation(input, run.State);
+    if (RunDrifted(input, TMethod::Exact, conservation)) return Tell();
+    perPass_ = std::max(perPass_, std::fabs(conservation.ERelativeChange) / double(run.Passes));
+  }
+  /// The longest run going has made `passes`.
+  void Going(std::int64_t passes) {
+    if (drifted_ && perPass_ * double(passes) > DriftThreshold) Tell();
+  }
+
+ private:
+  void Tell() { std::exchange(drifted_, {})(); }
+  std::function<void()> drifted_;
+  double perPass_ = 0;
+};
 
 /// One search of the feed: a value's input and its planner.
 struct TValueSearch {
@@ -77,10 +97,19 @@ struct TValueSearch {
                std::function<void()> drifted = {})
       : Value(value),
         Input(input),
+        Watch(std::move(drifted)),
         Planner(ConservationCutoff(input), FirstGuess(input), slots, mostCandidates,
-                Estimator(input, std::move(drifted))) {}
+                [this, estimator = TCutoffEstimator(input)](double B, const TRunResult& run) mutable {
+                  TSimInput at = Input;
+                  at.B = B;
+                  Watch.Passed(at, run);
+                  return estimator.Tell(B, run);
+                }) {}
+  TValueSearch(const TValueSearch&) = delete;  // the planner reports to Watch by its address
+  TValueSearch& operator=(const TValueSearch&) = delete;
   std::int64_t Value;
   TSimInput Input;  ///< B unused
+  TDriftWatch Watch;
   TCutoffPlanner Planner;
   std::deque<TLaneSignals> Signals;  ///< at each candidate's index; they stay where they are
   int InLanes = 0;                   ///< runs whose lanes read Signals: it must outlive them
@@ -95,8 +124,8 @@ constexpr int CandidateBits = 32;
 /// B before any speculation), the earliest value's on even chances. Each answer is
 /// taken on the thread that brought it, and its search planned again after
 /// it; the caller takes the searches' results in the order of the values.
-/// `drifted()`, where given, is called under the feed's lock the first time
-/// a run of the first value's search that passed the anode drifted.
+/// `drifted()`, where given, is called under the feed's lock once the first
+/// value's search is likely to drift (TDriftWatch).
 class TCutoffFeed : public TLaneFeed {
  public:
   using TInputOf = std::function<TSimInput(std::int64_t value)>;
@@ -289,12 +318,24 @@ class TCutoffFeed : public TLaneFeed {
   int Plan(TValueSearch& search) {
     search.Planner.ShareSlots(SlotsEach());
     planned_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-    const int queued = search.Planner.Plan([&](int at) {
+    const auto progress = [&](int at) {
       return at < int(search.Signals.size()) ? search.Signals[std::size_t(at)].Progress.load(std::memory_order_relaxed)
                                              : 0;
-    });
+    };
+    const int queued = search.Planner.Plan(progress);
+    if (search.Watch.Watching()) search.Watch.Going(LongestGoing(search.Planner, progress));
     SignalLanes(search);
     return queued;
+  }
+
+  /// The passes of the longest run in a lane.
+  template <class TProgressOf>
+  static std::int64_t LongestGoing(const TCutoffPlanner& planner, const TProgressOf& progress) {
+    std::int64_t longest = 0;
+    for (int at = 0; at < planner.Made(); ++at) {
+      if (planner.Candidate(at).State == TRunState::Running) longest = std::max(longest, progress(at));
+    }
+    return longest;
   }
 
   /// Under the lock: the lanes' signals for every candidate made, each stop

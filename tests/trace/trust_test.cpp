@@ -4,6 +4,7 @@
 // reaching B under a retarding field.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -223,6 +224,29 @@ TEST(DriftedCutoff, TheEnergyKeepingSearchBesideTheExactOneGivesItsOwnBits) {
       const TCutoffResult beside = FindJudgedCutoff(c.Input, {}, c.MaxPasses, jobs, TPool::Process());
       EXPECT_EQ(CutoffJson(after), CutoffJson(beside)) << c.Name << ", jobs " << jobs;
       EXPECT_EQ(after.Drifted, beside.EnergyKeeping.has_value()) << c.Name << ", jobs " << jobs;
+    }
+  }
+}
+
+// What starts the Boris search beside: said once where the grazing run
+// drifts, and never on a launch whose runs keep their energy.
+TEST(DriftedCutoff, TheSearchSaysOnceThatItsGrazingRunIsLikelyToDrift) {
+  struct TCase {
+    const char* Name;
+    TSimInput Input;
+    std::int64_t MaxPasses;
+    bool Drifts;
+  };
+  const TCase cases[] = {
+      {"Angle 1.57, 3e5 passes", {0, 50, 10, 1.57}, 300000, true},
+      {"defaults", {0, 50, 10, 0}, MaxPasses, false},
+      {"U 100, Vo 5", {0, 100, 5, 0}, MaxPasses, false},
+  };
+  for (const TCase& c : cases) {
+    for (int jobs : {1, 8}) {
+      std::atomic<int> said{0};
+      FindCutoff(c.Input, c.MaxPasses, jobs, TPool::Process(), nullptr, nullptr, [&] { ++said; });
+      EXPECT_EQ(c.Drifts ? 1 : 0, said.load()) << c.Name << ", jobs " << jobs;
     }
   }
 }
