@@ -93,8 +93,8 @@ void TLanePaths::Start(std::int64_t index) {
 
 void TLanePaths::Add(std::int64_t index, const double* xy, std::int64_t count) {
   TGoing& going = Going(index);
-  for (std::int64_t i = 0; i < count; ++i) {
-    going.Path.Add(xy[2 * i], xy[2 * i + 1]);
+  for (std::int64_t i = 0; i < count;) {
+    i += going.Path.Add(xy + 2 * i, count - i);
     if (going.Path.HasFullPiece()) TakeFullPiece(going, index);
   }
 }
