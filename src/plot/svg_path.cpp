@@ -92,6 +92,18 @@ bool FarEnough(TAreaPoint point, TAreaPoint kept) {
   return dx * dx + dy * dy >= SvgPathResolution * SvgPathResolution;
 }
 
+/// The first of the positions from `from` on far enough from `kept` to be
+/// kept, mapped into `point`; `count` when none is. Most of a sweep's
+/// positions land within a quarter pixel of the last point kept.
+std::int64_t NextFarEnough(const double* xy, std::int64_t from, std::int64_t count, TAreaPoint kept,
+                           TAreaPoint& point) {
+  for (std::int64_t i = from; i < count; ++i) {
+    point = ToArea(xy[2 * i], xy[2 * i + 1]);
+    if (FarEnough(point, kept)) return i;
+  }
+  return count;
+}
+
 }  // namespace
 
 void TSvgPath::Keep(TAreaPoint point) {
@@ -119,17 +131,19 @@ void TSvgPath::Add(double X, double Y) {
 std::int64_t TSvgPath::Add(const double* xy, std::int64_t count) {
   if (count <= 0) return 0;
   const bool wasFull = HasFullPiece();
-  std::int64_t i = 0;
-  TAreaPoint point;
-  for (; i < count; ++i) {
-    point = ToArea(xy[2 * i], xy[2 * i + 1]);
-    lastKept_ = pieces_.empty() || FarEnough(point, keptPoint_);
-    if (!lastKept_) continue;
+  TAreaPoint point = ToArea(xy[0], xy[1]);
+  std::int64_t i = pieces_.empty() ? 0 : NextFarEnough(xy, 0, count, keptPoint_, point);
+  std::int64_t keptAt = -1;
+  while (i < count) {
     Keep(point);
+    keptAt = i;
     if (!wasFull && HasFullPiece()) break;  // the caller may take it now
+    i = NextFarEnough(xy, i + 1, count, keptPoint_, point);
   }
-  last_ = point;
-  return std::min(i + 1, count);
+  const std::int64_t added = i < count ? i + 1 : count;
+  lastKept_ = keptAt == added - 1;
+  last_ = ToArea(xy[2 * added - 2], xy[2 * added - 1]);
+  return added;
 }
 
 std::string TSvgPath::Points(std::size_t i) const {
