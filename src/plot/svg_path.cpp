@@ -66,7 +66,7 @@ char* WriteCoordinate(char* at, double value) {
 
 void AppendCoordinate(std::string& out, double value) {
   char text[PointTextBytes];
-  out.append(text, WriteCoordinate(text, value));
+  out.append(text, std::size_t(WriteCoordinate(text, value) - text));
 }
 
 namespace {
@@ -80,7 +80,7 @@ void AppendPoint(std::string& out, TAreaPoint point, char separator = 0) {
   at = WriteCoordinate(at, point.X);
   *at++ = ',';
   at = WriteCoordinate(at, point.Y);
-  out.append(text, at);
+  out.append(text, std::size_t(at - text));
 }
 
 /// The next point of a piece, after a space unless it is the first.
