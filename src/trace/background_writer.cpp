@@ -1,4 +1,4 @@
-// A file's bytes written on a thread of their own, two buffers in turn.
+// A file's bytes written on a thread of their own, from a queue of buffers.
 #include "background_writer.h"
 
 #include <algorithm>
@@ -8,9 +8,13 @@
 
 namespace {
 
-/// Bytes gathered before they are handed over: a few system calls for a
+/// Bytes gathered before they are queued: a few system calls for a
 /// picture of tens of megabytes.
 constexpr std::size_t BufferBytes = 1 << 20;
+/// Bytes queued at most before the caller waits: the file is the slower.
+constexpr std::size_t MostQueuedBytes = 2 * BufferBytes;
+/// Written buffers kept for their room, at most.
+constexpr std::size_t MostSpare = 4;
 
 }  // namespace
 
@@ -34,38 +38,53 @@ void TBackgroundWriter::Write(const char* data, std::size_t size) {
     buffer_.append(data, part);
     data += part;
     size -= part;
-    if (buffer_.size() == BufferBytes) HandOver();
+    if (buffer_.size() == BufferBytes) {
+      Queue(buffer_);
+      buffer_.reserve(BufferBytes);
+    }
   }
 }
 
-void TBackgroundWriter::Wait() {
-  if (!buffer_.empty()) HandOver();
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return handed_.empty() && !busy_; });
+void TBackgroundWriter::Give(std::string& text) {
+  if (!buffer_.empty()) Queue(buffer_);  // the bytes before it first
+  if (!text.empty()) Queue(text);
 }
 
-void TBackgroundWriter::HandOver() {
+void TBackgroundWriter::Wait() {
+  if (!buffer_.empty()) Queue(buffer_);
   std::unique_lock lock(mutex_);
-  // The buffer before is still waiting: the file is the slower.
-  changed_.wait(lock, [&] { return handed_.empty(); });
-  std::swap(handed_, buffer_);
+  changed_.wait(lock, [&] { return queued_.empty() && !busy_; });
+}
+
+void TBackgroundWriter::Queue(std::string& text) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return queuedBytes_ < MostQueuedBytes; });
+  queuedBytes_ += text.size();
+  queued_.push_back(std::move(text));
+  text = std::string();
+  if (!spare_.empty()) {
+    text.swap(spare_.back());
+    spare_.pop_back();
+  }
   lock.unlock();
   changed_.notify_all();
-  buffer_.reserve(BufferBytes);
 }
 
 void TBackgroundWriter::Serve() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return ending_ || !handed_.empty(); });
-    if (handed_.empty()) return;
-    std::swap(writing_, handed_);
+    changed_.wait(lock, [&] { return ending_ || !queued_.empty(); });
+    if (queued_.empty()) return;
+    std::string writing = std::move(queued_.front());
+    queued_.pop_front();
     busy_ = true;
     lock.unlock();
-    changed_.notify_all();  // room for the next buffer
-    file_.Write(writing_.data(), writing_.size());
-    writing_.clear();
+    file_.Write(writing.data(), writing.size());
+    const std::size_t written = writing.size();
+    writing.clear();
     lock.lock();
+    queuedBytes_ -= written;
+    if (spare_.size() < MostSpare) spare_.push_back(std::move(writing));
     busy_ = false;
     changed_.notify_all();
   }

@@ -32,8 +32,33 @@ void TChunkPaths::Reset(std::size_t values) {
   for (TChunkPath& path : Paths) path.Spilled.clear();
 }
 
+void TChunkPaths::Order() {
+  if (Whole() ||
+      std::any_of(Paths.begin(), Paths.end(), [](const TChunkPath& path) { return !path.Spilled.empty(); })) {
+    return;
+  }
+  Sorted.clear();
+  for (TChunkPath& path : Paths) {
+    const std::size_t start = Sorted.size();
+    Sorted.append(Text, path.Start, path.Length);
+    path.Start = start;
+  }
+  Text.swap(Sorted);
+}
+
+bool TChunkPaths::Whole() const {
+  std::size_t at = 0;
+  for (const TChunkPath& path : Paths) {
+    if (!path.Spilled.empty() || path.Start != at) return false;
+    at += path.Length;
+  }
+  return at == Text.size();
+}
+
 void TChunkPaths::Written() {
-  if (Text.capacity() > KeptPathBuffer * std::max<std::size_t>(Paths.size(), 1)) GiveBack(Text);
+  const std::size_t kept = KeptPathBuffer * std::max<std::size_t>(Paths.size(), 1);
+  if (Text.capacity() > kept) GiveBack(Text);
+  if (Sorted.capacity() > kept) GiveBack(Sorted);
   for (TChunkPath& path : Paths) {
     if (!path.Spilled.empty()) path.Spilled = {};
   }
@@ -76,6 +101,15 @@ void TSweepSvg::Path(const TSweepPaths& paths, const TChunkPath& path, const std
   paths.ReadSpilled(path.Spilled, [&](const char* data, std::size_t size) { Write(data, size); });
   Write(text.data() + path.Start, path.Length);
   tally_.Add(path.Failed, path.End);
+}
+
+void TSweepSvg::Chunk(const TSweepPaths& paths, TChunkPaths& chunk) {
+  if (!chunk.Whole()) {
+    for (const TChunkPath& path : chunk.Paths) Path(paths, path, chunk.Text);
+    return;
+  }
+  for (const TChunkPath& path : chunk.Paths) tally_.Add(path.Failed, path.End);
+  writer_.Give(chunk.Text);
 }
 
 void TSweepSvg::End() {
