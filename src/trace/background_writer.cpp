@@ -72,20 +72,39 @@ void TBackgroundWriter::Queue(std::string& text) {
 
 void TBackgroundWriter::Serve() {
   std::unique_lock lock(mutex_);
+  std::vector<std::string> taken;
   for (;;) {
     changed_.wait(lock, [&] { return ending_ || !queued_.empty(); });
     if (queued_.empty()) return;
-    std::string writing = std::move(queued_.front());
-    queued_.pop_front();
+    // The texts given, tens of kilobytes each, taken together up to a
+    // buffer: a few system calls for the picture, as for the bytes written.
+    std::size_t bytes = 0;
+    while (!queued_.empty() && (taken.empty() || bytes + queued_.front().size() <= BufferBytes)) {
+      bytes += queued_.front().size();
+      taken.push_back(std::move(queued_.front()));
+      queued_.pop_front();
+    }
     busy_ = true;
     lock.unlock();
-    file_.Write(writing.data(), writing.size());
-    const std::size_t written = writing.size();
-    writing.clear();
+    WriteTogether(taken);
     lock.lock();
-    queuedBytes_ -= written;
-    if (spare_.size() < MostSpare) spare_.push_back(std::move(writing));
+    queuedBytes_ -= bytes;
+    for (std::string& text : taken) {
+      text.clear();
+      if (spare_.size() < MostSpare) spare_.push_back(std::move(text));
+    }
+    taken.clear();
     busy_ = false;
     changed_.notify_all();
   }
+}
+
+void TBackgroundWriter::WriteTogether(const std::vector<std::string>& texts) {
+  if (texts.size() == 1) {
+    file_.Write(texts.front().data(), texts.front().size());
+    return;
+  }
+  together_.clear();
+  for (const std::string& text : texts) together_ += text;
+  file_.Write(together_.data(), together_.size());
 }

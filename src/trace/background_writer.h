@@ -37,12 +37,15 @@ class TBackgroundWriter {
   /// room; `text` then holds a written buffer's room, or none.
   void Queue(std::string& text);
   void Serve();
+  /// On the thread: `texts` in one write.
+  void WriteTogether(const std::vector<std::string>& texts);
 
   TOutputFile& file_;
   std::string buffer_;              ///< appended, not yet queued
   std::deque<std::string> queued_;  ///< for the thread to write, in order
   std::size_t queuedBytes_ = 0;
   std::vector<std::string> spare_;  ///< written buffers, emptied, for their room
+  std::string together_;            ///< the thread's: texts taken together
   std::mutex mutex_;
   std::condition_variable changed_;
   bool busy_ = false;  ///< the thread has a buffer it is writing
