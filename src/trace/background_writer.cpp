@@ -13,8 +13,10 @@ namespace {
 constexpr std::size_t BufferBytes = 1 << 20;
 /// Bytes queued at most before the caller waits: the file is the slower.
 constexpr std::size_t MostQueuedBytes = 2 * BufferBytes;
-/// Written buffers kept for their room, at most.
-constexpr std::size_t MostSpare = 4;
+/// The room of written buffers kept for the texts given after, at most:
+/// the window of a sweep's chunks, each of which gets one back, so that the
+/// threads that fill them need not allocate their text anew.
+constexpr std::size_t MostSpareBytes = 4 * BufferBytes;
 
 }  // namespace
 
@@ -65,6 +67,7 @@ void TBackgroundWriter::Queue(std::string& text) {
   if (!spare_.empty()) {
     text.swap(spare_.back());
     spare_.pop_back();
+    spareBytes_ -= text.capacity();
   }
   lock.unlock();
   changed_.notify_all();
@@ -91,7 +94,9 @@ void TBackgroundWriter::Serve() {
     queuedBytes_ -= bytes;
     for (std::string& text : taken) {
       text.clear();
-      if (spare_.size() < MostSpare) spare_.push_back(std::move(text));
+      if (spareBytes_ + text.capacity() > MostSpareBytes) continue;
+      spareBytes_ += text.capacity();
+      spare_.push_back(std::move(text));
     }
     taken.clear();
     busy_ = false;

@@ -45,6 +45,7 @@ class TBackgroundWriter {
   std::deque<std::string> queued_;  ///< for the thread to write, in order
   std::size_t queuedBytes_ = 0;
   std::vector<std::string> spare_;  ///< written buffers, emptied, for their room
+  std::size_t spareBytes_ = 0;      ///< their room
   std::string together_;            ///< the thread's: texts taken together
   std::mutex mutex_;
   std::condition_variable changed_;
