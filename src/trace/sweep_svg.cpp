@@ -33,7 +33,7 @@ void TChunkPaths::Reset(std::size_t values) {
 }
 
 void TChunkPaths::Order() {
-  if (Whole() ||
+  if (!Short() || Whole() ||
       std::any_of(Paths.begin(), Paths.end(), [](const TChunkPath& path) { return !path.Spilled.empty(); })) {
     return;
   }
@@ -45,6 +45,8 @@ void TChunkPaths::Order() {
   }
   Text.swap(Sorted);
 }
+
+bool TChunkPaths::Short() const { return Text.size() <= KeptPathBuffer * std::max<std::size_t>(Paths.size(), 1); }
 
 bool TChunkPaths::Whole() const {
   std::size_t at = 0;
@@ -104,7 +106,7 @@ void TSweepSvg::Path(const TSweepPaths& paths, const TChunkPath& path, const std
 }
 
 void TSweepSvg::Chunk(const TSweepPaths& paths, TChunkPaths& chunk) {
-  if (!chunk.Whole()) {
+  if (!chunk.Short() || !chunk.Whole()) {
     for (const TChunkPath& path : chunk.Paths) Path(paths, path, chunk.Text);
     return;
   }

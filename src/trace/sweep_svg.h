@@ -52,10 +52,13 @@ struct TChunkPaths {
 
   /// Ready for a chunk of `values` values.
   void Reset(std::size_t values);
-  /// All its runs ended: the paths laid out in the order of their values
-  /// where none spilled (Whole), on the thread that ran them, so that the
-  /// writer hands the text on without copying it.
+  /// All its runs ended: a chunk of short runs' paths laid out in the
+  /// order of their values where none spilled (Whole), on the thread that
+  /// ran them, so that the writer hands the text on without copying it.
   void Order();
+  /// Whether the paths are short runs', whose room the chunk keeps for the
+  /// next: a long run's is given back, not held twice or handed on.
+  bool Short() const;
   /// Whether the text is the paths whole, one after the other in the order
   /// of their values.
   bool Whole() const;
@@ -121,7 +124,8 @@ class TSweepSvg {
   /// rest in `text`.
   void Path(const TSweepPaths& paths, const TChunkPath& path, const std::string& text);
   /// A chunk's paths, after those before them; its text is taken, not
-  /// copied, where it holds them all in the order of their values.
+  /// copied, where it holds short runs' paths all in the order of their
+  /// values.
   void Chunk(const TSweepPaths& paths, TChunkPaths& chunk);
   void End();
 
