@@ -24,6 +24,11 @@ constexpr std::size_t RandomLength = 6;
 constexpr std::size_t ShortNameRoom = 16;
 /// Names of a file that exists elsewhere tried before giving up.
 constexpr int TemporaryAttempts = 16;
+/// Bytes of a temporary file sent on to the disk at a time as they are
+/// written (an SVG sweep's picture is tens of megabytes), so that the flush
+/// before it takes its place has little more than the last of them to wait
+/// for.
+constexpr long long WriteBackBytes = 4 << 20;
 
 fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
@@ -182,7 +187,22 @@ void TOutputFile::Write(const char* data, std::size_t size) {
     }
     data += written;
     size -= std::size_t(written);
+    written_ += written;
   }
+  SendOnToDisk();
+}
+
+/// Whether the file is written beside its name, to take its place once finished.
+bool TOutputFile::Replaces() const { return unnamed_ || !temporary_.empty(); }
+
+/// The bytes written since the last time, once there are enough of them.
+/// The first time, the old file's pages are let go of too, which its
+/// removal at the rename would otherwise free while the caller waits.
+void TOutputFile::SendOnToDisk() {
+  if (!Replaces() || written_ - sentOn_ < WriteBackBytes) return;
+  if (sentOn_ == 0 && existing_ >= 0) sys::DropCachedPages(existing_);
+  sys::StartWriteBack(descriptor_, sentOn_, written_ - sentOn_);
+  sentOn_ = written_;
 }
 
 void TOutputFile::Finish() {
@@ -190,7 +210,7 @@ void TOutputFile::Finish() {
   // Given its attributes and flushed to the disk before it takes its place,
   // so the old file is replaced only by one that is all there, and readable
   // by others only from then on.
-  const bool temporary = unnamed_ || !temporary_.empty();
+  const bool temporary = Replaces();
   if (error_ == 0 && temporary && sys::TakeAttributes(descriptor_, existing_, place_, temporary_) != 0) error_ = errno;
   if (error_ == 0 && temporary && sys::Sync(descriptor_) != 0) error_ = errno;
   if (existing_ >= 0) sys::Close(std::exchange(existing_, -1));

@@ -82,6 +82,8 @@ class TOutputFile {
   int Place();
   int Renamed(int result);
   int PlaceIfNew();
+  bool Replaces() const;
+  void SendOnToDisk();
   void Discard() noexcept;
   void RemoveTemporary() noexcept;
   [[noreturn]] void Fail(int error);
@@ -98,7 +100,9 @@ class TOutputFile {
   int descriptor_ = -1;
   int existing_ = -1;  ///< the file replaced, held open for its attributes
   int error_ = 0;
-  int removalSlot_ = -1;  ///< of the temporary file, removed if a signal ends the process
+  long long written_ = 0;  ///< bytes written so far
+  long long sentOn_ = 0;   ///< of them, sent on to the disk before Finish
+  int removalSlot_ = -1;   ///< of the temporary file, removed if a signal ends the process
   TState state_ = TState::Writing;
 };
 

@@ -263,6 +263,16 @@ long WriteSome(int descriptor, const char* data, std::size_t size) { return writ
 
 int Sync(int descriptor) { return fsync(descriptor); }
 
+void StartWriteBack(int descriptor, long long offset, long long size) {
+  // Only starts the writing: an error shows again in the fsync that follows.
+  (void)sync_file_range(descriptor, offset, size, SYNC_FILE_RANGE_WRITE);
+}
+
+void DropCachedPages(int descriptor) {
+  // Clean pages only: a dirty one stays until the system has written it.
+  (void)posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+}
+
 int Close(int descriptor) { return close(descriptor); }
 
 int TakeAttributes(int temporary, int existing, const TPlace&, const TName&) {

@@ -93,6 +93,14 @@ TName RemovalName(const TPlace& place, const TName& name);
 /// Writes some of `size` bytes and says how many.
 long WriteSome(int descriptor, const char* data, std::size_t size);
 int Sync(int descriptor);
+/// Starts sending `size` bytes of `descriptor` from `offset` on to the disk
+/// without waiting for them, so that a Sync later has less left to wait
+/// for; does nothing where the system has no such call (Windows).
+void StartWriteBack(int descriptor, long long offset, long long size);
+/// Lets the system drop the pages of `descriptor` it holds in memory, its
+/// contents unchanged, so that removing the file later has fewer to free;
+/// does nothing where the system has no such call (Windows).
+void DropCachedPages(int descriptor);
 int Close(int descriptor);
 /// The file `temporary` (named `temporaryName` in the folder of `place`,
 /// or unnamed) is about to replace `existing` (-1: a new name): it takes

@@ -270,6 +270,10 @@ int Sync(int descriptor) {
   return FlushFileBuffers(HandleOf(descriptor)) ? 0 : Failed(GetLastError());
 }
 
+void StartWriteBack(int, long long, long long) {}
+
+void DropCachedPages(int) {}
+
 int Close(int descriptor) { return _close(descriptor); }
 
 int TakeAttributes(int temporary, int existing, const TPlace& place, const TName& temporaryName) {

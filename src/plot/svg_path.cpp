@@ -1,18 +1,20 @@
 // Thinning a path and writing its coordinates.
 #include "svg_path.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
 
 #include "plot.h"
 
-TAreaPoint AreaPoint(double X, double Y) {
+namespace {
+
+/// AreaPoint's rule, where the path's positions go through it one by one.
+inline TAreaPoint ToArea(double X, double Y) {
   // The pixel's centre is half a pixel in from its corner.
   return {Scale * X + Centre + 0.5, Centre - Scale * Y + 0.5};
 }
-
-namespace {
 
 /// A cleared path keeps its first piece's buffer for the next when it is
 /// no larger than this, in bytes: a short run's, not a long one's 100 kB.
@@ -33,40 +35,73 @@ double Whole(double tenths) {
 
 }  // namespace
 
-void AppendCoordinate(std::string& out, double value) {
+TAreaPoint AreaPoint(double X, double Y) { return ToArea(X, Y); }
+
+namespace {
+
+/// Room for a point's text: two coordinates in the general form at most.
+constexpr std::size_t PointTextBytes = 2 * 400 + 2;
+
+/// A coordinate's text written at `at`, where it ends returned.
+char* WriteCoordinate(char* at, double value) {
   // Tenths as a whole number: a million of these in a long run, so no
   // general formatting.
   if (!std::isfinite(value) || !(std::fabs(value * 10) < LargestTenths)) {
-    char text[400];
-    out.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr);
-    return;
+    return std::to_chars(at, at + PointTextBytes / 2 - 1, value, std::chars_format::fixed, 1).ptr;
   }
   long long whole = static_cast<long long>(Whole(value * 10));
   if (whole < 0) {
-    out += '-';
+    *at++ = '-';
     whole = -whole;
   }
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, whole / 10).ptr;
+  at = std::to_chars(at, at + 24, whole / 10).ptr;
   if (whole % 10 != 0) {
-    *end++ = '.';
-    *end++ = char('0' + whole % 10);
+    *at++ = '.';
+    *at++ = char('0' + whole % 10);
   }
-  out.append(digits, end);
+  return at;
+}
+
+}  // namespace
+
+void AppendCoordinate(std::string& out, double value) {
+  char text[PointTextBytes];
+  out.append(text, std::size_t(WriteCoordinate(text, value) - text));
 }
 
 namespace {
 
-void AppendPoint(std::string& out, TAreaPoint point) {
-  AppendCoordinate(out, point.X);
-  out += ',';
-  AppendCoordinate(out, point.Y);
+/// "x,y", after `separator` unless it is 0, in one append: a sweep's
+/// picture is millions of points.
+void AppendPoint(std::string& out, TAreaPoint point, char separator = 0) {
+  char text[PointTextBytes + 1];
+  char* at = text;
+  if (separator != 0) *at++ = separator;
+  at = WriteCoordinate(at, point.X);
+  *at++ = ',';
+  at = WriteCoordinate(at, point.Y);
+  out.append(text, std::size_t(at - text));
 }
 
 /// The next point of a piece, after a space unless it is the first.
-void AppendPieceNext(std::string& piece, TAreaPoint point) {
-  if (!piece.empty()) piece += ' ';
-  AppendPoint(piece, point);
+void AppendPieceNext(std::string& piece, TAreaPoint point) { AppendPoint(piece, point, piece.empty() ? 0 : ' '); }
+
+/// Whether `point` is far enough from the last point kept to be kept too.
+bool FarEnough(TAreaPoint point, TAreaPoint kept) {
+  const double dx = point.X - kept.X, dy = point.Y - kept.Y;
+  return dx * dx + dy * dy >= SvgPathResolution * SvgPathResolution;
+}
+
+/// The first of the positions from `from` on far enough from `kept` to be
+/// kept, mapped into `point`; `count` when none is. Most of a sweep's
+/// positions land within a quarter pixel of the last point kept.
+std::int64_t NextFarEnough(const double* xy, std::int64_t from, std::int64_t count, TAreaPoint kept,
+                           TAreaPoint& point) {
+  for (std::int64_t i = from; i < count; ++i) {
+    point = ToArea(xy[2 * i], xy[2 * i + 1]);
+    if (FarEnough(point, kept)) return i;
+  }
+  return count;
 }
 
 }  // namespace
@@ -89,11 +124,26 @@ void TSvgPath::Keep(TAreaPoint point) {
 }
 
 void TSvgPath::Add(double X, double Y) {
-  const TAreaPoint point = AreaPoint(X, Y);
-  last_ = point;
-  const double dx = point.X - keptPoint_.X, dy = point.Y - keptPoint_.Y;
-  lastKept_ = pieces_.empty() || dx * dx + dy * dy >= SvgPathResolution * SvgPathResolution;
-  if (lastKept_) Keep(point);
+  const double xy[2] = {X, Y};
+  Add(xy, 1);
+}
+
+std::int64_t TSvgPath::Add(const double* xy, std::int64_t count) {
+  if (count <= 0) return 0;
+  const bool wasFull = HasFullPiece();
+  TAreaPoint point = ToArea(xy[0], xy[1]);
+  std::int64_t i = pieces_.empty() ? 0 : NextFarEnough(xy, 0, count, keptPoint_, point);
+  std::int64_t keptAt = -1;
+  while (i < count) {
+    Keep(point);
+    keptAt = i;
+    if (!wasFull && HasFullPiece()) break;  // the caller may take it now
+    i = NextFarEnough(xy, i + 1, count, keptPoint_, point);
+  }
+  const std::int64_t added = i < count ? i + 1 : count;
+  lastKept_ = keptAt == added - 1;
+  last_ = ToArea(xy[2 * added - 2], xy[2 * added - 1]);
+  return added;
 }
 
 std::string TSvgPath::Points(std::size_t i) const {

@@ -31,6 +31,9 @@ class TSvgPath {
  public:
   /// The next position handed to the plot, in normalised coordinates.
   void Add(double X, double Y);
+  /// The next positions, `count` X, Y pairs at `xy`, up to the one that
+  /// makes a polyline full (HasFullPiece), if any: how many were added.
+  std::int64_t Add(const double* xy, std::int64_t count);
   /// The path's polylines, each of at most SvgPointsPerPiece points: i < Pieces().
   std::size_t Pieces() const { return pieces_.size(); }
   /// Polyline `i`'s points, "x,y x,y ...", the path's last position always

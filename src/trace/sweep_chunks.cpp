@@ -112,7 +112,10 @@ class TChunks {
       }
     }
     finished_.fetch_add(End(c) - Begin(c), std::memory_order_relaxed);
-    if (Paths) Paths->Hold(chunk.Paths.Held());
+    if (Paths) {
+      chunk.Paths.Order();
+      Paths->Hold(chunk.Paths.Counted = chunk.Paths.Held());
+    }
     chunk.Done = true;
     if (writerWaits_ && c == head_) Wake(done_);
   }
@@ -145,7 +148,7 @@ class TChunks {
   /// Chunk `c`, the oldest not written, is written: its slot is free again.
   void Written(std::int64_t c) {
     TChunk& chunk = Slot(c);
-    const std::int64_t pathBytes = chunk.Paths.Held();
+    const std::int64_t pathBytes = chunk.Paths.Counted;
     if (Paths) chunk.Paths.Written();
     chunk.Done = false;
     const std::int64_t left = next_ - (written_ += 1);
@@ -321,10 +324,8 @@ class TChunkedSweep {
     return std::optional<TLanePaths>(std::in_place, *chunks_.Paths, *svg_);
   }
   void Write(std::int64_t c) {
-    const TChunk& chunk = chunks_.Slot(c);
-    if (svg_) {
-      for (const TChunkPath& path : chunk.Paths.Paths) svg_->Path(*chunks_.Paths, path, chunk.Paths.Text);
-    }
+    TChunk& chunk = chunks_.Slot(c);
+    if (svg_) svg_->Chunk(*chunks_.Paths, chunk.Paths);
     rows_.Rows(chunk.Text(), ClearLine(), chunk.Failed);
     chunks_.Written(c);
     ++written_;

@@ -32,8 +32,35 @@ void TChunkPaths::Reset(std::size_t values) {
   for (TChunkPath& path : Paths) path.Spilled.clear();
 }
 
+void TChunkPaths::Order() {
+  if (!Short() || Whole() ||
+      std::any_of(Paths.begin(), Paths.end(), [](const TChunkPath& path) { return !path.Spilled.empty(); })) {
+    return;
+  }
+  Sorted.clear();
+  for (TChunkPath& path : Paths) {
+    const std::size_t start = Sorted.size();
+    Sorted.append(Text, path.Start, path.Length);
+    path.Start = start;
+  }
+  Text.swap(Sorted);
+}
+
+bool TChunkPaths::Short() const { return Text.size() <= KeptPathBuffer * std::max<std::size_t>(Paths.size(), 1); }
+
+bool TChunkPaths::Whole() const {
+  std::size_t at = 0;
+  for (const TChunkPath& path : Paths) {
+    if (!path.Spilled.empty() || path.Start != at) return false;
+    at += path.Length;
+  }
+  return at == Text.size();
+}
+
 void TChunkPaths::Written() {
-  if (Text.capacity() > KeptPathBuffer * std::max<std::size_t>(Paths.size(), 1)) GiveBack(Text);
+  const std::size_t kept = KeptPathBuffer * std::max<std::size_t>(Paths.size(), 1);
+  if (Text.capacity() > kept) GiveBack(Text);
+  if (Sorted.capacity() > kept) GiveBack(Sorted);
   for (TChunkPath& path : Paths) {
     if (!path.Spilled.empty()) path.Spilled = {};
   }
@@ -78,6 +105,15 @@ void TSweepSvg::Path(const TSweepPaths& paths, const TChunkPath& path, const std
   tally_.Add(path.Failed, path.End);
 }
 
+void TSweepSvg::Chunk(const TSweepPaths& paths, TChunkPaths& chunk) {
+  if (!chunk.Short() || !chunk.Whole()) {
+    for (const TChunkPath& path : chunk.Paths) Path(paths, path, chunk.Text);
+    return;
+  }
+  for (const TChunkPath& path : chunk.Paths) tally_.Add(path.Failed, path.End);
+  writer_.Give(chunk.Text);
+}
+
 void TSweepSvg::End() {
   const std::string label = std::string(swept_.Name) + " (" + swept_.Unit + ")";
   Write(SvgColourBar(DrawingAreaHeight, label, sweep_.Range.From, sweep_.Range.To) +
@@ -93,8 +129,8 @@ void TLanePaths::Start(std::int64_t index) {
 
 void TLanePaths::Add(std::int64_t index, const double* xy, std::int64_t count) {
   TGoing& going = Going(index);
-  for (std::int64_t i = 0; i < count; ++i) {
-    going.Path.Add(xy[2 * i], xy[2 * i + 1]);
+  for (std::int64_t i = 0; i < count;) {
+    i += going.Path.Add(xy + 2 * i, count - i);
     if (going.Path.HasFullPiece()) TakeFullPiece(going, index);
   }
 }

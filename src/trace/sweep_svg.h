@@ -47,11 +47,23 @@ struct TChunkPath {
 struct TChunkPaths {
   std::string Text;
   std::vector<TChunkPath> Paths;  ///< by the value's place in the chunk
+  std::string Sorted;             ///< the room Order lays the paths out in
+  std::int64_t Counted = 0;       ///< Held() when the chunk was done, what the budget counts until it is written
 
   /// Ready for a chunk of `values` values.
   void Reset(std::size_t values);
+  /// All its runs ended: a chunk of short runs' paths laid out in the
+  /// order of their values where none spilled (Whole), on the thread that
+  /// ran them, so that the writer hands the text on without copying it.
+  void Order();
+  /// Whether the paths are short runs', whose room the chunk keeps for the
+  /// next: a long run's is given back, not held twice or handed on.
+  bool Short() const;
+  /// Whether the text is the paths whole, one after the other in the order
+  /// of their values.
+  bool Whole() const;
   /// The bytes its paths hold in memory, their text's spare room included.
-  std::int64_t Held() const { return std::int64_t(Text.capacity()); }
+  std::int64_t Held() const { return std::int64_t(Text.capacity() + Sorted.capacity()); }
   /// Written: a short chunk's buffer stays for the chunks after (no
   /// allocation a chunk), a long one's is freed, so that the window of
   /// chunks keeps no more than this each.
@@ -111,6 +123,10 @@ class TSweepSvg {
   /// A value's path, after those before it: what `paths` spilled, then its
   /// rest in `text`.
   void Path(const TSweepPaths& paths, const TChunkPath& path, const std::string& text);
+  /// A chunk's paths, after those before them; its text is taken, not
+  /// copied, where it holds short runs' paths all in the order of their
+  /// values.
+  void Chunk(const TSweepPaths& paths, TChunkPaths& chunk);
   void End();
 
  private:

@@ -72,6 +72,26 @@ TEST_F(OutputFile, ReplacesAnOldFileWholeOrNotAtAll) {
   EXPECT_EQ(std::vector<std::string>{"old.csv"}, Files());
 }
 
+// Files of tens of megabytes (an SVG sweep's picture) are sent on to the
+// disk as they are written, and the old file's pages let go of early: its
+// bytes stay until the new file has taken its place.
+TEST_F(OutputFile, ALargeFileSentOnAsItIsWrittenReplacesTheOldWhole) {
+  const std::string old(9 << 20, 'o');
+  std::string large;
+  for (int i = 0; large.size() < (11 << 20); ++i) large += std::to_string(i) + ',';
+  Put(Path("old.svg"), old);
+  for (const bool commit : {false, true}) {
+    TOutputFile file(Path("old.svg"), "SVG");
+    for (std::size_t at = 0; at < large.size(); at += 100003) {
+      file.Write(large.data() + at, std::min<std::size_t>(100003, large.size() - at));
+    }
+    EXPECT_EQ(old, ReadFile(Path("old.svg")));
+    if (commit) file.Commit();
+  }
+  EXPECT_EQ(large, ReadFile(Path("old.svg")));
+  EXPECT_EQ(std::vector<std::string>{"old.svg"}, Files());
+}
+
 TEST_F(OutputFile, NotCommittedLeavesNothingBehind) {
   { TOutputFile file(Path("never.png"), "PNG"); }
   EXPECT_TRUE(Files().empty());

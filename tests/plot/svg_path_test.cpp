@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "extended.h"
 #include "svg_picture.h"
@@ -71,6 +75,44 @@ TEST(SvgPath, ALongPathComesInPiecesThatJoin) {
   const std::string lastOfFirst = first.substr(first.rfind(' ') + 1);
   EXPECT_EQ(0u, second.find(lastOfFirst + " "));
   EXPECT_EQ(SvgPointsPerPiece + 5, path.Count());
+}
+
+/// A path's polylines as a sweep takes them: each full one as soon as an
+/// Add of `slice` positions at a time stops at it, then the rest.
+std::vector<std::string> TakenInSlices(const std::vector<double>& xy, std::int64_t slice) {
+  TSvgPath path;
+  std::vector<std::string> pieces;
+  const std::int64_t count = std::int64_t(xy.size() / 2);
+  for (std::int64_t i = 0; i < count;) {
+    const std::int64_t added = path.Add(xy.data() + 2 * i, std::min(slice, count - i));
+    EXPECT_GE(added, 1);
+    i += added;
+    if (path.HasFullPiece()) pieces.push_back(path.TakeFullPiece());
+    EXPECT_FALSE(path.HasFullPiece()) << "a full polyline left behind at position " << i;
+  }
+  for (std::size_t i = 0; i < path.Pieces(); ++i) pieces.push_back(path.Points(i));
+  return pieces;
+}
+
+// The lanes hand a run's positions over in slices (512 passes): the
+// polylines are those of one position at a time, whatever the slice, the
+// last position drawn whether it was kept or thinned away, and each full
+// polyline stops the slice so that the sweep takes it at once.
+TEST(SvgPath, PositionsInSlicesMakeThePolylinesOfOneAtATime) {
+  std::vector<double> xy;
+  for (int i = 0; i < 2 * int(SvgPointsPerPiece) + 700; ++i) {
+    // A pixel apart, with positions on the pixel just kept between them.
+    for (const double within : {0.0, 0.0002, 0.0004}) xy.insert(xy.end(), {0.2 + i * 0.005 + within, 0.1});
+  }
+  for (const std::size_t ending : {0, 2, 4}) {  // the last kept, or thinned away
+    const std::vector<double> path(xy.begin(), xy.end() - std::ptrdiff_t(ending));
+    const std::vector<std::string> single = TakenInSlices(path, 1);
+    ASSERT_EQ(3u, single.size());
+    for (const std::int64_t slice :
+         {std::int64_t(2), std::int64_t(7), std::int64_t(512), std::int64_t(30001), std::int64_t(path.size())}) {
+      EXPECT_EQ(single, TakenInSlices(path, slice)) << slice << " at a time, " << ending / 2 << " thinned at the end";
+    }
+  }
 }
 
 // A sweep clears one path for each run and fills it again: what it held

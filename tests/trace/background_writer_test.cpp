@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -50,6 +51,48 @@ TEST(BackgroundWriter, WritesEveryPieceInOrder) {
           const std::string piece = Bytes(c.Pieces[i], i);
           writer.Write(piece.data(), piece.size());
           expected += piece;
+        }
+        writer.Wait();
+      }
+      file.Commit();
+    }
+    EXPECT_TRUE(expected == ReadFile(path)) << c.Name;
+  }
+}
+
+// A sweep gives each chunk's paths whole (its buffer taken, not copied)
+// between the pieces it writes: the file has them all in order, and what
+// Give leaves behind is empty.
+TEST(BackgroundWriter, TakesGivenTextsInOrderWithTheWrittenPieces) {
+  const TScratchFolder folder("electron-background");
+  const struct {
+    const char* Name;
+    std::vector<std::size_t> Written, Given;  ///< in turn: written, given, written, ...
+  } cases[] = {
+      {"given alone", {}, {5, 70000, 0, 3 * Megabyte}},
+      {"given after a part of a buffer", {17}, {40000}},
+      {"in turn", {3, Megabyte - 1, 0, 2 * Megabyte}, {60000, 1, Megabyte, 9}},
+      {"many small texts given", {}, std::vector<std::size_t>(400, 60001)},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.File("out.svg");
+    std::string expected;
+    {
+      TOutputFile file(path, "SVG");
+      {
+        TBackgroundWriter writer(file);
+        for (std::size_t i = 0; i < std::max(c.Written.size(), c.Given.size()); ++i) {
+          if (i < c.Written.size()) {
+            const std::string piece = Bytes(c.Written[i], 2 * i);
+            writer.Write(piece.data(), piece.size());
+            expected += piece;
+          }
+          if (i < c.Given.size()) {
+            std::string text = Bytes(c.Given[i], 2 * i + 1);
+            expected += text;
+            writer.Give(text);
+            EXPECT_TRUE(text.empty()) << c.Name;
+          }
         }
         writer.Wait();
       }
