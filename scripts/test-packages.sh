@@ -427,10 +427,17 @@ windows_leg() {
   eventually test -s "$work/display" || { fail "Xvfb did not start: $(cat "$work/xvfb.log")"; return; }
   export DISPLAY=":$(head -n1 "$work/display")"
   cleanups+=("scripts/wine-prefix.sh stop '$prefix'")
+  local failed_before=$failures
   scripts/wine-prefix.sh start "$prefix"
   windows_install AllUsers
   windows_install CurrentUser
   windows_both_copies
+  # The prefix, 0.7 GB with its copy of Wine's libraries, is made afresh each
+  # time: once every check passed, nothing in it is wanted.
+  if [ "$failures" = "$failed_before" ]; then
+    scripts/wine-prefix.sh stop "$prefix"
+    rm -rf "$prefix"
+  fi
 }
 
 for leg in $legs; do

@@ -20,6 +20,10 @@ cmake --build --preset default
 ctest --preset default
 $quick && exit 0
 
+# The full run keeps about 2.5 GB of builds at most beside the packages it
+# installed; what the disk has is said first, for a run that fills it.
+echo "== disk: $(df -Ph . | awk 'NR == 2 {print $4}') free for the builds"
+
 # Both programs built for Windows, their tests under Wine.
 scripts/test-windows.sh
 

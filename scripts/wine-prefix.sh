@@ -22,6 +22,8 @@ shift 2
 wine_dir=/usr/lib/wine
 [ -x "$wine_dir/wine64" ] || { echo "$0: no Wine loader in $wine_dir (apt-get install wine64)" >&2; exit 1; }
 
+# Stopping a prefix that is gone (a passing run removed it) leaves none behind.
+[ "$command" != stop ] || [ -d "$prefix" ] || exit 0
 mkdir -p "$prefix"
 export WINEPREFIX="$(cd "$prefix" && pwd)"
 export WINEDEBUG=-all
