@@ -127,6 +127,11 @@ class TChunks {
   bool WaitForWork() {
     std::unique_lock lock(mutex_);
     room_.wait(lock, [&] { return Over() || (2 * (next_ - written_) <= Window() && (!Paths || Paths->HasRoom())); });
+    lock.unlock();
+    // Room made wakes one sleeper, and each the next as it goes back to
+    // work: the caller, the one thread that writes, would otherwise wake
+    // them all itself, and fall behind the threads it woke.
+    room_.notify_one();
     return !Over();
   }
 
@@ -152,9 +157,10 @@ class TChunks {
     if (Paths) chunk.Paths.Written();
     chunk.Done = false;
     const std::int64_t left = next_ - (written_ += 1);
-    // Half the window free again, or room for paths: the threads waiting for room start.
+    // Half the window free again, or room for paths: the threads waiting for
+    // room start, the first woken here and each waking the next.
     const bool windowFreed = 2 * left <= Window() && 2 * (left + 1) > Window();
-    if ((Paths && Paths->Free(pathBytes)) || windowFreed) Wake(room_);
+    if ((Paths && Paths->Free(pathBytes)) || windowFreed) Wake(room_, false);
   }
 
   std::int64_t Finished() const { return finished_.load(std::memory_order_relaxed); }
@@ -171,9 +177,10 @@ class TChunks {
  private:
   std::int64_t Window() const { return std::int64_t(chunks_.size()); }
   std::int64_t FairShare() const { return (Sweep.Range.Steps - Finished() + threads_ - 1) / threads_; }
-  void Wake(std::condition_variable& sleepers) {
+  void Wake(std::condition_variable& sleepers, bool all = true) {
     { const std::lock_guard lock(mutex_); }
-    sleepers.notify_all();
+    if (all) sleepers.notify_all();
+    else sleepers.notify_one();
   }
 
   const std::int64_t threads_;
