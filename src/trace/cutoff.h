@@ -20,6 +20,10 @@
 /// The bisection stops once its bracket is this narrow, relative to its top.
 inline constexpr double CutoffRelativeWidth = 1e-9;
 
+/// Halfway from `a` to `b`, as every search here splits what is left of its
+/// bracket: the same bits wherever it is worked out.
+inline double Midway(double a, double b) { return a + (b - a) / 2; }
+
 enum class TCutoffKind {
   Found,               ///< ReachingB < cutoff <= StoppingB
   NeverReachesAnode,   ///< not even at B = 0: every B stops the electron

@@ -5,7 +5,6 @@
 
 #include "errors.h"
 
-
 TRunAnswer TRunAnswer::Assumed(bool reaches) {
   TRunAnswer answer;
   answer.Run.End = reaches ? TRunEnd::Anode : TRunEnd::Cathode;
@@ -68,7 +67,7 @@ void TBisection::Finish(TCutoffKind kind) {
 }
 
 /// The middle of the bracket, the B a bisection runs next.
-double TBisection::Middle() const { return cutoff_.ReachingB + (cutoff_.StoppingB - cutoff_.ReachingB) / 2; }
+double TBisection::Middle() const { return Midway(cutoff_.ReachingB, cutoff_.StoppingB); }
 
 /// A bracket narrow enough, or with no double left inside it, is the answer.
 void TBisection::FinishIfNarrow() {

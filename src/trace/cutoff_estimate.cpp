@@ -27,6 +27,7 @@
 #include <cmath>
 
 #include "conserved.h"
+#include "cutoff.h"
 #include "drift.h"
 #include "extended.h"
 #include "fp_control.h"
@@ -42,8 +43,6 @@ Extended GrazingK(Extended E, Extended L, Extended K1) {
 /// The floor of the two runs' margin, relative to the cutoff.
 constexpr double TwoRunsFloor = 1e-7;
 
-double Middle(const TCutoffRange& range) { return range.Low + (range.High - range.Low) / 2; }
-
 /// The point where the fraction of the way through each range is the same,
 /// and a margin about it; none where the two cannot tell it.
 std::optional<TCutoffRange> FromTwoRanges(const TCutoffRange& lower, const TCutoffRange& higher) {
@@ -51,7 +50,7 @@ std::optional<TCutoffRange> FromTwoRanges(const TCutoffRange& lower, const TCuto
   const double fraction = (lower.Low - higher.Low) / (higherWidth - lowerWidth);
   if (!(fraction >= 0 && fraction <= 1)) return std::nullopt;
   const double point = higher.Low + fraction * higherWidth;
-  const double margin = std::abs(point - Middle(higher)) + TwoRunsFloor * point;
+  const double margin = std::abs(point - Midway(higher.Low, higher.High)) + TwoRunsFloor * point;
   const TCutoffRange range{std::max(higher.Low, point - margin), std::min(higher.High, point + margin)};
   if (!(range.Low < range.High)) return std::nullopt;
   return range;

@@ -22,7 +22,7 @@ TGuess GuessWithin(std::optional<double> formula, const TCutoff& bracket) {
 
 TGuess GuessWithin(const TCutoffRange& range, const TCutoff& bracket) {
   const double above = bracket.HasStoppingB ? bracket.StoppingB : std::numeric_limits<double>::infinity();
-  const double middle = range.Low + (range.High - range.Low) / 2;
+  const double middle = Midway(range.Low, range.High);
   const double centre = std::clamp(middle, bracket.ReachingB, std::max(bracket.ReachingB, above));
   // Never narrower than the bisection's last step, so that no chance is 0 or 1 before the answers say so.
   return {centre, std::max({(range.High - range.Low) / 4, std::abs(centre - middle), CutoffRelativeWidth * middle})};

@@ -30,10 +30,8 @@ namespace {
 /// How often the caller's thread looks at the cancel flag while the runs go.
 constexpr std::chrono::milliseconds CancelPoll{2};
 
-double Middle(double a, double b) { return a + (b - a) / 2; }
-
 bool Narrow(double a, double b) {
-  const double top = std::max(std::fabs(a), std::fabs(b)), middle = Middle(a, b);
+  const double top = std::max(std::fabs(a), std::fabs(b)), middle = Midway(a, b);
   return !(std::fabs(b - a) > CutoffRelativeWidth * top) || middle == a || middle == b;
 }
 
@@ -131,7 +129,7 @@ class TAheadBisection : public TLaneFeed {
     if (!guess_) return false;
     auto [low, high] = Ends();
     for (int level = 0; level < DeepestLevel && !Narrow(low, high); ++level) {
-      const double m = Middle(low, high);
+      const double m = Midway(low, high);
       if (m == B) return true;
       (m < *guess_ ? low : high) = m;
     }
@@ -174,7 +172,7 @@ class TAheadBisection : public TLaneFeed {
       const auto [ends, level] = open.front();
       open.pop_front();
       if (level == levels_ || Narrow(ends.first, ends.second)) continue;
-      const double m = Middle(ends.first, ends.second);
+      const double m = Midway(ends.first, ends.second);
       if (!ahead_.count(m)) return m;
       open.push_back({{ends.first, m}, level + 1});
       open.push_back({{m, ends.second}, level + 1});
@@ -194,7 +192,7 @@ class TAheadBisection : public TLaneFeed {
       const TPlace place = open.back();
       open.pop_back();
       if ((best && place.Rank() >= bestRank) || place.Level == DeepestLevel || Narrow(place.Low, place.High)) continue;
-      const double m = Middle(place.Low, place.High);
+      const double m = Midway(place.Low, place.High);
       if (!ahead_.count(m)) {
         best = m;
         bestRank = place.Rank();
@@ -221,7 +219,7 @@ class TAheadBisection : public TLaneFeed {
         over_ = true;
         break;
       }
-      const double m = Middle(a, b);
+      const double m = Midway(a, b);
       const auto at = ahead_.find(m);
       if (at == ahead_.end() || !at->second->Answer) break;
       const TProbeResult& result = *at->second->Answer;
