@@ -28,12 +28,14 @@ output_of() {
 # detected by ld.so: dl-fini.c"), its client loses the server and says so on
 # the program's stderr ("wine client error:"), or it never starts the
 # program, which then prints nothing at all (every test program here prints
-# as it starts). A test failed that way runs once more. Any other failure
-# stands, so a flaky test of ours still fails the leg.
+# as it starts); a program a test starts in turn can fail the same way,
+# which the test's helper says ("RunTool: the program did not run"). A test
+# failed that way runs once more. Any other failure stands, so a flaky test
+# of ours still fails the leg.
 failed_by_wine() {
   local output
   output=$(output_of "$1")
-  [ -z "$output" ] || grep -qE "dl-fini\.c|wine client error:" <<<"$output"
+  [ -z "$output" ] || grep -qE "dl-fini\.c|wine client error:|RunTool: the program did not run" <<<"$output"
 }
 run_tests() {
   ctest --preset windows && return 0

@@ -118,6 +118,10 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
 
 namespace {
 
+/// How a run that Wine did not let happen begins its stderr, for the
+/// Windows leg's script to find.
+constexpr char NotRun[] = "RunTool: the program did not run (";
+
 /// One argument as CommandLineToArgvW reads it back: quoted when needed, a
 /// quote and the backslashes before it escaped.
 std::wstring Quoted(const std::wstring& arg) {
@@ -181,11 +185,14 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
   PROCESS_INFORMATION process{};
   const std::wstring directory = Wide(settings.Directory);
   TToolRun run;
-  if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+  const bool started =
+      out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
       CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                     environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
+                     environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup, &process);
+  const DWORD startError = started ? 0 : GetLastError();
+  DWORD code = 0;
+  if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
     if (GetExitCodeProcess(process.hProcess, &code)) run.Status = int(code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -194,6 +201,15 @@ TToolRun RunTool(const std::vector<std::string>& args, const TRunSettings& setti
   if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
   if (settings.Stdout.empty()) run.Out = ReadFile(outPath);
   run.Err = ReadFile(errPath);
+  // Wine now and then fails to start a program, or ends one with this code
+  // before it has written anything, which no program run here does. Said in the
+  // run's stderr, which a failing test prints, so that the Windows leg's
+  // script can tell Wine's failure from the tool's and run the test again.
+  if (!started) {
+    run.Err += NotRun + ("CreateProcessW error " + std::to_string(startError)) + ")\n";
+  } else if (code == 0xFFFFFFFF && run.Out.empty() && run.Err.empty()) {
+    run.Err = NotRun + std::string("exit code 0xFFFFFFFF, nothing written)\n");
+  }
   std::error_code ignored;
   fs::remove(outPath, ignored);
   fs::remove(errPath, ignored);
