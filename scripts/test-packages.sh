@@ -432,12 +432,9 @@ windows_leg() {
   windows_install AllUsers
   windows_install CurrentUser
   windows_both_copies
-  # The prefix, 0.7 GB with its copy of Wine's libraries, is made afresh each
-  # time: once every check passed, nothing in it is wanted.
-  if [ "$failures" = "$failed_before" ]; then
-    scripts/wine-prefix.sh stop "$prefix"
-    rm -rf "$prefix"
-  fi
+  # The prefix is made afresh each time: once every check passed, nothing in
+  # it is wanted.
+  [ "$failures" != "$failed_before" ] || scripts/wine-prefix.sh remove "$prefix"
 }
 
 for leg in $legs; do

@@ -73,9 +73,8 @@ for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$display_file")"
 timed scripts/wine-prefix.sh start "$prefix"
 timed run_tests
-# The prefix holds its own copy of Wine's libraries, 0.7 GB, which the rest of
-# a full run would carry: a passing run removes it (the next one makes it
-# again, in seconds), a failing one leaves it for a look.
-scripts/wine-prefix.sh stop "$prefix"
-rm -rf "$prefix"
+# The prefix is 0.7 GB, which the rest of a full run would carry: a passing
+# run removes it (the next one makes it again, in seconds), a failing one
+# leaves it for a look.
+scripts/wine-prefix.sh remove "$prefix"
 timed cmake --install build/windows --prefix build/windows/dist

@@ -5,6 +5,8 @@
 #   wine-prefix.sh run PREFIX PROGRAM [ARG]  run a Windows program in it (CTest's emulator)
 #   wine-prefix.sh idle PREFIX               wait until no desktop process is left
 #   wine-prefix.sh stop PREFIX               stop its server and everything in it
+#   wine-prefix.sh remove PREFIX             stop it and remove it: 0.7 GB with
+#                                            Wine's copy of its libraries
 #
 # The server is started persistent and wineboot brings up Wine's background
 # services with their standard streams detached: a service started by a test
@@ -13,7 +15,7 @@
 # default prefix.
 set -euo pipefail
 
-usage() { echo "usage: $0 start|idle|stop PREFIX | run PREFIX PROGRAM [ARG...]" >&2; exit 2; }
+usage() { echo "usage: $0 start|idle|stop|remove PREFIX | run PREFIX PROGRAM [ARG...]" >&2; exit 2; }
 [ $# -ge 2 ] || usage
 command="$1"
 prefix="$2"
@@ -88,6 +90,10 @@ REG
     ;;
   stop)
     "$wine_dir/wineserver" -k </dev/null >/dev/null 2>&1 || true
+    ;;
+  remove)
+    "$wine_dir/wineserver" -k </dev/null >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
     ;;
   *) usage ;;
 esac
